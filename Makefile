@@ -1,0 +1,47 @@
+# The front door. Works with GNU and BSD make; CMake and Ninja do the building.
+
+CMAKE_FLAGS =
+FUZZ_SECONDS = 30
+CONFIGURE = cmake -S . -G Ninja --log-level=WARNING
+
+all:
+	@scripts/install-deps build
+	$(CONFIGURE) -B build $(CMAKE_FLAGS)
+	cmake --build build
+
+test: all
+	ctest --test-dir build --output-on-failure --parallel `getconf _NPROCESSORS_ONLN`
+
+# The tests again, built as on FreeBSD (Clang, libc++) and under the address and undefined-behaviour sanitizers.
+sanitize:
+	@scripts/install-deps build clang
+	$(CONFIGURE) -B build-sanitize -C cmake/clang.cmake -DGORVAN_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build build-sanitize
+	ctest --test-dir build-sanitize --output-on-failure --parallel `getconf _NPROCESSORS_ONLN`
+
+bench:
+	@scripts/install-deps build bench
+	$(CONFIGURE) -B build-bench -DGORVAN_BENCH=ON -DGORVAN_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build build-bench
+	@for program in build-bench/bench/*_bench; do $$program || exit; done
+
+# FUZZ_SECONDS=0 only replays the seeds.
+fuzz:
+	@scripts/install-deps build clang
+	$(CONFIGURE) -B build-fuzz -C cmake/clang.cmake -DGORVAN_FUZZ=ON -DGORVAN_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build build-fuzz
+	scripts/run-fuzzers build-fuzz/fuzz $(FUZZ_SECONDS)
+
+format:
+	@scripts/install-deps lint
+	scripts/format -i
+
+lint:
+	@scripts/install-deps lint
+	scripts/format --dry-run --Werror
+	scripts/check-layers
+
+clean:
+	rm -rf build build-sanitize build-bench build-fuzz
+
+.PHONY: all test sanitize bench fuzz format lint clean

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace gorvan {
+
+// The ANSI sequence for a text attribute: its low three bits number the colour, the bit above makes it bright.
+std::string AnsiColour(std::uint8_t attribute);
+
+// Plain line output, for a run that has no full screen. Only a terminal gets colours.
+class Console {
+ public:
+  // Standard output.
+  Console();
+  Console(std::ostream& out, bool isTerminal) : out_(out), isTerminal_(isTerminal) {}
+
+  // Texts come from strangers, so control characters are shown as blanks and never reach a terminal as such.
+  void WriteLine(std::string_view text);
+
+  // The start-up banner of the processing program.
+  void ShowBanner();
+
+ private:
+  void Control(std::string_view sequence);
+
+  std::ostream& out_;
+  bool isTerminal_;
+};
+
+}  // namespace gorvan

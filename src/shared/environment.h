@@ -1,0 +1,24 @@
+// What a run learns from outside its arguments.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gorvan {
+
+// The value of an environment variable; empty when it is not set.
+std::string GetEnv(std::string_view name);
+
+// Replaces the first name between two delimiters, upper-cased, by that variable's value.
+std::string ExpandEnvVars(std::string_view text, char delimiter = '%');
+
+// The directory of the running program, ending in "/".
+std::string ProgramDirectory();
+
+inline constexpr std::string_view kSetupFileName = "setup.gvn";
+
+// The system directory, absolute and ending in "/": the current directory or else the program's when it holds the setup
+// file, otherwise the one that the variable GORVAN names, otherwise the program's.
+std::string FindConfigDir(std::string_view programDirectory = ProgramDirectory());
+
+}  // namespace gorvan

@@ -1,0 +1,76 @@
+// Testing, erasing, renaming, moving and copying files by name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "shared/files/directory.h"
+#include "shared/files/io_result.h"
+#include "shared/files/path.h"
+
+namespace gorvan {
+
+// There is an entry of that name, of whatever kind and whether or not it can be opened.
+bool NameExists(const Path& path);
+// It is a regular file that can be opened for reading.
+bool FileExistsShort(const Path& path);
+// It is a regular file that can be opened for reading and writing.
+bool FileCanBeOpened(const Path& path);
+// Both names lead to one file or directory.
+bool IsSameFile(const Path& a, const Path& b);
+
+// Of the first regular file that matches the name or mask; 0 when there is none.
+std::int64_t FileSizeOf(std::string_view pathMask);
+// Of the first entry of any kind that matches the name or mask; none when there is none.
+OptionBits<FileAttribute> FileAttrOf(std::string_view pathMask);
+// The modification time; 0 when there is no such file.
+FileTime FileTimeOf(const Path& path);
+[[nodiscard]] bool SetFileTimeOf(const Path& path, FileTime time);
+
+// The name itself when that file exists, else its path in the first of the directories, separated by ":", that holds
+// it; empty when none does.
+std::string SearchFile(std::string_view name, std::string_view directories);
+
+IoResult EraseFileEx(const Path& path);
+// Erases a file of our own where a failure changes nothing for the caller, as when cleaning up after another failure.
+void DiscardFile(const Path& path);
+// Cuts an existing file to length 0.
+IoResult TruncateFile(const Path& path);
+
+// Renames within one file system. It never replaces a file: a taken name gives code 5, and that result IsNameTaken.
+IoResult RenameFileIO(const Path& from, const Path& to);
+// Renames within one file system, replacing a file of the new name.
+IoResult RenameReplacing(const Path& from, const Path& to);
+// Exchanges the names of two files. After a failure both have their old names.
+[[nodiscard]] bool SwapFileNames(const Path& a, const Path& b);
+
+enum class IfTaken { Fail, Replace };
+
+// In these three the target appears whole or not at all and keeps the source's modification time. Nothing happens when
+// both names are one directory entry.
+IoResult CopyFileTo(const Path& from, const Path& to, IfTaken ifTaken);
+// A second name for the same file where the file system allows it, otherwise a copy. Only for a file that will not be
+// changed in place under either name.
+IoResult LinkOrCopyFileTo(const Path& from, const Path& to, IfTaken ifTaken);
+// Across file systems the source is erased only when its copy is on the disk.
+IoResult MoveFileTo(const Path& from, const Path& to, IfTaken ifTaken);
+
+enum class [[nodiscard]] MoveErrorType{
+    SuccesMove, UnknownError, FileNotFound, ShareViolation, FileAccessDenied, PathNotFound, InsufficientSpace,
+};
+
+enum class Transfer { Move, Copy };
+
+// Puts a file into another directory under the name it has on disk, replacing a file of that name in any case. An empty
+// source directory is the current one. Every failure is UnknownError.
+MoveErrorType MoveFile(std::string_view sourceDirectory, std::string_view targetDirectory, std::string_view name,
+                       Transfer transfer);
+// Empty for SuccesMove.
+std::string_view MoveErrorText(MoveErrorType error);
+
+// A DOS 8.3 form of a name. When the name has to be shortened, the result is one that the directory does not hold
+// (unless it holds all hundred).
+std::string MakeShortName(const Path& directory, std::string_view name);
+
+}  // namespace gorvan

@@ -1,0 +1,86 @@
+// How file operations report. Both result types test true on success.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace gorvan {
+
+// The outcome of a file operation. Messages show its Code().
+class [[nodiscard]] IoResult {
+ public:
+  static constexpr int kFileNotFound = 2;
+  static constexpr int kPathNotFound = 3;
+  static constexpr int kTooManyOpenFiles = 4;
+  static constexpr int kAccessDenied = 5;
+  static constexpr int kReadError = 100;  // also for a file that ends too early
+  static constexpr int kWriteError = 101;
+  static constexpr int kInUse = 162;
+
+  // Success.
+  constexpr IoResult() = default;
+  constexpr explicit IoResult(int code, int systemError = 0) : code_(code), systemError_(systemError) {}
+  // For an errno value. Those without a code above keep their number.
+  static IoResult FromSystemError(int error);
+
+  constexpr explicit operator bool() const { return code_ == 0; }
+  constexpr int Code() const { return code_; }
+
+  constexpr bool IsMissing() const { return code_ == kFileNotFound || code_ == kPathNotFound; }
+  constexpr bool IsInUse() const { return code_ == kInUse; }
+  // The name exists already. Its code is that of a denied access.
+  bool IsNameTaken() const;
+  bool IsDiskFull() const;
+  bool IsOtherFileSystem() const;
+
+  // For a failure that ends the run: throws IoError.
+  void OrThrow() const;
+
+ private:
+  int code_ = 0;
+  int systemError_ = 0;
+};
+
+// A file operation failed where the run cannot go on. `main` reports it as a run-time error.
+class IoError : public std::runtime_error {
+ public:
+  explicit IoError(IoResult result)
+      : std::runtime_error("I/O error " + std::to_string(result.Code())), result_(result) {}
+  int Code() const { return result_.Code(); }
+
+ private:
+  IoResult result_;
+};
+
+// A value, or the failure that kept a file operation from giving one. Using the value of a failure throws IoError.
+template <typename T>
+class [[nodiscard]] Result {
+ public:
+  Result(T value) : value_(std::move(value)) {}
+  Result(IoResult failure) : failure_(failure) {}
+
+  explicit operator bool() const { return value_.has_value(); }
+  IoResult Error() const { return failure_; }
+
+  T& operator*() & { return Checked(*this); }
+  const T& operator*() const& { return Checked(*this); }
+  T operator*() && { return std::move(Checked(*this)); }
+  T* operator->() { return &Checked(*this); }
+  const T* operator->() const { return &Checked(*this); }
+
+  T ValueOr(T fallback) && { return std::move(value_).value_or(std::move(fallback)); }
+
+ private:
+  template <typename Self>
+  static auto& Checked(Self& self) {
+    if (!self.value_) throw IoError(self.failure_);
+    return *self.value_;
+  }
+
+  std::optional<T> value_;
+  IoResult failure_;
+};
+
+}  // namespace gorvan

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "shared/files/file.h"
+#include "shared/time/clock.h"
+
+namespace gorvan {
+
+enum class LogSet { Main, AreaMgr };
+
+struct LogSettings {
+  std::uint8_t LogStyle = 0;
+  // A line is written when all bits of its level are in the mask, or the mask is negative.
+  std::int32_t LogLevelMask = 8191;
+  // Empty: AreaMgr lines go to the main log.
+  std::string AreaMgrLogFile;
+  // Where a log goes whose name has no directory.
+  std::string SystemDir;
+};
+
+// The main log, the AreaMgr log, and their echo on the screen. Each line reaches its file at once and in one piece, so
+// nothing is lost in a crash and runs side by side do not garble each other's lines.
+class Log {
+ public:
+  // Shows one line on the screen.
+  using Echo = std::function<void(std::string_view)>;
+
+  // An empty echo shows nothing.
+  Log(Clock& clock, Echo echo) : clock_(clock), echo_(std::move(echo)) {}
+
+  void Configure(LogSettings settings) { settings_ = std::move(settings); }
+
+  // Opens the main log for appending and writes its opening header. "%NAME%" in the name is an environment variable.
+  // Without a log, as for an empty name or after a failure (which is shown), lines reach the screen only.
+  void OpenLogFile(std::string_view name, std::string_view header);
+  // Opens the logs that were open anew, without a header, after another program may have moved them away.
+  void ReopenLogFile();
+  void CloseLog();
+
+  // Shows the text and, when its level passes the mask, logs it. Markers: '#' progress, '!' errors and important
+  // events,
+  // '?' a failed operation, '$' files and mail sent, '%' the closing line of a run.
+  void WriteLog(std::int32_t level, LogSet log, char marker, std::string_view text);
+  // WriteLog that stays off the screen.
+  void WriteLogUnechoed(std::int32_t level, LogSet log, char marker, std::string_view text);
+  // A line for the screen only.
+  void Show(std::string_view text) const;
+
+  // The run's clock.
+  Clock& GetClock() const { return clock_; }
+
+ private:
+  struct LogChannel {
+    File Out;
+    bool Tried = false;
+  };
+
+  LogChannel& ChannelFor(LogSet log);
+  void Open(LogChannel& channel, std::string_view name, std::string_view header);
+  void Reopen(LogChannel& channel);
+  const std::string& TimeStamp();
+
+  Clock& clock_;
+  Echo echo_;
+  LogSettings settings_;
+  LogChannel main_;
+  LogChannel areaMgr_;
+  // The time part of the line prefix, which is the same for all lines of one second.
+  std::string stamp_;
+  FileTime stampTime_ = -1;
+};
+
+}  // namespace gorvan

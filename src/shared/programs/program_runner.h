@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shared/log.h"
+#include "shared/programs/command.h"
+
+namespace gorvan {
+
+// The exit code of a program that could not be started or was killed.
+inline constexpr int kProgramFailed = 255;
+
+struct RunOptions {
+  // Where the program works; empty for the current directory. Paths among its arguments are relative to it.
+  std::string WorkDirectory;
+  // Input and output are /dev/null.
+  bool Quiet = false;
+  // An exit code other than 0 is logged twice.
+  bool Repeat = false;
+};
+
+// The absolute path of an executable file: the name itself, taken from the directory the run started in, or else its
+// last component along PATH, as written, in lower case, and then with the extensions of DOS programs.
+std::optional<std::string> FindProgram(std::string_view name);
+
+// Runs a command, without a shell, and waits for its exit code. The program is found by FindProgram and never in the
+// work directory.
+int RunAndWait(const Command& command, const RunOptions& options = {});
+
+// Finds and runs external programs, and tells of it in the log.
+class ProgramRunner {
+ public:
+  explicit ProgramRunner(Log& log) : log_(log) {}
+
+  // FindProgram, which says on the screen when it has to look along PATH. What it finds is remembered for the run.
+  std::optional<std::string> SearchPath(std::string_view name);
+
+  // RunAndWait between a "Call" and an "Errorlevel" line.
+  int RunExternalProgram(const Command& command, const RunOptions& options = {});
+
+ private:
+  Log& log_;
+  std::map<std::string, std::string, std::less<>> found_;
+};
+
+}  // namespace gorvan

@@ -1,0 +1,64 @@
+// Makes the file layer's system calls fail. Tests run as root too, where permissions refuse nothing, so this is also
+// the way to have an unwritable file or directory.
+#pragma once
+
+#include <cerrno>
+#include <functional>
+#include <string>
+
+namespace gorvan::test {
+
+enum class Call {
+  OpenForReading,
+  OpenForWriting,  // creating included
+  Write,           // a failing one still writes the first half of its bytes, as on a disk that fills up
+  Close,           // of a file opened for writing
+  Sync,
+  Truncate,
+  Rename,  // linking included
+  Erase,
+  MakeDirectory,
+  AnyChange,  // each of the above but OpenForReading
+};
+
+struct FaultPlan {
+  Call On = Call::AnyChange;
+  // Which of the matching calls fails, from 1. With 0 they are only counted.
+  int Nth = 1;
+  // Every later one fails too.
+  bool AndAllLater = false;
+  // Only calls on a file whose path holds this text match.
+  std::string PathHolds;
+  int Error = ENOSPC;
+};
+
+// Carries out a plan for as long as it lives. One at a time.
+//
+//   for (int nth = 1;; ++nth) {
+//     Faults faults({.On = Call::Write, .Nth = nth});
+//     const bool saved = Save();
+//     if (!faults.Fired()) break;
+//     EXPECT_FALSE(saved);
+//   }
+class Faults {
+ public:
+  explicit Faults(FaultPlan plan);
+  Faults(const Faults&) = delete;
+  Faults& operator=(const Faults&) = delete;
+  ~Faults();
+
+  // Every change to a file whose path holds the text is denied.
+  static Faults Unwritable(std::string pathHolds) {
+    return Faults({.AndAllLater = true, .PathHolds = std::move(pathHolds), .Error = EACCES});
+  }
+
+  bool Fired() const;
+  // The matching calls so far.
+  int Count() const;
+};
+
+// Runs the work in a child process that dies, without any clean-up, just before its nth file-changing call.
+// False when the work was finished before that.
+bool KilledAtChange(int nth, const std::function<void()>& work);
+
+}  // namespace gorvan::test
