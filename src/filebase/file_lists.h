@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "filebase/fdb_handler.h"
+
+namespace gorvan {
+
+class AreaFinder;
+class Config;
+class ListCache;
+class Log;
+
+struct FileDescription {
+  bool Found = false;
+  // Cleaned, with CR between lines; "Description not found" when there is no entry.
+  std::string Text;
+};
+
+struct DescriptionLookup {
+  // Drop the entry from the list in which it was found.
+  bool RemoveEntry = false;
+  // When the area's file base or named list has no entry, try the directory's own FILES.BBS too.
+  bool AlsoPlainList = false;
+};
+
+// The file lists of a run. It remembers what it has read of them, so build one in `main` and hand it down: that is what
+// keeps adding many files to one list cheap. Lists are opened through FilesBBSobj.
+//
+// Every `areaDir` here is a host directory, as Config::HostDirectory gives it.
+class FileLists {
+ public:
+  FileLists(Config& config, Log& log);
+  ~FileLists();
+
+  // The name is no mask, but its case does not matter.
+  FileDescription GetFileDescription(std::string_view areaDir, std::string_view fileName, DescriptionLookup lookup);
+
+  // A description without area tags, download counters, the codes of the BBS package and the operator's patterns.
+  std::string CleanDescription(std::string_view description) const;
+  // The same, except that the colour codes of BBS type 33 stay.
+  std::string CleanFDBDescription(std::string_view description) const;
+
+ private:
+  friend class FilesBBSobj;
+
+  Config& config_;
+  Log& log_;
+  std::unique_ptr<AreaFinder> areas_;
+  std::unique_ptr<ListCache> cache_;
+};
+
+}  // namespace gorvan
