@@ -11,9 +11,12 @@ class Stopwatch {
  public:
   void Time(const std::function<void()>& work);
   double Seconds() const { return seconds_; }
+  // By how much the work raised the peak of the memory in use.
+  double Megabytes() const { return megabytes_; }
 
  private:
   double seconds_ = 0;
+  double megabytes_ = 0;
 };
 
 using Workload = std::function<void(Stopwatch&)>;
@@ -28,8 +31,9 @@ struct Ratio {
   double MegabytesAtMost = 0;
 };
 
-// Registers a ratio. Both sides are run a few times in turn, and the best time of each counts.
-void Compare(Ratio ratio);
+// Registers a ratio. Both sides are run a few times in turn, each time in a process of its own, and the best time of
+// each counts.
+void Compare(const Ratio& ratio);
 
 // Each benchmark program defines this and calls Compare from it.
 void RegisterRatios();

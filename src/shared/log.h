@@ -32,7 +32,7 @@ class Log {
   // An empty echo shows nothing.
   Log(Clock& clock, Echo echo) : clock_(clock), echo_(std::move(echo)) {}
 
-  void Configure(LogSettings settings) { settings_ = std::move(settings); }
+  void Configure(LogSettings settings);
 
   // Opens the main log for appending and writes its opening header. "%NAME%" in the name is an environment variable.
   // Without a log, as for an empty name or after a failure (which is shown), lines reach the screen only.
@@ -69,7 +69,7 @@ class Log {
   LogSettings settings_;
   LogChannel main_;
   LogChannel areaMgr_;
-  // The time part of the line prefix, which is the same for all lines of one second.
+  // The line prefix but for its marker, which is the same for all lines of one second.
   std::string stamp_;
   FileTime stampTime_ = -1;
 };

@@ -33,7 +33,7 @@ class ArchiveMarks {
   std::string listName_;
   std::map<std::string, Stamp> marks_;
   bool loaded_ = false;
-  // The file holds lines that the list in memory does not: of vanished files, or torn ones.
+  // The file differs from the list in memory (vanished files, a torn line), so it is rewritten and not added to.
   bool stale_ = false;
 };
 

@@ -100,7 +100,7 @@ IoResult RemoveDirectory(const Path& directory);
 bool RemoveDirTree(const Path& directory);
 
 // Erases the entries that match the mask and are more than `days` days old (0: whatever their age). Matching
-// directories are treated the same way and removed when that empties them. Links are never followed.
+// directories that are younger are treated the same way and removed when that empties them. Links are never followed.
 void DeleteOldFiles(const Path& directory, std::string_view mask, int days, const Clock& clock);
 
 struct DiskSpace {

@@ -62,15 +62,15 @@ enum class [[nodiscard]] MoveErrorType{
 
 enum class Transfer { Move, Copy };
 
-// Puts a file into another directory under the name it has on disk, replacing a file of that name in any case. An empty
-// source directory is the current one. Every failure is UnknownError.
+// Puts a file into another directory under the name it has on disk, or replaces the file there whose name differs only
+// in case. An empty source directory is the current one. Every failure is UnknownError.
 MoveErrorType MoveFile(std::string_view sourceDirectory, std::string_view targetDirectory, std::string_view name,
                        Transfer transfer);
 // Empty for SuccesMove.
 std::string_view MoveErrorText(MoveErrorType error);
 
-// A DOS 8.3 form of a name. When the name has to be shortened, the result is one that the directory does not hold
-// (unless it holds all hundred).
+// A DOS 8.3 form of a name. A base that has to be shortened gets the first number from 00 to 99 under which the
+// directory holds no file; any other result may be taken.
 std::string MakeShortName(const Path& directory, std::string_view name);
 
 }  // namespace gorvan

@@ -31,7 +31,7 @@ class CommandBuilder {
   CommandBuilder(std::string program, std::string_view operatorText)
       : program_(std::move(program)), text_(operatorText) {}
 
-  // Placeholders are found in any letter case.
+  // Placeholders are found in any letter case; of two that begin alike, the one filled first wins.
   CommandBuilder& Fill(std::string_view placeholder, std::string value);
   CommandBuilder& FillFileName(std::string_view placeholder, std::string_view name);
   // Each occurrence takes the next value, and nothing when they are used up.
@@ -42,7 +42,7 @@ class CommandBuilder {
   CommandBuilder& AppendFileName(std::string_view name);
 
   // The command, which goes through /bin/sh when the operator's text holds ">", "<" or "|" or when the program is a
-  // .BAT or .BTM script.
+  // .BAT or .BTM script. The shell does not search as SearchPath does, so give the program as that found it.
   Command Build() const;
   // The command without a shell, whatever the text holds.
   Command BuildDirect() const;

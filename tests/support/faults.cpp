@@ -1,0 +1,170 @@
+// The linker sends the program's calls of open, write and the others to the __wrap_ functions below.
+#include "support/faults.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+namespace gorvan::test {
+namespace {
+
+constexpr int kKilledExitCode = 77;
+
+struct Injector {
+  std::optional<FaultPlan> plan;
+  bool kills = false;
+  int count = 0;
+  bool fired = false;
+  // The files that are open for writing, and the one whose next write finds the disk full.
+  std::map<int, std::string> written;
+  int halfWritten = -1;
+
+  bool Fails(Call call, std::string_view path, std::string_view otherPath = {}) {
+    if (!plan || path == "/dev/null") return false;
+    const bool isChosen = plan->On == call || (plan->On == Call::AnyChange && call != Call::OpenForReading);
+    const auto holds = [&](std::string_view text) { return text.find(plan->PathHolds) != std::string_view::npos; };
+    if (!isChosen || !(holds(path) || holds(otherPath))) return false;
+    ++count;
+    if (plan->Nth == 0 || count < plan->Nth || (count > plan->Nth && !plan->AndAllLater)) return false;
+    if (kills) ::_exit(kKilledExitCode);
+    fired = true;
+    errno = plan->Error;
+    return true;
+  }
+
+  bool Fails(Call call, int descriptor) {
+    const auto file = written.find(descriptor);
+    return file != written.end() && Fails(call, file->second);
+  }
+
+  // How much of a write goes through; nothing when it fails at once.
+  std::optional<std::size_t> Admit(int descriptor, std::size_t size) {
+    if (plan && descriptor == halfWritten) {
+      halfWritten = -1;
+      errno = plan->Error;
+      return std::nullopt;
+    }
+    if (!Fails(Call::Write, descriptor)) return size;
+    if (size < 2) return std::nullopt;
+    halfWritten = descriptor;
+    return size / 2;
+  }
+};
+
+// Never destroyed: files are still closed while the program ends.
+Injector& TheInjector() {
+  static auto* const injector = new Injector;
+  return *injector;
+}
+
+void Arm(std::optional<FaultPlan> plan) {
+  Injector& injector = TheInjector();
+  injector.plan = std::move(plan);
+  injector.count = 0;
+  injector.fired = false;
+  injector.halfWritten = -1;
+}
+
+}  // namespace
+
+Faults::Faults(FaultPlan plan) { Arm(std::move(plan)); }
+
+Faults::~Faults() { Arm(std::nullopt); }
+
+bool Faults::Fired() const { return TheInjector().fired; }
+
+int Faults::Count() const { return TheInjector().count; }
+
+bool KilledAtChange(int nth, const std::function<void()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    Arm(FaultPlan{.Nth = nth});
+    TheInjector().kills = true;
+    [&]() noexcept { work(); }();
+    ::_exit(0);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) < 0 || !WIFEXITED(status)) throw std::runtime_error("the work crashed");
+  return WEXITSTATUS(status) == kKilledExitCode;
+}
+
+// NOLINTBEGIN(bugprone-reserved-identifier)
+extern "C" {
+
+int __real_open(const char* path, int flags, ...);
+ssize_t __real_write(int descriptor, const void* bytes, std::size_t size);
+ssize_t __real_pwrite(int descriptor, const void* bytes, std::size_t size, off_t offset);
+int __real_close(int descriptor);
+int __real_ftruncate(int descriptor, off_t size);
+int __real_rename(const char* from, const char* to);
+int __real_linkat(int fromDirectory, const char* from, int toDirectory, const char* to, int flags);
+int __real_unlink(const char* path);
+int __real_mkdir(const char* path, mode_t mode);
+int __real_rmdir(const char* path);
+
+int __wrap_open(const char* path, int flags, ...) {
+  std::va_list rest;
+  va_start(rest, flags);
+  const int mode = (flags & O_CREAT) != 0 ? va_arg(rest, int) : 0;
+  va_end(rest);
+
+  const bool writes = (flags & O_ACCMODE) != O_RDONLY;
+  if (TheInjector().Fails(writes ? Call::OpenForWriting : Call::OpenForReading, path)) return -1;
+  const int descriptor = __real_open(path, flags, mode);
+  if (descriptor >= 0 && writes) TheInjector().written[descriptor] = path;
+  return descriptor;
+}
+
+ssize_t __wrap_write(int descriptor, const void* bytes, std::size_t size) {
+  const auto admitted = TheInjector().Admit(descriptor, size);
+  return admitted ? __real_write(descriptor, bytes, *admitted) : -1;
+}
+
+ssize_t __wrap_pwrite(int descriptor, const void* bytes, std::size_t size, off_t offset) {
+  const auto admitted = TheInjector().Admit(descriptor, size);
+  return admitted ? __real_pwrite(descriptor, bytes, *admitted, offset) : -1;
+}
+
+int __wrap_close(int descriptor) {
+  const bool fails = TheInjector().Fails(Call::Close, descriptor);
+  TheInjector().written.erase(descriptor);
+  const int result = __real_close(descriptor);
+  if (fails) errno = TheInjector().plan->Error;
+  return fails ? -1 : result;
+}
+
+int __wrap_fsync(int descriptor) {
+  // No test loses power, so none has to wait for the disk.
+  return TheInjector().Fails(Call::Sync, descriptor) ? -1 : 0;
+}
+
+int __wrap_ftruncate(int descriptor, off_t size) {
+  return TheInjector().Fails(Call::Truncate, descriptor) ? -1 : __real_ftruncate(descriptor, size);
+}
+
+int __wrap_rename(const char* from, const char* to) {
+  return TheInjector().Fails(Call::Rename, from, to) ? -1 : __real_rename(from, to);
+}
+
+int __wrap_linkat(int fromDirectory, const char* from, int toDirectory, const char* to, int flags) {
+  return TheInjector().Fails(Call::Rename, from, to) ? -1 : __real_linkat(fromDirectory, from, toDirectory, to, flags);
+}
+
+int __wrap_unlink(const char* path) { return TheInjector().Fails(Call::Erase, path) ? -1 : __real_unlink(path); }
+
+int __wrap_mkdir(const char* path, mode_t mode) {
+  return TheInjector().Fails(Call::MakeDirectory, path) ? -1 : __real_mkdir(path, mode);
+}
+
+int __wrap_rmdir(const char* path) { return TheInjector().Fails(Call::Erase, path) ? -1 : __real_rmdir(path); }
+
+}  // extern "C"
+// NOLINTEND(bugprone-reserved-identifier)
+
+}  // namespace gorvan::test
