@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "msgbase/msg/msg_dir.h"
+#include "msgbase/msg_writer.h"
+#include "shared/log.h"
+
+namespace gorvan {
+
+// The Poster's writer for echo areas of *.MSG files.
+class MsgAreaWriter final : public MsgWriter {
+ public:
+  explicit MsgAreaWriter(Log& log) : log_(log) {}
+
+  bool Write(const MsgPart& part) override;
+
+ private:
+  Log& log_;
+  // By target. They hold no file, and are kept for the run so that each directory is listed once.
+  std::unordered_map<std::string, TMsgDir> areas_;
+};
+
+}  // namespace gorvan

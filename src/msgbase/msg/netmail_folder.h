@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "msgbase/msg/msg_numbering.h"
+#include "msgbase/msg_writer.h"
+#include "shared/log.h"
+#include "shared/run_counters.h"
+
+namespace gorvan {
+
+class Config;
+
+// The Poster's writer for the folder of outgoing netmail, which it shares with the mailer.
+class NetmailFolder final : public MsgWriter {
+ public:
+  // Each file that is written or committed leaves its name in `lastMsgName`.
+  NetmailFolder(const Config& config, Log& log, RunCounters& counters, std::string& lastMsgName)
+      : config_(config), log_(log), counters_(counters), lastMsgName_(lastMsgName) {}
+
+  bool Write(const MsgPart& part) override;
+  [[nodiscard]] bool CommitTempMsgFile(std::uint16_t number);
+
+  void ScanHighestMsgNumber();
+  void ForgetNumbers() { numbers_.reset(); }
+  std::uint16_t LastMsgNumber() const { return lastMsgNumber_; }
+
+ private:
+  MsgNumbering& Numbers();
+  Result<std::uint16_t> RenameTempFile(std::uint16_t number);
+  void NoteLast(std::uint16_t number);
+
+  const Config& config_;
+  Log& log_;
+  RunCounters& counters_;
+  std::string& lastMsgName_;
+  std::optional<MsgNumbering> numbers_;
+  std::uint16_t lastMsgNumber_ = 0;
+};
+
+}  // namespace gorvan
