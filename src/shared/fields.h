@@ -175,6 +175,11 @@ requires StoredRecord<typename Records::value_type> std::string_view BytesOfAll(
   return {reinterpret_cast<const char*>(records.data()), records.size() * sizeof(typename Records::value_type)};
 }
 
+template <typename Records>
+requires StoredRecord<typename Records::value_type> std::span<char> WritableBytesOfAll(Records& records) {
+  return {reinterpret_cast<char*>(records.data()), records.size() * sizeof(typename Records::value_type)};
+}
+
 // The record at an offset of some bytes. What they lack of it is zero.
 template <StoredRecord T>
 T RecordFrom(std::string_view bytes, std::size_t offset = 0) {

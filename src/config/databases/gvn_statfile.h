@@ -12,6 +12,7 @@
 #include "shared/address.h"
 #include "shared/fields.h"
 #include "shared/files/file.h"
+#include "shared/files/text_file.h"
 
 namespace gorvan {
 
@@ -60,7 +61,8 @@ class TStatFile {
   [[nodiscard]] bool Shrink(std::int64_t limitKB);
 
  private:
-  bool Keep(Result<File> data, Result<File> index);
+  bool Hold(Result<File> data, Result<File> index);
+  bool CopyTail(std::int64_t limitKB, TextWriter& data, TextWriter& index) const;
   std::optional<StatisticIndex> ReadIndex(std::size_t number) const;
 
   File data_;

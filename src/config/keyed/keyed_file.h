@@ -12,6 +12,7 @@
 
 #include "config/keyed/keyed_traits.h"
 #include "shared/files/file.h"
+#include "shared/files/text_file.h"
 
 namespace gorvan {
 
@@ -92,10 +93,14 @@ class KeyedFile {
   static std::int64_t OffsetOf(std::size_t number) { return static_cast<std::int64_t>(number * sizeof(Record)); }
   std::size_t RecordCount() const { return static_cast<std::size_t>(data_.Size()) / sizeof(Record); }
   static Entry EntryFor(const Record& record, std::size_t number);
+  static std::optional<std::vector<Entry>> ReadIndex(const Path& path);
 
+  bool Hold(Result<File> data, std::string_view directory);
   bool Fail(OpenFailure failure);
-  bool UpdateWithIndex(std::size_t position, const Record& record, const Entry& entry);
+  std::optional<std::size_t> PositionFrom(std::size_t first, RecordNumber number) const;
+  std::optional<std::vector<Entry>> CopyLiveRecords(TextWriter& out) const;
   void SortIndex(std::vector<Entry>& entries) const;
+  bool WriteWithIndex(RecordNumber number, const Record& record, std::vector<Entry> entries);
   bool WriteIndex(std::vector<Entry> entries);
   void Adopt(std::vector<Entry> entries);
 
@@ -103,7 +108,8 @@ class KeyedFile {
   File data_;
   Path indexPath_;
   std::vector<Entry> entries_;
-  bool canBisect_ = false;
+  // Not so where the order begins with another field, or the index was written in another order.
+  bool inKeyOrder_ = true;
   OpenFailure failure_ = OpenFailure::None;
 };
 

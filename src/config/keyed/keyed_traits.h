@@ -23,7 +23,7 @@ struct KeyedTraits {
   // The one byte that an entry holds beside its key.
   static std::uint8_t IndexByteOf(const auto& /*entry*/) { return 0; }
 
-  // The entry after an update that does not move it.
+  // What becomes of an entry that keeps its place when its record is updated or packed.
   template <typename Entry>
   static Entry Refreshed(const Entry& old, const Entry& /*fresh*/) {
     return old;

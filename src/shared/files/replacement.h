@@ -26,6 +26,8 @@ class Replacement {
   // Takes the new contents. Its failures are reported by Finish and Commit.
   TextWriter& Out() { return out_; }
   const Path& Temporary() const { return temporary_; }
+  // The file that is replaced: for a symbolic link, the one it leads to.
+  const Path& Target() const { return target_; }
 
   // Completes the temporary file without renaming it. Files that must change together are all finished before the
   // first is committed.

@@ -1,0 +1,120 @@
+#include "config/databases/gvn_statfile.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "config/pair_replacement.h"
+#include "shared/crc32.h"
+#include "shared/files/directory.h"
+#include "shared/text/concat.h"
+
+namespace gorvan {
+namespace {
+
+constexpr std::int64_t kKilobyte = 1024;
+constexpr std::int64_t kRecordSize = sizeof(StatisticRecord);
+constexpr std::int64_t kItemSize = sizeof(netaddress);
+constexpr std::int64_t kMaxItems = std::numeric_limits<std::uint16_t>::max();
+constexpr std::int64_t kMaxOffset = std::numeric_limits<std::int32_t>::max();
+
+Path DataPath(std::string_view directory) { return JoinPath(directory, "STATFILE.GVN"); }
+Path IndexPath(std::string_view directory) { return JoinPath(directory, "STATFILE.IDX"); }
+std::int64_t IndexOffset(std::size_t number) { return static_cast<std::int64_t>(number * sizeof(StatisticIndex)); }
+
+}  // namespace
+
+bool TStatFile::Open(std::string_view directory) {
+  return Hold(File::Open(DataPath(directory), OpenMode::ReadWrite),
+              File::Open(IndexPath(directory), OpenMode::ReadWrite));
+}
+
+bool TStatFile::CreateNew(std::string_view directory) {
+  return Hold(RewriteFileEx(DataPath(directory)), RewriteFileEx(IndexPath(directory)));
+}
+
+bool TStatFile::OpenOrCreate(std::string_view directory) {
+  if (Open(directory)) return true;
+  const std::optional<DirEntry> data = FindEntry(DataPath(directory));
+  return (!data || data->Size == 0) && CreateNew(directory);
+}
+
+void TStatFile::Close() {
+  data_ = File();
+  index_ = File();
+}
+
+std::size_t TStatFile::Count() const {
+  return IsOpen() ? static_cast<std::size_t>(index_.Size()) / sizeof(StatisticIndex) : 0;
+}
+
+std::optional<TStatEntry> TStatFile::Read(std::size_t number) const {
+  const std::optional<StatisticIndex> index = ReadIndex(number);
+  if (!index || index->Offset < 0) return std::nullopt;
+  const auto record = data_.ReadRecordAt<StatisticRecord>(index->Offset);
+  if (!record) return std::nullopt;
+
+  const std::optional<StatisticIndex> next = ReadIndex(number + 1);
+  const std::int64_t start = index->Offset + kRecordSize;
+  const std::int64_t end = next ? std::min<std::int64_t>(next->Offset, data_.Size()) : data_.Size();
+  TStatEntry entry{*index, *record};
+  entry.Items.resize(std::clamp<std::int64_t>((end - start) / kItemSize, 0, kMaxItems));
+  entry.Record.ItemCount = static_cast<std::uint16_t>(entry.Items.size());
+  if (!data_.ReadAt(start, WritableBytesOfAll(entry.Items))) return std::nullopt;
+  return entry;
+}
+
+bool TStatFile::Append(StatisticRecord record, std::span<const netaddress> items) {
+  if (!IsOpen()) return false;
+  const std::int64_t dataEnd = data_.Size();
+  const std::int64_t indexEnd = IndexOffset(Count());
+  if (dataEnd > kMaxOffset || std::ssize(items) > kMaxItems) return false;
+
+  record.ItemCount = static_cast<std::uint16_t>(items.size());
+  const StatisticIndex index{StrCrc32(record.Tag), static_cast<std::int32_t>(dataEnd)};
+  // The index goes first: data without an index entry would be read as items of the entry before.
+  if (index_.WriteRecordAt(indexEnd, index) && data_.Append(Concat(BytesOf(record), BytesOfAll(items)))) return true;
+  (void)index_.Truncate(indexEnd);
+  return false;
+}
+
+bool TStatFile::Shrink(std::int64_t limitKB) {
+  if (!IsOpen()) return false;
+  if (limitKB >= data_.Size() / kKilobyte) return true;
+
+  const Path indexPath = index_.Location();
+  auto data = Replacement::Begin(data_.Location(), Durability::Synced, ".GV$");
+  auto index = Replacement::Begin(indexPath, Durability::Synced, ".ID$");
+  if (!data || !index || !CopyTail(limitKB, data->Out(), index->Out())) return false;
+
+  if (CommitPair(*data, *index, data_, OpenMode::ReadWrite) == PairCommit::Unchanged) return false;
+  return Hold(std::move(data_), File::Open(indexPath, OpenMode::ReadWrite));
+}
+
+bool TStatFile::Hold(Result<File> data, Result<File> index) {
+  Close();
+  if (!data || !index) return false;
+  data_ = std::move(*data);
+  index_ = std::move(*index);
+  return true;
+}
+
+bool TStatFile::CopyTail(std::int64_t limitKB, TextWriter& data, TextWriter& index) const {
+  const std::int64_t size = data_.Size();
+  const std::size_t count = Count();
+  for (std::size_t number = 0; number < count; ++number) {
+    const std::optional<TStatEntry> entry = Read(number);
+    if (!entry) return false;
+    if ((size - entry->Index.Offset) / kKilobyte > limitKB) continue;
+    index.WriteRecord(StatisticIndex{entry->Index.TagCrc, static_cast<std::int32_t>(data.Written())});
+    data.WriteRecord(entry->Record);
+    data.Write(BytesOfAll(entry->Items));
+  }
+  return true;
+}
+
+std::optional<StatisticIndex> TStatFile::ReadIndex(std::size_t number) const {
+  if (number >= Count()) return std::nullopt;
+  return index_.ReadRecordAt<StatisticIndex>(IndexOffset(number));
+}
+
+}  // namespace gorvan
