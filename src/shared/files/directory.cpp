@@ -188,6 +188,11 @@ bool MakeDirPath(const Path& directory) {
   return MakeDirectory(bare, ACCESSPERMS) || DirExists(bare);
 }
 
+bool EnsureDirectory(const Path& directory) {
+  return !directory.Text().empty() &&
+         (DirExists(directory) || MakeDirectory(directory, ACCESSPERMS) || DirExists(directory));
+}
+
 IoResult MakePrivateDirectory(const Path& directory) { return MakeDirectory(directory, S_IRWXU); }
 
 IoResult RemoveDirectory(const Path& directory) {

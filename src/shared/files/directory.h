@@ -90,6 +90,9 @@ bool DirExists(const Path& directory);
 // Makes a directory with its missing parents. True when it exists afterwards; false for an empty name.
 [[nodiscard]] bool MakeDirPath(const Path& directory);
 
+// MakeDirPath for a directory whose parent must be there.
+[[nodiscard]] bool EnsureDirectory(const Path& directory);
+
 // Makes one new directory that only its owner can enter. An existing name is a failure that IsNameTaken.
 IoResult MakePrivateDirectory(const Path& directory);
 

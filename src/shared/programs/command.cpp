@@ -125,7 +125,7 @@ std::vector<std::string> SplitCommandWords(std::string_view text) {
 }
 
 std::string AsFileArgument(std::string_view name) {
-  return Concat(name.starts_with('-') || name.starts_with('@') ? "./" : "", name);
+  return Concat(name.starts_with('-') || name.starts_with('@') || name.starts_with('!') ? "./" : "", name);
 }
 
 CommandBuilder& CommandBuilder::Fill(std::string_view placeholder, std::string value) {

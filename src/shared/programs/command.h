@@ -19,7 +19,7 @@ struct Command {
 // Splits at blanks and tabs. Text in double or single quotes stays one word and loses the quotes.
 std::vector<std::string> SplitCommandWords(std::string_view text);
 
-// A file name that no program can take for an option or a list file: a leading "-" or "@" gets "./" in front.
+// A file name that no program can take for an option or a list file: a leading "-", "@" or "!" gets "./" in front.
 std::string AsFileArgument(std::string_view name);
 
 // The operator's text is split first and the placeholders in it are then filled once. A value is never split, cut or

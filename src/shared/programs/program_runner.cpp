@@ -85,6 +85,9 @@ std::string PathWithAbsoluteEntries() {
     if (nowhere > STDERR_FILENO) ::close(nowhere);
   }
   std::signal(SIGPIPE, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
 
   std::vector<std::string> words{program};
   words.insert(words.end(), command.Arguments.begin(), command.Arguments.end());

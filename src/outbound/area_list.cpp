@@ -1,0 +1,58 @@
+#include "outbound/area_list.h"
+
+#include "shared/text/strings.h"
+
+namespace gorvan {
+namespace {
+
+std::string TakeWord(std::string_view& rest) {
+  std::string word(SplitFirstWord(rest));
+  rest = TrimmedView(rest);
+  return word;
+}
+
+AreaListLine ParseAreaListLine(std::string_view text, AreaListForm form) {
+  const std::string blanked = ReplaceChar(text, '\t', ' ');
+  std::string_view rest = TrimmedView(blanked);
+  AreaListLine line;
+  if (form == AreaListForm::Plain) {
+    line.Tag = UpperStr(TakeWord(rest));
+  } else {
+    const std::string keyword = TakeWord(rest);
+    if (keyword.starts_with(';') || keyword.starts_with('%')) return {};
+    line.Tag = UpperStr(TakeWord(rest));
+    line.SecondWord = TakeWord(rest);
+    line.ThirdWord = TakeWord(rest);
+  }
+  line.Description = rest;
+  return line;
+}
+
+}  // namespace
+
+std::optional<AreaListLine> ReadAreaListLine(TextReader& list, AreaListForm form) {
+  while (const std::optional<std::string> text = list.TextReadLine()) {
+    if (AreaListLine line = ParseAreaListLine(*text, form); !line.Tag.empty()) return line;
+  }
+  return std::nullopt;
+}
+
+AreaList::AreaList(const Path& listFile, AreaListForm form) {
+  Result<TextReader> list = ResetTextEx(listFile);
+  if (!list) return;
+  while (std::optional<AreaListLine> line = ReadAreaListLine(*list, form)) {
+    descriptions_.emplace(std::move(line->Tag), std::move(line->Description));
+  }
+}
+
+std::optional<std::string> AreaList::Find(std::string_view tag) const {
+  const auto found = descriptions_.find(UpperStr(tag));
+  if (found == descriptions_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<std::string> FindTagInAreaList(const Path& listFile, std::string_view tag, AreaListForm form) {
+  return AreaList(listFile, form).Find(tag);
+}
+
+}  // namespace gorvan

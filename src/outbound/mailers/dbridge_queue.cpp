@@ -1,0 +1,53 @@
+#include "outbound/mailers/dbridge_queue.h"
+
+#include <algorithm>
+
+#include "shared/files/file.h"
+#include "shared/text/concat.h"
+
+namespace gorvan {
+namespace {
+
+std::optional<std::string> QueueFileName(const netaddress& address) {
+  if (address.Point != 0) {
+    const std::optional<std::string> point = Base36Str3(address.Point);
+    return point ? std::optional("Q-POINT." + *point) : std::nullopt;
+  }
+  const std::optional<std::string> zone = Base36Str3(address.Zone);
+  const std::optional<std::string> net = Base36Str3(address.Net);
+  const std::optional<std::string> node = Base36Str3(address.Node);
+  if (!zone || !net || !node) return std::nullopt;
+  return Concat("Q-", *zone, *net, '.', *node);
+}
+
+std::string_view FlavourCode(FlavourTypeSet flavours) {
+  if (flavours.Has(FlavourType::Crash)) return "C T ";
+  return flavours.Has(FlavourType::Hold) ? "H T " : "N T ";
+}
+
+bool IsOneWord(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c > ' '; });
+}
+
+}  // namespace
+
+std::optional<std::string> Base36Str3(std::uint16_t value) {
+  constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  constexpr std::size_t kBase = kDigits.size();
+  if (value >= kBase * kBase * kBase) return std::nullopt;
+  return std::string{kDigits[value / (kBase * kBase)], kDigits[value / kBase % kBase], kDigits[value % kBase]};
+}
+
+bool AddDBridgeQueueEntry(std::string_view directory, const netaddress& address, const Attachment& file,
+                          FlavourTypeSet flavours) {
+  const std::optional<std::string> queueName = QueueFileName(address);
+  const std::string path = AbsolutePath(file.File.Text());
+  const std::string name = file.File.Name();
+  if (!queueName || name.empty() || !IsOneWord(path)) return false;
+
+  const std::string_view kill = file.Then == AfterSending::Delete ? " K" : "";
+  Result<File> queue = File::OpenForAppending(Path::Exact(directory, *queueName));
+  return queue && queue->Append(Concat(FlavourCode(flavours), path, ' ', name, kill, '\n')) && queue->Close();
+}
+
+}  // namespace gorvan

@@ -1,0 +1,23 @@
+// D'Bridge's queue: a text file for each system, with a line for each file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "msgbase/flavours.h"
+#include "outbound/mailers/attachment.h"
+#include "shared/address.h"
+
+namespace gorvan {
+
+// Three digits from "0" to "Z"; nothing for a value above 46655.
+std::optional<std::string> Base36Str3(std::uint16_t value);
+
+// The directory ends in "/". False also for an address that has no queue name, and for a path with a blank or a control
+// character, which the line cannot hold.
+[[nodiscard]] bool AddDBridgeQueueEntry(std::string_view directory, const netaddress& address, const Attachment& file,
+                                        FlavourTypeSet flavours);
+
+}  // namespace gorvan

@@ -1,0 +1,38 @@
+#include "outbound/mailers/file_box.h"
+
+#include "shared/text/concat.h"
+#include "shared/text/numbers.h"
+#include "shared/text/strings.h"
+
+namespace gorvan {
+namespace {
+
+// A copy is made beside the box and then moved in, for the mailer would send whatever it finds there, whole or not.
+bool CopyIntoBox(std::string_view box, const Path& file, const Path& target) {
+  const Path staged = Path::Exact(Concat(TrimmedRightView(box, {'/'}), ".TMP"));
+  if (!CopyFileTo(file, staged, IfTaken::Replace)) return false;
+  if (MoveFileTo(staged, target, IfTaken::Replace)) return true;
+  DiscardFile(staged);
+  return false;
+}
+
+}  // namespace
+
+std::string Base32Str3(std::uint16_t value) {
+  const std::string digits = Base32Str(value);
+  return digits.substr(digits.size() - 3);
+}
+
+std::string FileBoxName(const netaddress& address, bool hold) {
+  return Concat(Base32Str3(address.Zone).substr(1), Base32Str3(address.Net), Base32Str3(address.Node), '.',
+                Base32Str3(address.Point).substr(1), hold ? "H" : "");
+}
+
+bool PutInFileBox(std::string_view box, const Path& file, Transfer transfer) {
+  if (!EnsureDirectory(Path::Exact(std::string(box)))) return false;
+  const Path target = Path::Exact(box, file.Name());
+  if (transfer == Transfer::Copy) return CopyIntoBox(box, file, target);
+  return static_cast<bool>(MoveFileTo(file, target, IfTaken::Replace));
+}
+
+}  // namespace gorvan

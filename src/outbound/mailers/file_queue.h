@@ -1,0 +1,63 @@
+// FrontDoor's file queue, FILQUEUE.FD. Directories end in "/".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "msgbase/flavours.h"
+#include "outbound/mailers/attachment.h"
+#include "shared/address.h"
+#include "shared/files/file.h"
+
+namespace gorvan {
+
+enum class QueueFlag : std::uint32_t {
+  KillFile = 0x00000002,  // after sending
+  Hold = 0x00100000,
+  Crash = 0x00200000,
+  Immediate = 0x00400000,
+  IsFile = 0x04000000,  // as opposed to a request or a poll
+  Deleted = 0x80000000,
+};
+
+// A record as it was read.
+struct stq_record {
+  OptionBits<QueueFlag> Flags;
+  std::string Address;
+  std::string FileName;
+  std::int64_t Position = 0;
+};
+
+// The open queue. Reading and deleting take no lock.
+class FileQueue {
+ public:
+  // A queue that is missing or empty gets its header.
+  static std::optional<FileQueue> OpenFileQueue(std::string_view directory, const Clock& clock);
+
+  // Appends a record under FILQUEUE.LCK, for which it waits up to 30 seconds. False also for a path that is longer than
+  // a record can hold.
+  [[nodiscard]] static bool StqAddEntry(std::string_view directory, const netaddress& address, const Attachment& file,
+                                        FlavourTypeSet flavours, Clock& clock);
+
+  // The next record that is not deleted; nothing at the end, or where the rest cannot be made out.
+  std::optional<stq_record> ReadFileQueueEntry();
+  // Reading has met damage, so there may be files in the queue that it did not tell of.
+  bool IsDamaged() const { return damaged_; }
+
+  [[nodiscard]] bool DeleteFileQueueEntry(const stq_record& record);
+  // For whoever has deleted.
+  [[nodiscard]] bool CloseFileQueue() { return static_cast<bool>(file_.Close()); }
+
+ private:
+  explicit FileQueue(File file);
+
+  std::optional<std::string> ReadRecordBytes();
+
+  File file_;
+  std::int64_t position_;
+  bool damaged_ = false;
+};
+
+}  // namespace gorvan

@@ -1,0 +1,138 @@
+#include "outbound/mailers/flow_file.h"
+
+#include "shared/files/file_operations.h"
+#include "shared/files/replacement.h"
+#include "shared/text/concat.h"
+#include "shared/text/strings.h"
+
+namespace gorvan {
+namespace {
+
+struct Mark {
+  char Character;
+  AfterSending Then;
+  bool Done = false;
+};
+
+constexpr Mark kTruncateMark{'#', AfterSending::Truncate};
+constexpr Mark kDeleteMark{'^', AfterSending::Delete};
+constexpr Mark kMarks[] = {kTruncateMark,
+                           kDeleteMark,
+                           {'-', AfterSending::Delete},
+                           {'@', AfterSending::Keep},
+                           {'~', AfterSending::Keep, true},
+                           {'!', AfterSending::Keep, true}};
+
+FlowLine ParseFlowLine(std::string_view text) {
+  for (const Mark& mark : kMarks) {
+    if (text.starts_with(mark.Character)) return {std::string(text), std::string(text.substr(1)), mark.Then, mark.Done};
+  }
+  return {std::string(text), std::string(text)};
+}
+
+// Nothing when a name cannot stand in a line.
+std::optional<std::string> FlowLines(std::span<const Attachment> files) {
+  std::string lines;
+  for (const Attachment& file : files) {
+    const std::string& path = file.File.Text();
+    if (path.empty() || Contains(path, '\r') || Contains(path, '\n')) return std::nullopt;
+    if (file.Then == AfterSending::Truncate) lines += kTruncateMark.Character;
+    if (file.Then == AfterSending::Delete) lines += kDeleteMark.Character;
+    (lines += AbsolutePath(path)) += '\n';
+  }
+  return lines;
+}
+
+// Another program may have left its last line without an end, and ours would then spoil both.
+bool EndsInsideLine(const File& file) {
+  const std::int64_t size = file.Size();
+  return size > 0 && file.ReadRecordAt<char>(size - 1) != '\n';
+}
+
+// The file keeps its time, by which mailers tell how long mail has been waiting.
+IoResult AppendLines(const Path& flowFile, std::string_view lines) {
+  Result<File> file = File::OpenForAppending(flowFile);
+  if (!file) return file.Error();
+  const FileTime time = file->GetFileTime();
+  const IoResult written = EndsInsideLine(*file) ? file->Append(Concat('\n', lines)) : file->Append(lines);
+  if (!written) return written;
+  (void)file->SetFileTime(time);  // refused for a file that the mailer owns
+  return file->Close();
+}
+
+// The pending file goes only when its lines are in the flow file. Should it refuse to, emptying it does as well.
+IoResult AppendAfterPending(const Path& flowFile, const Path& pending, std::string_view pendingLines,
+                            std::string_view lines) {
+  if (const IoResult written = AppendLines(flowFile, AddTrailingChar(pendingLines, '\n').append(lines)); !written) {
+    return written;
+  }
+  if (!EraseFileEx(pending)) (void)TruncateFile(pending);
+  return {};
+}
+
+// A pending file that cannot be read waits for a later attach.
+IoResult AppendToFlowFile(const Path& flowFile, const Path& pending, std::string_view lines) {
+  if (NameExists(pending)) {
+    if (const Result<std::string> waiting = ReadWholeFile(pending)) {
+      return AppendAfterPending(flowFile, pending, *waiting, lines);
+    }
+  }
+  return AppendLines(flowFile, lines);
+}
+
+}  // namespace
+
+AfterSending AfterSendingOf(FlavourTypeSet flavours) {
+  if (flavours.Has(FlavourType::Truncate)) return AfterSending::Truncate;
+  return flavours.Has(FlavourType::Zapp) ? AfterSending::Delete : AfterSending::Keep;
+}
+
+Result<std::vector<FlowLine>> ReadFlowFile(const Path& flowFile) {
+  const Result<std::string> text = ReadWholeFile(flowFile, OpenMode::ReadDenyWrite);
+  if (!text) return text.Error();
+  std::vector<FlowLine> lines;
+  for (const std::string_view line : SplitWords(*text, {'\r', '\n', '\0'})) lines.push_back(ParseFlowLine(line));
+  return lines;
+}
+
+IoResult RewriteFlowFile(const Path& flowFile, std::span<const FlowLine> lines) {
+  if (lines.empty()) return EraseFileEx(flowFile);
+  Result<Replacement> replacement = Replacement::Begin(flowFile, Durability::Cached);
+  if (!replacement) return replacement.Error();
+  for (const FlowLine& line : lines) replacement->Out().WriteLine(line.Text);
+  const IoResult dated = replacement->Out().Flushed().SetFileTime(FileTimeOf(flowFile));
+  return dated ? replacement->Commit() : dated;
+}
+
+IoResult MergePendingFlowFile(const Path& pending, const Path& flowFile) {
+  const Result<std::string> waiting = ReadWholeFile(pending);
+  if (!waiting) return waiting.Error();
+  // Even an empty flow file makes the mailer call.
+  return waiting->empty() ? EraseFileEx(pending) : AppendAfterPending(flowFile, pending, *waiting, "");
+}
+
+// The directories are nearly always there, so they are looked at only when the flag cannot be made.
+std::optional<FlowClaim> FlowClaim::Take(const FlowNames& names, const netaddress& address) {
+  SystemFiles files = names.FilesOf(address);
+  if (BusyFlag flag(files.BusyFlag()); flag.IsHeld() || flag.IsBusy()) {
+    return FlowClaim(std::move(files), std::move(flag));
+  }
+  for (const std::string& directory : {names.ZoneDirectory(address.Zone), files.Directory()}) {
+    if (!EnsureDirectory(Path::Exact(directory))) return std::nullopt;
+  }
+  BusyFlag flag(files.BusyFlag());
+  return FlowClaim(std::move(files), std::move(flag));
+}
+
+std::optional<std::string> FlowClaim::Attach(std::span<const Attachment> files, FlavourTypeSet flavours) const {
+  const std::optional<std::string> lines = FlowLines(files);
+  if (!lines || lines->empty()) return std::nullopt;
+
+  const char letter = FlavourLetter(flavours);
+  const Path pending = files_.PendingFlowFile(letter);
+  const Path target = IsBusy() ? pending : files_.FlowFile(letter);
+  if (!(IsBusy() ? AppendLines(target, *lines) : AppendToFlowFile(target, pending, *lines))) return std::nullopt;
+  return target.Name();
+}
+
+}  // namespace gorvan

@@ -1,0 +1,54 @@
+// Flow files: the lists, one path a line, of what a BinkleyTerm-style mailer is to send to a system.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "outbound/mailers/attachment.h"
+#include "outbound/mailers/busy_flag.h"
+#include "outbound/mailers/flow_names.h"
+
+namespace gorvan {
+
+// Truncate when the flavours have it, else Delete when they have Zapp.
+AfterSending AfterSendingOf(FlavourTypeSet flavours);
+
+struct FlowLine {
+  std::string Text;  // the whole line, without its end
+  std::string File;  // what follows its mark
+  AfterSending Then = AfterSending::Keep;
+  bool Done = false;  // the mailer has sent it or given it up
+};
+
+// The lines that are not empty. Besides our marks "#" and "^" there are "-" (delete), "@" (keep), "~" and "!" (done).
+Result<std::vector<FlowLine>> ReadFlowFile(const Path& flowFile);
+
+// These two are for whoever holds the system's busy flag.
+//
+// Leaves only these lines in a flow file, which keeps its time. Without any it is erased.
+IoResult RewriteFlowFile(const Path& flowFile, std::span<const FlowLine> lines);
+// Moves the lines of a pending flow file to the end of a flow file.
+IoResult MergePendingFlowFile(const Path& pending, const Path& flowFile);
+
+// One system's part of the outbound, with its busy flag for as long as this lives, unless the mailer has that.
+class FlowClaim {
+ public:
+  // Makes the zone and point directories when they are missing; nothing when that fails.
+  static std::optional<FlowClaim> Take(const FlowNames& names, const netaddress& address);
+
+  bool IsBusy() const { return flag_.IsBusy(); }
+
+  // Outbound::FlowFileAttach under this claim. Pending lines come first, and the flow file keeps its time.
+  std::optional<std::string> Attach(std::span<const Attachment> files, FlavourTypeSet flavours) const;
+
+ private:
+  FlowClaim(SystemFiles files, BusyFlag flag) : files_(std::move(files)), flag_(std::move(flag)) {}
+
+  SystemFiles files_;
+  BusyFlag flag_;
+};
+
+}  // namespace gorvan

@@ -1,0 +1,75 @@
+// Handing files to the mailer. The formats themselves are in mailers/.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "outbound/mailers/file_queue.h"
+#include "outbound/mailers/flow_file.h"
+#include "outbound/mailers/flow_names.h"
+#include "shared/files/file_operations.h"
+#include "shared/log.h"
+
+namespace gorvan {
+
+class Config;
+
+// The mailer's outbound, as the setup describes it when this is made. Callers choose the format by the mailer mode, and
+// fall back to a file-attach netmail when it does not take the file. None does while the setup names no directory.
+//
+// A file is named to the mailer by its absolute path, spelled as the Path spells it. It need not exist yet, except for
+// a file box. Pass Path::Exact where the spelling is known: that saves looking it up.
+class Outbound {
+ public:
+  // Deals with a packet or bundle. True when it is done with, false when it is to be offered again.
+  using PacketScan = std::function<bool(const Path& packet)>;
+
+  Outbound(const Config& config, Log& log);
+
+  // The setup's mailer outbound directory, absolute and ending in "/"; empty when it has none.
+  const std::string& Directory() const { return directory_; }
+
+  // BinkleyMode, PortalOfPower or McMailMode.
+  bool UsesFlowFiles() const;
+  const FlowNames& Names() const { return names_; }
+
+  // Adds a line to a system's flow file or, while the mailer is busy with that system, to its pending flow file. The
+  // flavours choose the flow file and what happens after sending. The result is the name, without directory, of the
+  // file written to; nothing when no line was written.
+  std::optional<std::string> FlowFileAttach(const netaddress& address, const Path& file, FlavourTypeSet flavours);
+  // Several files, all or none, at the cost of one:
+  //
+  //   FlowFileAttach(link, std::array{Attachment{file}, Attachment{tic, AfterSending::Delete}}, flavour)
+  std::optional<std::string> FlowFileAttach(const netaddress& address, std::span<const Attachment> files,
+                                            FlavourTypeSet flavours);
+  // Takes a system's busy flag for longer than an attach. Nothing, after a log line, when its directory cannot be made.
+  std::optional<FlowClaim> Claim(const netaddress& address);
+
+  // Offers the packets in the flow files of the own addresses to `scan`, and removes the lines that are done with.
+  // It is for the caller to see that FileFind is set to scan packets.
+  void ScanOwnFlowFiles(const PacketScan& scan);
+
+  // In these two a file is deleted after sending or else kept; the formats cannot truncate.
+  [[nodiscard]] bool AddDBridgeQueueEntry(const netaddress& address, const Attachment& file, FlavourTypeSet flavours);
+  [[nodiscard]] bool StqAddEntry(const netaddress& address, const Attachment& file, FlavourTypeSet flavours);
+  // FrontDoor's queue, for reading and deleting.
+  std::optional<FileQueue> OpenFileQueue();
+
+  // Puts a file into a system's T-Mail box, which is its hold box when the flavours have Hold.
+  [[nodiscard]] bool FileBoxAttach(const netaddress& address, const Path& file, FlavourTypeSet flavours,
+                                   Transfer transfer);
+  // That box, ending in "/", whether or not it exists.
+  std::string FileBox(const netaddress& address, FlavourTypeSet flavours) const;
+
+ private:
+  void ScanOwnFlowFile(const Path& flowFile, const PacketScan& scan);
+
+  const Config& config_;
+  Log& log_;
+  std::string directory_;
+  FlowNames names_;
+};
+
+}  // namespace gorvan
