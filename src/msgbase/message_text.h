@@ -38,14 +38,13 @@ class MessageText {
 
  private:
   void Append(std::string_view piece);
-  bool IsNearlyFull(std::size_t margin) const { return limit_ < partSize_ + margin; }
+  bool IsNearlyFull(std::size_t margin) const;
   void EndPart();
 
   std::size_t limit_;
   std::string text_;
   // Where the second and later parts begin.
   std::vector<std::size_t> breaks_;
-  std::size_t partSize_ = 0;
   bool afterCr_ = false;
 };
 

@@ -84,7 +84,7 @@ class Poster {
   void ScanHighestMsgNumber() { netmail_.ScanHighestMsgNumber(); }
 
   // The path of a packet that does not exist, in a directory as it is on disk. It is never given twice in a run.
-  std::string MakeUniquePktName(std::string_view directory);
+  std::string MakeUniquePktName(std::string_view directory) { return packets_.MakeUniquePktName(directory); }
 
   // Of the last netmail file written or committed.
   std::uint16_t LastMsgNumber() const { return netmail_.LastMsgNumber(); }
@@ -103,7 +103,7 @@ class Poster {
 
  private:
   MsgWriter* WriterFor(const PostOptions& options);
-  bool PostParts(MsgWriter& writer, const PacketRecord& hdr, const MessageText& text, const PostOptions& options);
+  bool PostParts(MsgWriter& writer, PacketRecord hdr, const MessageText& text, const PostOptions& options);
   bool DispatchMsgPart(MsgWriter& writer, MsgPart part, const PostOptions& options);
   PacketRecord PreparedHeader(const PacketRecord& hdr, MsgBaseType base);
   bool Unsupported();
@@ -119,7 +119,6 @@ class Poster {
   InternetWriter internet_;
   FlavourTypeSet defaultNetmailFlavours_;
   NameCrcList crcList_;
-  FileTime nextPktName_ = 0;
   int openBatches_ = 0;
 };
 

@@ -30,7 +30,7 @@ class NetmailFolder final : public MsgWriter {
  private:
   MsgNumbering& Numbers();
   Result<std::uint16_t> RenameTempFile(std::uint16_t number);
-  void NoteLast(std::uint16_t number);
+  bool NoteOutcome(const Result<std::uint16_t>& number);
 
   const Config& config_;
   Log& log_;

@@ -28,7 +28,7 @@ class TPktFile {
 
   // After a failure the messages added since opening are taken out again.
   IoResult Close();
-  // For after a failed write: closes the packet and, when it was begun here and has no message, erases it.
+  // Close for after a failed write: a packet that was begun here and has no message is erased.
   IoResult Abandon();
 
  private:
@@ -37,6 +37,7 @@ class TPktFile {
 
   IoResult Begin(const TPktHeaderInfo& info, FileTime now);
   IoResult FindEnd();
+  IoResult WriteEnd();
   void TakeBack(const Path& path) const;
 
   File file_;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "msgbase/msg_writer.h"
 #include "msgbase/pkt/pkt_file.h"
@@ -20,15 +22,23 @@ class PktWriter final : public MsgWriter {
   bool Write(const MsgPart& part) override;
   bool Close() override;
 
+  // The packet of such a name is made exclusively, so that it is never one that another run has begun meanwhile.
+  std::string MakeUniquePktName(std::string_view directory);
+
  private:
   TPktFile* PacketFor(const PacketRecord& hdr);
+  Result<TPktFile> Open(const PacketRecord& hdr);
   void CloseAll();
+  void NoteClosed(std::string_view path, IoResult result);
   void LogFailure(std::string_view text, std::string_view path, IoResult failure);
 
   const Config& config_;
   Log& log_;
   // By target.
   std::unordered_map<std::string, TPktFile> open_;
+  // Unique names whose packets are yet to be made.
+  std::unordered_set<std::string> unusedNames_;
+  FileTime nextName_ = 0;
   // A packet has lost messages that Write had accepted.
   bool lostMessages_ = false;
 };

@@ -44,6 +44,8 @@ int CodeFor(int error) {
 
 IoResult IoResult::FromSystemError(int error) { return IoResult(CodeFor(error), error); }
 
+IoResult IoResult::NameTaken() { return FromSystemError(EEXIST); }
+
 bool IoResult::IsNameTaken() const { return systemError_ == EEXIST; }
 
 bool IoResult::IsDiskFull() const { return systemError_ == ENOSPC || systemError_ == EDQUOT; }

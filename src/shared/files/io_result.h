@@ -24,6 +24,8 @@ class [[nodiscard]] IoResult {
   constexpr explicit IoResult(int code, int systemError = 0) : code_(code), systemError_(systemError) {}
   // For an errno value. Those without a code above keep their number.
   static IoResult FromSystemError(int error);
+  // The failure that IsNameTaken.
+  static IoResult NameTaken();
 
   constexpr explicit operator bool() const { return code_ == 0; }
   constexpr int Code() const { return code_; }

@@ -1,0 +1,78 @@
+#include "msgbase/fts_date.h"
+
+#include <span>
+#include <vector>
+
+#include "msgbase/kludge_lines.h"
+#include "shared/text/concat.h"
+#include "shared/text/numbers.h"
+#include "shared/text/strings.h"
+#include "shared/time/date_format.h"
+
+namespace gorvan {
+namespace {
+
+constexpr int kFirstYear = 1980;
+constexpr int kLastYear = 2107;
+
+enum Word { kDay, kMonth, kYear, kHour, kMinute, kSecond };
+
+// From the day on.
+std::vector<std::string_view> DateWords(std::string_view text) {
+  std::vector<std::string_view> words = SplitWords(UpToNul(text), {' ', ':', '-', '.', '/'});
+  if (!words.empty() && DayFromName(words.front()) != 0) words.erase(words.begin());
+  return words;
+}
+
+// Some software went on from 99 to 100.
+int FullYear(int year) {
+  if (year >= 1900) return year;
+  return year < kFirstYear % 100 ? 2000 + year : 1900 + year;
+}
+
+std::optional<GVDateTime> DayOf(std::span<const std::string_view> words) {
+  if (words.size() <= kYear) return std::nullopt;
+  const auto day = ParseNumber<std::uint16_t>(words[kDay]);
+  const auto writtenYear = ParseNumber<std::uint16_t>(words[kYear]);
+  if (!day || !writtenYear) return std::nullopt;
+  const int year = FullYear(*writtenYear);
+  if (year < kFirstYear || year > kLastYear) return std::nullopt;
+
+  GVDateTime date;
+  date.Year = static_cast<std::uint16_t>(year);
+  date.Month = static_cast<std::uint16_t>(MonthFromName(words[kMonth].substr(0, 3)));
+  date.Day = *day;
+  return IsValidDateTime(date) ? std::optional(date) : std::nullopt;
+}
+
+}  // namespace
+
+std::string FtsDateText(FileTime time) {
+  const GVDateTime date = UnpackFileTime(time);
+  return Concat(FormatDate(date, "%dd% %Mmm% %yy%"), "  ", FormatTime(date, "%hh%:%mm%:%ss%"));
+}
+
+std::optional<FileTime> ParseFtsDate(std::string_view text) {
+  const std::vector<std::string_view> words = DateWords(text);
+  std::optional<GVDateTime> date = DayOf(words);
+  if (!date || words.size() <= kMinute) return std::nullopt;
+
+  const auto hour = ParseNumber<std::uint16_t>(words[kHour]);
+  const auto minute = ParseNumber<std::uint16_t>(words[kMinute]);
+  const auto second = ParseNumber<std::uint16_t>(words.size() > kSecond ? words[kSecond] : "0");
+  if (!hour || !minute || !second) return std::nullopt;
+  date->Hour = *hour;
+  date->Min = *minute;
+  date->Sec = *second;
+  return IsValidDateTime(*date) ? std::optional(PackFileTime(*date)) : std::nullopt;
+}
+
+std::optional<GVDateTime> FtsDateToDateTime(std::string_view text) { return DayOf(DateWords(text)); }
+
+bool FtsDateOlderThan(const GVDateTime& today, std::string_view text, int days) {
+  if (days == 0) return false;
+  const std::optional<GVDateTime> day = FtsDateToDateTime(text);
+  return day && DaysBetween(today, *day) > days;
+}
+
+}  // namespace gorvan

@@ -1,0 +1,24 @@
+#include "msgbase/msg/msg_area_writer.h"
+
+#include "msgbase/msg/msg_of_part.h"
+
+namespace gorvan {
+
+bool MsgAreaWriter::Write(const MsgPart& part) {
+  const PacketRecord& hdr = part.Header;
+  TMsgMessage message = MsgOfPart(part);
+  message.Header.Attribute.Set(MsgAttribute::Local, hdr.Flavours.Has(FlavourType::Lcl));
+  message.Header.Attribute.Set(MsgAttribute::Private, hdr.Flavours.Has(FlavourType::Pvt));
+
+  // An area without a path would fill the current directory.
+  if (!hdr.Target.empty()) {
+    TMsgDir& area = areas_.try_emplace(hdr.Target, hdr.Target).first->second;
+    if (area.WriteNewMessage(message) != 0) return true;
+    // The area may be made or renumbered before the next try.
+    areas_.erase(hdr.Target);
+  }
+  log_.WriteLog(0, LogSet::Main, '!', "Unable to create .MSG file");
+  return false;
+}
+
+}  // namespace gorvan

@@ -1,0 +1,126 @@
+#include "msgbase/pkt/pkt_file.h"
+
+#include <tuple>
+#include <utility>
+
+#include "msgbase/kludge_lines.h"
+#include "shared/files/file_operations.h"
+
+namespace gorvan {
+namespace {
+
+constexpr auto kFirstMessageOffset = static_cast<std::int64_t>(kPktHeaderSize);
+constexpr auto kClosingWordSize = static_cast<std::int64_t>(kClosingWord.size());
+
+Result<File> CreateLocked(const Path& path) {
+  Result<File> file = File::CreateExclusive(path);
+  if (!file) return file;
+  if (IoResult locked = file->Lock(OpenMode::Exclusive); !locked) return locked;
+  return file;
+}
+
+// For after a failure, when there is nothing more to be done about another. The closing word comes back by lengthening
+// the file, which works on a full disk too.
+void CutBack(File& file, std::int64_t end) {
+  if (!file.Truncate(end) || !file.Truncate(end + kClosingWordSize)) std::ignore = file.WriteAt(end, kClosingWord);
+}
+
+}  // namespace
+
+Result<TPktFile> TPktFile::CreateNew(const Path& path, const TPktHeaderInfo& info, FileTime now) {
+  return Prepare(CreateLocked(path), info, now);
+}
+
+Result<TPktFile> TPktFile::CreateAppend(const Path& path, const TPktHeaderInfo& info, FileTime now) {
+  Result<File> file = File::Open(path, OpenMode::Exclusive);
+  if (file.Error().IsMissing()) file = CreateLocked(path);
+  if (file.Error().IsNameTaken()) file = File::Open(path, OpenMode::Exclusive);
+  return Prepare(std::move(file), info, now);
+}
+
+Result<TPktFile> TPktFile::Prepare(Result<File> file, const TPktHeaderInfo& info, FileTime now) {
+  if (!file) return file.Error();
+  TPktFile packet(*std::move(file));
+  const IoResult prepared = packet.file_.Size() < kFirstMessageOffset ? packet.Begin(info, now) : packet.FindEnd();
+  if (!prepared) {
+    std::ignore = packet.Abandon();
+    return prepared;
+  }
+  return packet;
+}
+
+IoResult TPktFile::Begin(const TPktHeaderInfo& info, FileTime now) {
+  begunHere_ = true;
+  end_ = endAtOpen_ = kFirstMessageOffset;
+  const IoResult written = WriteHeader(info, now);
+  return written ? WriteEnd() : written;
+}
+
+IoResult TPktFile::FindEnd() {
+  const std::int64_t size = file_.Size();
+  const auto header = file_.ReadRecordAt<Chars<kPktHeaderSize>>(0);
+  const auto lastWord = file_.ReadRecordAt<Le<std::uint16_t>>(size - kClosingWordSize);
+  if (!header || !lastWord) return IoResult(IoResult::kReadError);
+
+  info_ = DecodePktHeader(BytesOf(*header));
+  if (size < kFirstMessageOffset + kClosingWordSize) {
+    end_ = kFirstMessageOffset;
+  } else {
+    end_ = *lastWord == 0 ? size - kClosingWordSize : size;
+  }
+  endAtOpen_ = end_;
+  return {};
+}
+
+IoResult TPktFile::WriteHeader(const TPktHeaderInfo& info, FileTime now) {
+  const std::string header = EncodePktHeader(info, now);
+  const IoResult written = file_.WriteAt(0, header);
+  if (written) info_ = DecodePktHeader(header);
+  return written;
+}
+
+IoResult TPktFile::WritePackedMessage(const TPktMessage& message) {
+  image_ = BytesOf(message.Head);
+  for (const std::string_view text :
+       {message.ToName.View(), message.FromName.View(), message.Subject.View(), std::string_view(message.Text)}) {
+    image_.append(UpToNul(text)) += '\0';
+  }
+  image_ += kClosingWord;
+
+  const IoResult written = file_.WriteAt(end_, image_);
+  if (written) {
+    end_ += std::ssize(image_) - kClosingWordSize;
+  } else {
+    CutBack(file_, end_);
+  }
+  return written;
+}
+
+IoResult TPktFile::WriteEnd() { return file_.WriteAt(end_, kClosingWord); }
+
+IoResult TPktFile::Close() {
+  const Path path = file_.Location();
+  const IoResult closed = file_.Close();
+  if (!closed) TakeBack(path);
+  return closed;
+}
+
+IoResult TPktFile::Abandon() {
+  if (end_ != endAtOpen_) return Close();
+  if (begunHere_) DiscardFile(file_.Location());
+  file_ = {};
+  return {};
+}
+
+// The lock has gone with the failed close, so another program may have added to the packet since.
+void TPktFile::TakeBack(const Path& path) const {
+  Result<File> file = File::Open(path, OpenMode::Exclusive);
+  if (!file || file->Size() > end_ + kClosingWordSize) return;
+  if (begunHere_) {
+    DiscardFile(path);
+  } else {
+    CutBack(*file, endAtOpen_);
+  }
+}
+
+}  // namespace gorvan
