@@ -1,0 +1,179 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "config/area_table.h"
+#include "config/databases/pending_tic_files.h"
+#include "config/databases/pre_releases.h"
+#include "config/file_area_list.h"
+#include "config/gvn_ftrans.h"
+#include "config/keyed/gvn_groups.h"
+#include "config/node_table.h"
+#include "shared/files/archive_marks.h"
+#include "shared/files/temp_names.h"
+#include "shared/log.h"
+#include "shared/programs/program_runner.h"
+#include "shared/records/hatch.h"
+#include "shared/records/magic.h"
+#include "shared/records/report.h"
+#include "shared/records/setup_record.h"
+
+namespace gorvan {
+
+// How far a search through the magic names has come. Each search has its own, so they nest.
+struct MagicWalk {
+  std::size_t MagicPos = 0;
+};
+
+// A station's configuration for the length of a run: the setup record, the tables, and the run's one of each helper
+// that works in the station's directories.
+//
+// A table is opened when it is first needed. Those of file echoes, message areas and nodes then stay open for exclusive
+// use. When one of those cannot be opened, or when an index does not match its data, the run ends with FatalError.
+// The other tables are empty when their files cannot be opened.
+class Config {
+ public:
+  // For a processing run: loads and adjusts the setup record, and gives the log its settings.
+  Config(std::string_view systemDir, Log& log);
+  // With the setup record as it is given, for the setup screens.
+  Config(std::string_view systemDir, const GORVANcfg& setup, Log& log);
+  Config(const Config&) = delete;
+  Config& operator=(const Config&) = delete;
+
+  const GORVANcfg& Setup() const { return setup_; }
+  GORVANcfg& Setup() { return setup_; }
+  [[nodiscard]] bool SaveSetupRecord() const;
+
+  // Paths. A configured path passes through one of these once, where it is used; the result is never stored in a
+  // record. An empty path stays empty.
+
+  // Absolute, ending in "/".
+  const std::string& SystemDir() const { return systemDir_; }
+  // Translated, absolute and spelled as on disk.
+  std::string HostPath(std::string_view configured) const;
+  // The same, ending in "/".
+  std::string HostDirectory(std::string_view configured) const;
+  // For the settings in which an empty path means the system directory.
+  std::string HostDirectoryOrSystemDir(std::string_view configured) const;
+  std::string TempDirectory() const { return HostDirectoryOrSystemDir(setup_.TempPath); }
+  // Only translated, for programs and logs, where a bare name is not one in the current directory.
+  std::string TranslatedPath(std::string_view configured) const { return translator_.ExpandSystemPath(configured); }
+
+  // Addresses.
+
+  // The index of the own address to present to a destination.
+  std::uint8_t AkaForAddress(const netaddress& destination, int preferred = kNoPreferredAka) const;
+  bool IsOwnAddress(const netaddress& address) const { return AddressInList(address, setup_.Addresses); }
+  std::string ZoneDomain(std::uint16_t zone) const { return gorvan::ZoneDomain(zone, setup_.ZoneDomains); }
+  // The number whose eight hex digits name a system's packets, bundles, packages and bill: its AddressDistance when it
+  // is the only configured address at that distance, otherwise the CRC-32 of its text.
+  std::uint32_t AddressKey(const netaddress& address);
+
+  // File echoes. Tags are found ignoring case.
+  //
+  //   for (auto walk = config.WalkFileAreas(); auto echo = config.NextFileArea(walk);) ...
+
+  // Opens the table now, for a run that should fail before it has begun.
+  void OpenFileAreaTable() { FileEchoes(); }
+  std::size_t FileAreaCount() { return FileEchoes().Count(); }
+  std::optional<StoredEcho> LoadFileArea(std::size_t position) { return FileEchoes().Load(position); }
+  std::optional<StoredEcho> FindFileArea(std::string_view tag) { return FileEchoes().Find(tag); }
+  FileAreaWalk WalkFileAreas(std::optional<std::uint8_t> group = {}) { return FileEchoes().BeginWalk(group); }
+  std::optional<StoredEcho> NextFileArea(FileAreaWalk& walk) { return FileEchoes().Next(walk); }
+  [[nodiscard]] std::optional<StoredEcho> AddFileArea(const FileMGRrec& echo) { return FileEchoes().Add(echo); }
+  [[nodiscard]] bool SaveCurrentFileArea(const StoredEcho& echo) { return FileEchoes().Save(echo); }
+  [[nodiscard]] bool DeleteCurrentFileArea(const StoredEcho& echo) { return FileEchoes().Delete(echo); }
+
+  // Message areas, likewise. Their files are made empty when both are missing.
+
+  std::size_t MsgAreaCount() { return MsgAreas().Count(); }
+  std::optional<StoredMsgArea> LoadMsgArea(std::size_t position) { return MsgAreas().Load(position); }
+  std::optional<StoredMsgArea> FindMsgArea(std::string_view tag) { return MsgAreas().Find(tag); }
+  MsgAreaWalk WalkMsgAreas(std::optional<std::uint8_t> group = {}) { return MsgAreas().BeginWalk(group); }
+  std::optional<StoredMsgArea> NextMsgArea(MsgAreaWalk& walk) { return MsgAreas().Next(walk); }
+  [[nodiscard]] std::optional<StoredMsgArea> AddMsgArea(const EchoMGRrec& area) { return MsgAreas().Add(area); }
+  [[nodiscard]] bool SaveCurrentMsgArea(const StoredMsgArea& area) { return MsgAreas().Save(area); }
+  [[nodiscard]] bool DeleteCurrentMsgArea(const StoredMsgArea& area) { return MsgAreas().Delete(area); }
+
+  // Nodes. A search that finds nothing gives the default record, whose NodeFound is false.
+
+  void LoadNodeTable() { Nodes(); }
+  std::size_t NodeCount() { return Nodes().Items().size(); }
+  // In address order, from 0.
+  StoredNode LoadNode(std::size_t index) { return Nodes().Load(index); }
+  StoredNode FindNode(const netaddress& address);
+  // The text is compared exactly, and an empty one finds nothing.
+  StoredNode FindNodeByEmail(std::string_view email);
+  [[nodiscard]] std::optional<StoredNode> AddNode(const NodeMGRrec& node);
+  // False for a node that was not found, and for one whose address has been changed.
+  [[nodiscard]] bool SaveCurrentNode(const StoredNode& node) { return Nodes().Save(node); }
+
+  // Magic names, in index order. What the searches point to is valid until CloseTables.
+
+  // The next entry whose mask matches the name and that holds for the file echo, both ignoring case; null at the end.
+  const MagicFileMgrRec* FindMagicForFile(std::string_view fileName, std::string_view tag, MagicWalk& walk);
+  // The next entry of one of the kinds; of any kind when none is given.
+  const MagicFileMgrRec* NextMagicForKinds(std::initializer_list<MagicKind> kinds, MagicWalk& walk);
+
+  // Groups.
+
+  // Reads the groups anew and gives them in index order or, with `byGroup`, one for each number from 0 to 255, the
+  // undefined ones without masks and title.
+  std::vector<GrpFileMgrIdx> LoadGroupTable(bool byGroup);
+  // Empty for an undefined group.
+  std::string GroupName(std::uint8_t group);
+  std::optional<GrpFileMgrRec> ReadGroupRecord(std::uint8_t group) const;
+  // A new file echo from the group that best fits its tag and serves its uplink.
+  std::optional<FileMGRrec> AreaFromGroupTemplate(std::string_view tag, std::uint8_t uplink) const;
+
+  // The reports that are not disabled, and the hatch entries, read anew in index order.
+  std::vector<GroupMgrRec> LoadReportTable() const;
+  std::vector<HatchMGRrec> LoadHatchTable() const;
+
+  // Lets go of every table, so that its files can be opened elsewhere. The next use reads them anew.
+  void CloseTables();
+
+  // The list of BBS file areas. The first use opens it, with TALIK when it is out of date; it may stay closed.
+  FileAreaList& FileAreas();
+  // The list as it is, for a caller that opens it itself to learn the outcome.
+  FileAreaList& UnopenedFileAreas();
+
+  PreReleases& PreReleaseList() { return preReleases_; }
+  PendingTicFiles& PendingFiles() { return pendingFiles_; }
+  TempNames& Temps() { return temps_; }
+  ArchiveMarks& Marks() { return marks_; }
+  ProgramRunner& Programs() { return programs_; }
+
+ private:
+  AreaTable<FAreasTraits>& FileEchoes();
+  AreaTable<MAreasTraits>& MsgAreas();
+  NodeTable& Nodes();
+  const std::vector<MagicFileMgrRec>& MagicNames();
+
+  std::string systemDir_;
+  Log& log_;
+  GORVANcfg setup_;
+  PathTranslator translator_;
+  TempNames temps_;
+  ArchiveMarks marks_;
+  ProgramRunner programs_;
+  PreReleases preReleases_;
+  PendingTicFiles pendingFiles_;
+  FileAreaList fileAreas_;
+  bool fileAreasTried_ = false;
+
+  std::optional<AreaTable<FAreasTraits>> fileEchoes_;
+  std::optional<AreaTable<MAreasTraits>> msgAreas_;
+  std::optional<NodeTable> nodes_;
+  std::optional<std::vector<MagicFileMgrRec>> magicNames_;
+  std::optional<std::vector<GrpFileMgrIdx>> groups_;
+  // For each AddressDistance of a configured address that address, or nothing when several share it.
+  std::unordered_map<std::uint32_t, std::optional<netaddress>> keyOwners_;
+};
+
+}  // namespace gorvan

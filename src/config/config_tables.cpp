@@ -1,0 +1,158 @@
+// The tables of Config.
+#include <algorithm>
+
+#include "config/config.h"
+#include "config/keyed/gvn_hatch.h"
+#include "config/keyed/gvn_magic.h"
+#include "config/keyed/gvn_reports.h"
+#include "shared/fatal_error.h"
+#include "shared/files/file_operations.h"
+#include "shared/text/file_mask.h"
+
+namespace gorvan {
+namespace {
+
+constexpr std::size_t kGroupCount = 256;
+
+template <typename Traits>
+std::vector<typename Traits::Record> ReadAllRecords(std::string_view directory, Log& log) {
+  std::vector<typename Traits::Record> records;
+  KeyedFile<Traits> file;
+  if (!file.Open(directory)) return records;
+  for (std::size_t position = 0; position < file.Count(); ++position) {
+    const auto record = file.Read(position);
+    if (!record) FailIndexError(log, Traits::kBaseName);
+    records.push_back(*record);
+  }
+  return records;
+}
+
+template <typename Accept>
+const MagicFileMgrRec* NextMagic(const std::vector<MagicFileMgrRec>& entries, MagicWalk& walk, Accept accept) {
+  while (walk.MagicPos < entries.size()) {
+    if (const MagicFileMgrRec& magic = entries[walk.MagicPos++]; accept(magic)) return &magic;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+AreaTable<FAreasTraits>& Config::FileEchoes() {
+  if (!fileEchoes_) {
+    TFAreasFile file;
+    if (!file.Open(systemDir_)) FailFileMissing(log_, FAreasTraits::kBaseName);
+    fileEchoes_.emplace(std::move(file), log_);
+  }
+  return *fileEchoes_;
+}
+
+AreaTable<MAreasTraits>& Config::MsgAreas() {
+  if (!msgAreas_) {
+    TMAreasFile file({.SortByGroup = setup_.GroupOrderAreas});
+    const bool isNew =
+        !NameExists(systemDir_ + TMAreasFile::DataName()) && !NameExists(systemDir_ + TMAreasFile::IndexName());
+    if (!(isNew ? file.CreateNew(systemDir_) : file.Open(systemDir_))) FailFileMissing(log_, MAreasTraits::kBaseName);
+    msgAreas_.emplace(std::move(file), log_);
+  }
+  return *msgAreas_;
+}
+
+NodeTable& Config::Nodes() {
+  if (!nodes_) {
+    TNodeFile file;
+    if (!file.Open(systemDir_)) throw FatalError("No nodes defined");
+    nodes_.emplace(std::move(file), log_);
+  }
+  return *nodes_;
+}
+
+StoredNode Config::FindNode(const netaddress& address) {
+  if (auto node = Nodes().Find(address)) return *node;
+  return {{DefaultNodeRecord(setup_, address)}};
+}
+
+StoredNode Config::FindNodeByEmail(std::string_view email) {
+  for (std::size_t index = 0; !email.empty() && index < NodeCount(); ++index) {
+    if (StoredNode node = LoadNode(index); node.InternetAddress == email) return node;
+  }
+  return {{DefaultNodeRecord(setup_, {})}};
+}
+
+std::optional<StoredNode> Config::AddNode(const NodeMGRrec& node) {
+  keyOwners_.clear();
+  return Nodes().Add(node);
+}
+
+const std::vector<MagicFileMgrRec>& Config::MagicNames() {
+  if (!magicNames_) magicNames_ = ReadAllRecords<MagicTraits>(systemDir_, log_);
+  return *magicNames_;
+}
+
+const MagicFileMgrRec* Config::FindMagicForFile(std::string_view fileName, std::string_view tag, MagicWalk& walk) {
+  return NextMagic(MagicNames(), walk, [&](const MagicFileMgrRec& magic) {
+    const bool holdsForEcho =
+        magic.Area.empty() || magic.Area == MagicFileMgrRec::kAllAreas || EqualsNoCase(magic.Area, tag);
+    return holdsForEcho && MatchFileMaskNoCase(magic.FileMask, fileName);
+  });
+}
+
+const MagicFileMgrRec* Config::NextMagicForKinds(std::initializer_list<MagicKind> kinds, MagicWalk& walk) {
+  return NextMagic(MagicNames(), walk, [&](const MagicFileMgrRec& magic) {
+    return kinds.size() == 0 || std::find(kinds.begin(), kinds.end(), magic.Kind) != kinds.end();
+  });
+}
+
+std::vector<GrpFileMgrIdx> Config::LoadGroupTable(bool byGroup) {
+  groups_.emplace();
+  TGroupFile file;
+  if (!file.Open(systemDir_)) return {};
+  groups_->assign(file.Entries().begin(), file.Entries().end());
+  if (!byGroup) return *groups_;
+
+  std::vector<GrpFileMgrIdx> slots(kGroupCount);
+  for (std::size_t group = 0; group < slots.size(); ++group) slots[group].GroupChar = group;
+  for (const GrpFileMgrIdx& entry : *groups_) slots[entry.GroupChar] = entry;
+  return slots;
+}
+
+std::string Config::GroupName(std::uint8_t group) {
+  if (!groups_) LoadGroupTable(false);
+  const auto entry =
+      std::find_if(groups_->begin(), groups_->end(), [&](const auto& each) { return each.GroupChar == group; });
+  return entry != groups_->end() ? entry->Title.Str() : "";
+}
+
+std::optional<GrpFileMgrRec> Config::ReadGroupRecord(std::uint8_t group) const {
+  TGroupFile file;
+  const auto position = file.Open(systemDir_) ? file.Find(group) : std::nullopt;
+  return position ? file.Read(*position) : std::nullopt;
+}
+
+std::optional<FileMGRrec> Config::AreaFromGroupTemplate(std::string_view tag, std::uint8_t uplink) const {
+  TGroupFile file;
+  const auto position = file.Open(systemDir_) ? FindBestMatch(file, tag, uplink) : std::nullopt;
+  std::optional<GrpFileMgrRec> group = position ? file.Read(*position) : std::nullopt;
+  if (!group) return std::nullopt;
+  group->Template.Tag = tag;
+  group->Template.Uplink = uplink;
+  return group->Template;
+}
+
+std::vector<GroupMgrRec> Config::LoadReportTable() const {
+  std::vector<GroupMgrRec> reports = ReadAllRecords<ReportTraits>(systemDir_, log_);
+  std::erase_if(reports, [](const GroupMgrRec& report) -> bool { return report.Disabled; });
+  return reports;
+}
+
+std::vector<HatchMGRrec> Config::LoadHatchTable() const { return ReadAllRecords<HatchTraits>(systemDir_, log_); }
+
+void Config::CloseTables() {
+  fileEchoes_.reset();
+  msgAreas_.reset();
+  nodes_.reset();
+  magicNames_.reset();
+  groups_.reset();
+  keyOwners_.clear();
+}
+
+}  // namespace gorvan

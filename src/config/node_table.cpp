@@ -1,0 +1,67 @@
+#include "config/node_table.h"
+
+#include <algorithm>
+
+#include "config/config_errors.h"
+
+namespace gorvan {
+namespace {
+
+bool ComesBefore(const NodeMGRidx& a, const NodeMGRidx& b) { return a.Address < b.Address; }
+
+}  // namespace
+
+NodeMGRrec DefaultNodeRecord(const GORVANcfg& setup, const netaddress& address) {
+  const NodeDefaultsRec& defaults = setup.NodeDefaults;
+  NodeMGRrec node;
+  node.Address = address;
+  node.SysOp = "SysOp";
+  node.UseAka = kNoPreferredAka;
+  node.NodeLayoutMark = NodeLayout::Current;
+  node.IncludeTemplate = defaults.IncludeTemplate;
+  node.TicMode = defaults.TicMode;
+  node.PackMode = defaults.PackMode;
+  node.AuthorizedGroups = defaults.AuthorizedGroups;
+  node.FileAttachStatus = defaults.FileAttachStatus;
+  node.MailStatus = defaults.MailStatus;
+  node.SendNotify = defaults.SendNotify;
+  node.Compression = defaults.Compression;
+  node.RemoteMaintenance = defaults.RemoteMaintenance;
+  return node;
+}
+
+NodeTable::NodeTable(TNodeFile file, Log& log) : file_(std::move(file)), log_(log) { Collect(); }
+
+void NodeTable::Collect() {
+  items_.assign(file_.Entries().begin(), file_.Entries().end());
+  std::stable_sort(items_.begin(), items_.end(), ComesBefore);
+  const auto sameSystem = [](const NodeMGRidx& a, const NodeMGRidx& b) { return a.Address == b.Address; };
+  items_.erase(std::unique(items_.begin(), items_.end(), sameSystem), items_.end());
+}
+
+StoredNode NodeTable::Load(std::size_t index) const {
+  const auto record = index < items_.size() ? file_.ReadRecord(items_[index].RecNo) : std::nullopt;
+  if (!record || record->Address != items_[index].Address) FailIndexError(log_, NodeTraits::kBaseName);
+  return {{*record, items_[index].RecNo.Value()}};
+}
+
+std::optional<StoredNode> NodeTable::Find(const netaddress& address) const {
+  const auto item = std::lower_bound(items_.begin(), items_.end(), NodeMGRidx{address}, ComesBefore);
+  if (item == items_.end() || item->Address != address) return std::nullopt;
+  return Load(item - items_.begin());
+}
+
+std::optional<StoredNode> NodeTable::Add(NodeMGRrec record) {
+  record.NodeLayoutMark = NodeLayout::Current;
+  const std::optional<RecordNumber> number = file_.Add(record);
+  if (!number) return std::nullopt;
+  Collect();
+  return StoredNode{{record, number}};
+}
+
+bool NodeTable::Save(const StoredNode& node) {
+  const auto position = node.RecNo ? file_.PositionOf(*node.RecNo, node.Address) : std::nullopt;
+  return position && file_.GetKey(*position) == node.Address && file_.Update(*position, node);
+}
+
+}  // namespace gorvan
