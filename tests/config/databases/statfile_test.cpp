@@ -1,0 +1,79 @@
+#include <gmock/gmock.h>
+
+#include "config/databases/gvn_statfile.h"
+#include "support/faults.h"
+#include "support/temp_dir.h"
+
+namespace gorvan {
+namespace {
+
+using namespace std::string_literals;
+using testing::ElementsAre;
+
+class StatFile : public testing::Test {
+ protected:
+  // An entry of 100 bytes.
+  bool Append(int number) {
+    const std::vector<netaddress> systems(3, {2, 280, static_cast<std::uint16_t>(number)});
+    return file.Append({.Tag = FileEchoTagStr("123456789"), .FileSize = number}, systems);
+  }
+  std::string Stored() const { return dir.Read("STATFILE.GVN") + dir.Read("STATFILE.IDX"); }
+
+  test::TempDir dir;
+  TStatFile file;
+};
+
+TEST_F(StatFile, EntriesAreReadBackWithTheirSystems) {
+  EXPECT_FALSE(file.Open(dir.Root()) || Append(0));
+  ASSERT_TRUE(file.OpenOrCreate(dir.Root()) && Append(1));
+  ASSERT_TRUE(file.OpenOrCreate(dir.Root()) && file.Append({.ItemCount = 9}, {}) && Append(2));
+
+  EXPECT_EQ(dir.Read("STATFILE.IDX"), "\x26\x39\xF4\xCB\0\0\0\0\0\0\0\0\x64\0\0\0\x26\x39\xF4\xCB\xB0\0\0\0"s);
+  EXPECT_EQ(dir.Read("STATFILE.GVN").substr(74, 10), "\3\0\2\0\x18\1\1\0\0\0"s);
+  EXPECT_EQ(file.Count(), 3U);
+  EXPECT_THAT(file.Read(1).value().Items, ElementsAre());
+  EXPECT_EQ(file.Read(2).value().Items, std::vector<netaddress>(3, {2, 280, 2}));
+  EXPECT_FALSE(file.Read(3));
+}
+
+TEST_F(StatFile, TheWriterNeverWipesDataThatHasLostItsIndex) {
+  dir.Write("statfile.gvn", "precious");
+  EXPECT_FALSE(file.OpenOrCreate(dir.Root()));
+  EXPECT_EQ(dir.Read("statfile.gvn"), "precious");
+  dir.Write("statfile.gvn", "");
+  EXPECT_TRUE(file.OpenOrCreate(dir.Root()));
+  EXPECT_THAT(dir.List(), ElementsAre("STATFILE.IDX", "statfile.gvn"));
+}
+
+TEST_F(StatFile, ShrinkKeepsTheNewestEntries) {
+  ASSERT_TRUE(file.CreateNew(dir.Root()));
+  for (int number = 0; number < 30; ++number) ASSERT_TRUE(Append(number));
+  ASSERT_TRUE(file.Shrink(2));
+  EXPECT_EQ(file.Count(), 30U);
+
+  ASSERT_TRUE(file.Shrink(0) && Append(30));
+  ASSERT_TRUE(file.Open(dir.Root()));
+  ASSERT_EQ(file.Count(), 11U);
+  for (int n = 0; n < 11; ++n) {
+    const TStatEntry entry = file.Read(n).value();
+    EXPECT_EQ(entry.Index.Offset, n * 100);
+    EXPECT_EQ(entry.Items.at(2).Node, 20 + n);
+  }
+  EXPECT_THAT(dir.List(), ElementsAre("STATFILE.GVN", "STATFILE.IDX"));
+}
+
+TEST_F(StatFile, AFailedWriteLeavesBothFiles) {
+  ASSERT_TRUE(file.CreateNew(dir.Root()));
+  for (int number = 0; number < 30; ++number) ASSERT_TRUE(Append(number));
+  const std::string before = Stored();
+  for (const int nth : {1, 2}) {
+    for (const bool shrinks : {false, true}) {
+      const test::Faults faults({.On = test::Call::Write, .Nth = nth});
+      EXPECT_FALSE(shrinks ? file.Shrink(0) : Append(30));
+      EXPECT_TRUE(Stored() == before);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gorvan
