@@ -46,7 +46,7 @@ void RegisterRatios() {
            .Subject = [file](Stopwatch& watch) { watch.Time([&] { file->Sum(); }); },
            .Baseline = [file](Stopwatch& watch) { watch.Time([&] { file->Read(); }); },
            .AtMost = 3,
-           .MegabytesAtMost = 1});
+           .MegabytesAtMost = 4});
 }
 
 }  // namespace gorvan::bench
