@@ -5,9 +5,15 @@
 #include <string_view>
 
 #include "shared/files/path.h"
-#include "shared/records/external_programs.h"
 
 namespace gorvan {
+
+struct GORVANcfg;
+
+// The places that these formats have in the table of archivers.
+inline constexpr int kArcArchiver = 1;
+inline constexpr int kArjArchiver = 2;
+inline constexpr int kPakArchiver = 4;
 
 struct ArchiveType {
   static constexpr int kUnknown = 0;
@@ -27,11 +33,10 @@ struct ArchiveType {
 };
 
 // The first archiver whose signature the file bears. A file that cannot be read is unknown.
-ArchiveType DetectArchiveType(const ExternalProgramRec& programs, const Path& file);
+ArchiveType DetectArchiveType(const GORVANcfg& setup, const Path& file);
 
 // The name of an archive after conversion from one archiver to another: FILE.ARJ becomes FILE.ZIP, the volume FILE.A01
 // becomes FILE.Z01, and README becomes README.ZIP. An extension in lower case stays in lower case.
-std::string ConvertedArchiveName(const ExternalProgramRec& programs, std::string_view fileName, int fromArchiver,
-                                 int toArchiver);
+std::string ConvertedArchiveName(const GORVANcfg& setup, std::string_view fileName, int fromArchiver, int toArchiver);
 
 }  // namespace gorvan

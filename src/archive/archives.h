@@ -24,7 +24,6 @@
 namespace gorvan {
 
 class Config;
-struct GORVANcfg;
 
 struct UnpackOptions {
   // Only files whose name matches one of these, in any case and at any depth, are kept, and it is a failure when there
@@ -125,6 +124,10 @@ class Archives {
 
  private:
   using ArchiveChange = std::function<bool(const std::string& draft)>;
+
+  // Log levels.
+  static constexpr int kImportLevel = 1;
+  static constexpr int kProgramLevel = 4;
 
   const GORVANcfg& Setup() const;
   std::optional<std::string> FindProgram(std::string_view configured);

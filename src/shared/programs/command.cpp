@@ -173,6 +173,8 @@ Command CommandBuilder::Build() const {
 
 Command CommandBuilder::BuildScript() const { return PrepareBatchCall({}); }
 
+std::string CommandBuilder::FilledText() const { return Filler(placeholders_).Fill(text_); }
+
 Command CommandBuilder::PrepareBatchCall(const std::vector<std::string>& leadingWords) const {
   Script script;
   for (const std::string& word : leadingWords) {

@@ -48,6 +48,8 @@ class CommandBuilder {
   Command BuildDirect() const;
   // The operator's text as a script for /bin/sh, of one or more lines. The program is not used.
   Command BuildScript() const;
+  // The operator's text with the values in it, only for showing.
+  std::string FilledText() const;
 
  private:
   struct Placeholder {

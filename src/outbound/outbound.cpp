@@ -1,0 +1,114 @@
+#include "outbound/outbound.h"
+
+#include <set>
+
+#include "config/config.h"
+#include "outbound/mailers/dbridge_queue.h"
+#include "outbound/mailers/file_box.h"
+#include "shared/text/concat.h"
+
+namespace gorvan {
+namespace {
+
+// The flow files of a point system are those of its point, whether or not its addresses say so.
+std::set<netaddress> OwnFlowAddresses(const GORVANcfg& setup) {
+  std::set<netaddress> own;
+  for (netaddress address : setup.Addresses) {
+    if (address.Point == 0) address.Point = setup.PointNumber;
+    if (address.Zone != 0) own.insert(address);
+  }
+  return own;
+}
+
+// The packet that a line names, when the line has no mark but ours and the packet lies where outgoing mail does.
+std::optional<Path> MailOnLine(const FlowLine& line, std::string_view flowDirectory, std::string_view mailDirectory) {
+  if (line.Text != line.File && !line.Text.starts_with('#') && !line.Text.starts_with('^')) return std::nullopt;
+  const std::string directory = SplitFileName(line.File).Directory;
+  if (directory.empty()) return Path(Concat(flowDirectory, line.File));
+  if (directory == flowDirectory || directory == mailDirectory) return Path(line.File);
+  return std::nullopt;
+}
+
+}  // namespace
+
+Outbound::Outbound(const Config& config, Log& log)
+    : config_(config),
+      log_(log),
+      directory_(config.HostDirectory(config.Setup().MailerQueuePath)),
+      names_(config.Setup(), directory_) {}
+
+bool Outbound::UsesFlowFiles() const {
+  const MailerModeType mode = config_.Setup().MailerMode;
+  return mode == MailerModeType::BinkleyMode || mode == MailerModeType::PortalOfPower ||
+         mode == MailerModeType::McMailMode;
+}
+
+std::optional<FlowClaim> Outbound::Claim(const netaddress& address) {
+  if (directory_.empty()) return std::nullopt;
+  std::optional<FlowClaim> claim = FlowClaim::Take(names_, address);
+  if (!claim) log_.WriteLog(0, LogSet::Main, '#', "Unable to create holding directory for " + AddressToStr(address));
+  return claim;
+}
+
+std::optional<std::string> Outbound::FlowFileAttach(const netaddress& address, const Path& file,
+                                                    FlavourTypeSet flavours) {
+  const Attachment attachment{file, AfterSendingOf(flavours)};
+  return FlowFileAttach(address, std::span(&attachment, 1), flavours);
+}
+
+std::optional<std::string> Outbound::FlowFileAttach(const netaddress& address, std::span<const Attachment> files,
+                                                    FlavourTypeSet flavours) {
+  const std::optional<FlowClaim> claim = Claim(address);
+  return claim ? claim->Attach(files, flavours) : std::nullopt;
+}
+
+void Outbound::ScanOwnFlowFiles(const PacketScan& scan) {
+  if (directory_.empty()) return;
+  for (const netaddress& address : OwnFlowAddresses(config_.Setup())) {
+    const SystemFiles files = names_.FilesOf(address);
+    const std::vector<DirEntry> flowFiles = FindFiles(files.FlowFile('?').Text());
+    if (flowFiles.empty()) continue;
+    const BusyFlag flag(SystemFiles::Beside(flowFiles.front().Location).BusyFlag());
+    if (!flag.IsHeld()) continue;
+    for (const DirEntry& flowFile : flowFiles) ScanOwnFlowFile(flowFile.Location, scan);
+  }
+}
+
+void Outbound::ScanOwnFlowFile(const Path& flowFile, const PacketScan& scan) {
+  const Result<std::vector<FlowLine>> lines = ReadFlowFile(flowFile);
+  if (!lines) return;
+  log_.Show("Reading .?LO file: " + flowFile.Text());
+
+  const std::string mailDirectory = config_.HostDirectory(config_.Setup().OutboundPath);
+  std::vector<FlowLine> kept;
+  for (const FlowLine& line : *lines) {
+    const std::optional<Path> packet = MailOnLine(line, flowFile.Directory(), mailDirectory);
+    const bool doneWith = packet && (scan(*packet) || !NameExists(*packet));
+    if (!doneWith) kept.push_back(line);
+  }
+  // After a failure the lines stay, and go with the next scan, which no longer finds their packets.
+  if (kept.empty() || kept.size() != lines->size()) (void)RewriteFlowFile(flowFile, kept);
+}
+
+bool Outbound::AddDBridgeQueueEntry(const netaddress& address, const Attachment& file, FlavourTypeSet flavours) {
+  return !directory_.empty() && gorvan::AddDBridgeQueueEntry(directory_, address, file, flavours);
+}
+
+bool Outbound::StqAddEntry(const netaddress& address, const Attachment& file, FlavourTypeSet flavours) {
+  return !directory_.empty() && FileQueue::StqAddEntry(directory_, address, file, flavours, log_.GetClock());
+}
+
+std::optional<FileQueue> Outbound::OpenFileQueue() {
+  if (directory_.empty()) return std::nullopt;
+  return FileQueue::OpenFileQueue(directory_, log_.GetClock());
+}
+
+bool Outbound::FileBoxAttach(const netaddress& address, const Path& file, FlavourTypeSet flavours, Transfer transfer) {
+  return !directory_.empty() && PutInFileBox(FileBox(address, flavours), file, transfer);
+}
+
+std::string Outbound::FileBox(const netaddress& address, FlavourTypeSet flavours) const {
+  return Concat(directory_, FileBoxName(address, flavours.Has(FlavourType::Hold)), '/');
+}
+
+}  // namespace gorvan
