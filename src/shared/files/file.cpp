@@ -184,7 +184,10 @@ IoResult File::LockRecords() {
   struct flock wholeFile {};
   wholeFile.l_type = F_WRLCK;
   wholeFile.l_whence = SEEK_SET;
-  if (::fcntl(descriptor_, F_SETLK, &wholeFile) == 0) return {};
+  if (::fcntl(descriptor_, F_SETLK, &wholeFile) == 0) {
+    // Whoever held the lock until just now may have put another file in this one's place.
+    return IsStillAtItsName() ? IoResult() : IoResult(IoResult::kInUse);
+  }
   return errno == EACCES ? IoResult(IoResult::kInUse, errno) : IoResult::FromSystemError(errno);
 }
 

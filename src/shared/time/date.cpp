@@ -175,13 +175,17 @@ std::uint32_t DateToDos(const GVDateTime& date) {
          kDosDoubleSecond.Packed(date.Sec / 2);
 }
 
+GVDateTime DosFields(std::uint32_t stamp) {
+  return {.Year = kFirstDosYear + kDosYear.From(stamp),
+          .Month = kDosMonth.From(stamp),
+          .Day = kDosDay.From(stamp),
+          .Hour = kDosHour.From(stamp),
+          .Min = kDosMinute.From(stamp),
+          .Sec = 2 * kDosDoubleSecond.From(stamp)};
+}
+
 std::optional<GVDateTime> DosToDate(std::uint32_t stamp) {
-  const GVDateTime date{.Year = kFirstDosYear + kDosYear.From(stamp),
-                        .Month = kDosMonth.From(stamp),
-                        .Day = kDosDay.From(stamp),
-                        .Hour = kDosHour.From(stamp),
-                        .Min = kDosMinute.From(stamp),
-                        .Sec = 2 * kDosDoubleSecond.From(stamp)};
+  const GVDateTime date = DosFields(stamp);
   if (!IsValidDateTime(date)) return std::nullopt;
   return date;
 }

@@ -78,6 +78,8 @@ std::chrono::seconds LocalUtcOffset(const Clock& clock);
 
 // Years are kept within 1980 to 2107, and seconds rounded down to even.
 std::uint32_t DateToDos(const GVDateTime& date);
+// The fields as they are, valid or not.
+GVDateTime DosFields(std::uint32_t stamp);
 // Nothing when the stamp is not a valid date and time.
 std::optional<GVDateTime> DosToDate(std::uint32_t stamp);
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+#include "msgbase/bases/common/base_file.h"
+#include "shared/time/clock.h"
+
+namespace gorvan {
+
+// What every message-base class is built on: files that are opened, locked and closed together.
+//
+// Locks do not hold within one process, and closing a base drops the locks of any other object on the same files. So
+// no class keeps anything of its base in memory: every operation starts from what is on disk.
+class BaseFiles {
+ public:
+  BaseFiles(const BaseFiles&) = delete;
+  BaseFiles& operator=(const BaseFiles&) = delete;
+
+  bool IsOpen() const { return !files_.empty(); }
+  bool IsWritable() const { return IsOpen() && access_ == BaseAccess::ReadWrite; }
+
+  // Whoever has changed the base calls this and checks it; the destructor cannot report.
+  IoResult Close();
+
+ protected:
+  struct Member {
+    BaseFile& File;
+    Path Name;
+  };
+
+  explicit BaseFiles(Clock& clock) : clock_(clock) {}
+  ~BaseFiles() = default;
+
+  // All of the files or none. A base that another program has locked is waited for a few seconds.
+  bool Open(std::initializer_list<Member> members, BaseAccess access);
+
+  std::int64_t TotalSize() const;
+  Clock& GetClock() const { return clock_; }
+
+ private:
+  IoResult TryOpen(std::initializer_list<Member> members);
+
+  Clock& clock_;
+  std::vector<BaseFile*> files_;
+  BaseAccess access_ = BaseAccess::Read;
+};
+
+}  // namespace gorvan

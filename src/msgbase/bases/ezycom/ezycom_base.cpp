@@ -1,0 +1,179 @@
+#include "msgbase/bases/ezycom/ezycom_base.h"
+
+#include <limits>
+
+#include "msgbase/bases/common/base_change.h"
+#include "msgbase/bases/common/base_rewrite.h"
+#include "msgbase/bases/common/renumbering.h"
+#include "msgbase/bases/common/text_dates.h"
+#include "shared/crc32.h"
+#include "shared/files/file_operations.h"
+#include "shared/text/concat.h"
+#include "shared/text/numbers.h"
+#include "shared/text/strings.h"
+
+namespace gorvan {
+namespace {
+
+constexpr int kAreasPerDirectory = 100;
+// The BBS type of the releases before 1.10.
+constexpr std::uint8_t kShortNamesBbsType = 4;
+
+std::string AreaFileName(char kind, std::uint8_t bbsType, std::uint16_t area) {
+  const int number = (area - 1) % kAreasPerDirectory + 1;
+  if (bbsType == kShortNamesBbsType) return Concat("MSG", kind, ZeroPadded(number, 3), ".BBS");
+  return Concat('M', kind, ZeroPadded(number, 5), ".BBS");
+}
+
+// Never opens a file that is there: closing it again would drop a lock that this process holds.
+IoResult CreateWhenMissing(const Path& name) {
+  if (NameExists(name)) return {};
+  auto file = ResetFileEx(name, OpenMode::ReadWrite, IfMissing::Create);
+  return file ? file->Close() : file.Error();
+}
+
+// One of the files that all areas share, locked for the moment of one update.
+class SharedFile : public BaseFiles {
+ public:
+  SharedFile(const Path& name, Clock& clock) : BaseFiles(clock) {
+    if (CreateWhenMissing(name)) Open({{file_, name}}, BaseAccess::ReadWrite);
+  }
+
+  template <StoredRecord T>
+  void Put(std::int64_t n, const T& record) {
+    if (IsOpen() && n >= 0) static_cast<void>(ChangeRecordAt(file_, n * kSizeOf<T>, record));
+  }
+  template <StoredRecord T>
+  void Append(const T& record) {
+    Put(file_.RecordCount<T>(), record);
+  }
+
+ private:
+  BaseFile file_;
+};
+
+}  // namespace
+
+std::uint32_t TEzyComBase::NameCrc(std::string_view name) { return StrCrc32(UpperStr(name)); }
+
+std::string TEzyComBase::DosToText(std::uint32_t stamp) {
+  const GVDateTime date = DosFields(stamp);
+  return Concat(date.Year, '-', IntStr2(date.Month), '-', IntStr2(date.Day), ' ', TimeToText(date), ':',
+                IntStr2(date.Sec));
+}
+
+std::string TEzyComBase::AreaDirName(std::uint16_t area) { return Concat("AREA", (area - 1) / kAreasPerDirectory + 1); }
+
+std::string TEzyComBase::MakeHeaderName(std::uint8_t bbsType, std::uint16_t area) {
+  return AreaFileName('H', bbsType, area);
+}
+
+std::string TEzyComBase::MakeTextName(std::uint8_t bbsType, std::uint16_t area) {
+  return AreaFileName('T', bbsType, area);
+}
+
+Path TEzyComBase::ResolveFileName(std::string_view directory, std::string_view name) { return Concat(directory, name); }
+
+std::string TEzyComBase::AreaDirPath() const { return Concat(basePath_, AreaDirName(area_), '/'); }
+
+bool TEzyComBase::Open(BaseAccess access) {
+  if (area_ == 0) return false;
+  const Path headers = ResolveFileName(AreaDirPath(), HeaderName());
+  const Path texts = ResolveFileName(AreaDirPath(), TextName());
+  if (access == BaseAccess::ReadWrite) {
+    CreateWhenMissing(headers).OrThrow();
+    CreateWhenMissing(texts).OrThrow();
+  }
+  return BaseFiles::Open({{hdrFile_, headers}, {txtFile_, texts}}, access);
+}
+
+std::string TEzyComBase::ReadText(std::int64_t offset, std::int64_t length) const {
+  std::string text = txtFile_.ReadUpTo(offset, length);
+  if (text.ends_with('\0')) text.pop_back();
+  return text;
+}
+
+std::optional<TEzyComMessage> TEzyComBase::ReadMessage(std::int64_t n) const {
+  const auto header = ReadHeader(n);
+  if (!header) return std::nullopt;
+  return TEzyComMessage{*header, static_cast<std::uint16_t>(n + 1), area_,
+                        ReadText(header->TextOffset, header->TextLength)};
+}
+
+BaseResult TEzyComBase::WriteHeader(std::int64_t n, const EzyMsgHdrRecord& header) {
+  return IsWritable() ? OverwriteRecordAt(hdrFile_, n * kSizeOf<EzyMsgHdrRecord>, header) : BaseFault::NotWritable;
+}
+
+BaseResult TEzyComBase::AppendMessage(TEzyComMessage& message) {
+  if (!IsWritable()) return BaseFault::NotWritable;
+  BaseChange change;
+  const std::int64_t position = change.RecordCount<EzyMsgHdrRecord>(hdrFile_);
+  if (position >= std::numeric_limits<std::uint16_t>::max()) return BaseFault::Full;
+
+  const std::string text = message.Text + '\0';
+  EzyMsgHdrRecord header = message;
+  header.TextOffset = static_cast<std::int32_t>(change.SizeOf(txtFile_));
+  header.TextLength = static_cast<std::int32_t>(text.size());
+  change.WriteAt(txtFile_, change.SizeOf(txtFile_), text);
+  change.WriteRecord(hdrFile_, position, header);
+  const BaseResult result = change.Commit();
+  if (result) {
+    static_cast<EzyMsgHdrRecord&>(message) = header;
+    message.MsgNum = static_cast<std::uint16_t>(position + 1);
+    message.Board = area_;
+  }
+  return result;
+}
+
+void TEzyComBase::UpdateMsgCount(std::uint16_t count) {
+  SharedFile(ResolveFileName(basePath_, "MSGCOUNT.BBS"), GetClock()).Put(area_ - 1, Le(count));
+}
+
+void TEzyComBase::UpdateMsgExport(bool hasMailToExport) {
+  SharedFile(ResolveFileName(basePath_, "MSGEXPRT.BBS"), GetClock()).Put(area_ - 1, Boolean(hasMailToExport));
+}
+
+void TEzyComBase::UpdateMsgFast(std::string_view name, std::uint16_t msgNum) {
+  SharedFile(ResolveFileName(basePath_, "MSGFAST.BBS"), GetClock())
+      .Append(EzyMsgFastRecord{NameCrc(name), area_, msgNum});
+}
+
+TEzyComPackStats TEzyComBase::Pack(const PackOptions& options) {
+  if (!IsWritable()) return {BaseFault::NotWritable};
+  const AgeLimit ageLimit(options.MaxAgeDays, GetClock());
+  const std::int64_t count = MsgCount();
+  std::vector<LiveMessage> messages;
+  for (std::int64_t n = 0; n < count; ++n) {
+    const auto header = ReadHeader(n);
+    if (!header) return {BaseFault::FileError};
+    if (!header->IsDeleted()) messages.push_back({n, n + 1, ageLimit.IsExceededSince(DosToDate(header->PostDate))});
+  }
+
+  TEzyComPackStats stats = PurgeHeaders(messages, count, options.MaxMsgs);
+  stats.BytesBefore = TotalSize();
+  if (const BaseResult result = Rewrite(messages, options.KeepBackups); !result) return {result};
+  stats.BytesAfter = TotalSize();
+  UpdateMsgCount(static_cast<std::uint16_t>(messages.size()));
+  return stats;
+}
+
+BaseResult TEzyComBase::Rewrite(const std::vector<LiveMessage>& kept, bool keepBackups) {
+  const Renumbering renumbering(kept);
+  BaseRewrite rewrite;
+  TextWriter& headers = rewrite.Replace(hdrFile_, ResolveFileName(AreaDirPath(), "MSGH.BAK"));
+  TextWriter& texts = rewrite.Replace(txtFile_, ResolveFileName(AreaDirPath(), "MSGT.BAK"));
+  for (const LiveMessage& message : kept) {
+    auto header = ReadHeader(message.Position);
+    if (!header) return BaseFault::FileError;
+    const std::int64_t textOffset = texts.Written();
+    header->TextLength =
+        static_cast<std::int32_t>(rewrite.Copy(txtFile_, header->TextOffset, header->TextLength, texts));
+    header->TextOffset = static_cast<std::int32_t>(textOffset);
+    renumbering.Follow(header->ReplyTo);
+    renumbering.Follow(header->NextReply);
+    headers.WriteRecord(*header);
+  }
+  return rewrite.Commit(keepBackups);
+}
+
+}  // namespace gorvan
