@@ -1,0 +1,165 @@
+#include "ui/screen.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "shared/environment.h"
+#include "shared/fatal_error.h"
+#include "shared/programs/program_runner.h"
+
+namespace gorvan {
+namespace {
+
+// More than any nest of dialogs needs, so that one that does not answer to Esc cannot spin.
+constexpr int kEscapesAtEndOfInput = 100;
+
+std::string ShellProgram() {
+  for (const char* variable : {"COMSPEC", "SHELL"}) {
+    if (std::string program = GetEnv(variable); !program.empty()) return program;
+  }
+  return "/bin/sh";
+}
+
+}  // namespace
+
+int VisibleLength(std::string_view text) {
+  int length = 0;
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    if (text[index] == kColourEscape) {
+      ++index;
+    } else {
+      ++length;
+    }
+  }
+  return length;
+}
+
+Screen::OffsetScope::OffsetScope(Screen& screen, ScreenOffsets offsets)
+    : screen_(screen), found_(std::exchange(screen.offsets_, offsets)) {}
+
+Screen::Screen(Terminal& terminal, AtEndOfInput atEndOfInput)
+    : terminal_(terminal),
+      image_(terminal.Size()),
+      escapesLeft_(atEndOfInput == AtEndOfInput::ReadEsc ? kEscapesAtEndOfInput : 0) {}
+
+int Screen::RowOffset() const { return offsets_.RowOffsetOn ? std::max(0, ScreenRows() - kLayoutSize.Rows) / 2 : 0; }
+
+int Screen::ColumnOffset() const {
+  return offsets_.ColumnOffsetOn ? std::max(0, ScreenColumns() - kLayoutSize.Columns) / 2 : 0;
+}
+
+Colour Screen::PutText(int column, int row, Colour colour, std::string_view text, int width) {
+  column += ColumnOffset();
+  row += RowOffset();
+  const int end = width > 0 ? column + width : column + VisibleLength(text);
+  const auto put = [&](char character) {
+    if (image_.Holds(column, row)) image_.At(column, row) = {character, colour};
+    ++column;
+  };
+
+  for (std::size_t index = 0; index < text.size() && (width <= 0 || column < end); ++index) {
+    if (text[index] != kColourEscape) {
+      put(text[index]);
+    } else if (++index < text.size()) {
+      colour = static_cast<Colour>(text[index]);
+    }
+  }
+  while (column < end) put(' ');
+  return colour;
+}
+
+void Screen::WriteAt(int column, int row, Colour colour, std::string_view text, int width) {
+  PutText(column, row, colour, text, width);
+  Flush();
+}
+
+void Screen::WriteColoured(int column, int row, Colour colour, std::string_view text, int width) {
+  textAttribute_ = PutText(column, row, colour, text, width);
+  GotoXY(column, row);
+}
+
+void Screen::WriteCentred(int left, int right, int row, std::string_view text) {
+  WriteAtCurrent(left + (right - left - VisibleLength(text)) / 2, row, text);
+}
+
+ScreenRect Screen::OnScreen(const ScreenRect& area) const {
+  return {std::max(area.X1 + ColumnOffset(), 1), std::max(area.Y1 + RowOffset(), 1),
+          std::min(area.X2 + ColumnOffset(), ScreenColumns()), std::min(area.Y2 + RowOffset(), ScreenRows())};
+}
+
+void Screen::FillScreen(char character, Colour colour) { ShowImage(ScreenImage(image_.Size(), {character, colour})); }
+
+void Screen::FillArea(const ScreenRect& area, char character, Colour colour) {
+  const ScreenRect cells = OnScreen(area);
+  for (int row = cells.Y1; row <= cells.Y2; ++row) {
+    for (int column = cells.X1; column <= cells.X2; ++column) image_.At(column, row) = {character, colour};
+  }
+  Flush();
+}
+
+void Screen::RecolourArea(const ScreenRect& area, Colour colour) {
+  const ScreenRect cells = OnScreen(area);
+  for (int row = cells.Y1; row <= cells.Y2; ++row) {
+    for (int column = cells.X1; column <= cells.X2; ++column) image_.At(column, row).Attribute = colour;
+  }
+  Flush();
+}
+
+void Screen::ClearWindow(const ScreenRect& window) {
+  PlaceCursor(window.X1, window.Y1);
+  FillArea(window, ' ', textAttribute_);
+}
+
+void Screen::ScrollRegion(const ScreenRect& area, ScrollDirection direction) {
+  const ScreenRect cells = OnScreen(area);
+  const auto copyRow = [&](int from, int to) {
+    for (int column = cells.X1; column <= cells.X2; ++column) image_.At(column, to) = image_.At(column, from);
+  };
+  if (direction == ScrollDirection::Up) {
+    for (int row = cells.Y1; row <= cells.Y2 && row < ScreenRows(); ++row) copyRow(row + 1, row);
+  } else {
+    for (int row = cells.Y2; row > cells.Y1; --row) copyRow(row - 1, row);
+  }
+  Flush();
+}
+
+void Screen::ShowImage(const ScreenImage& image) {
+  image_ = image;
+  Flush();
+}
+
+void Screen::PlaceCursor(int column, int row) {
+  cursor_.Column = std::clamp(column + ColumnOffset(), 1, ScreenColumns());
+  cursor_.Row = std::clamp(row + RowOffset(), 1, ScreenRows());
+}
+
+void Screen::GotoXY(int column, int row) {
+  PlaceCursor(column, row);
+  Flush();
+}
+
+void Screen::SetCursorShape(CursorShape shape) {
+  cursor_.Shape = shape;
+  Flush();
+}
+
+Key Screen::ReadKey() {
+  if (const auto key = terminal_.ReadKey()) return *key;
+  if (escapesLeft_ == 0) throw FatalError("End of input, program aborted.");
+  --escapesLeft_;
+  return Key::Esc;
+}
+
+void Screen::LendTerminal(const std::function<void()>& runProgram) {
+  terminal_.Suspend();
+  runProgram();
+  terminal_.Resume();
+  Flush();
+}
+
+void Screen::DosShell() {
+  LendTerminal([] { RunAndWait({.Program = ShellProgram()}); });
+  HideCursor();
+}
+
+}  // namespace gorvan

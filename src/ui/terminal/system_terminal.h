@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ui/terminal/code_page.h"
+#include "ui/terminal/painter.h"
+#include "ui/terminal/terminal.h"
+
+namespace gorvan {
+
+// Standard input and output, taken over for as long as it lives. Either may be a file or a pipe. The terminal is left
+// as it was found, also when a signal ends the program. One at a time.
+class SystemTerminal final : public Terminal {
+ public:
+  SystemTerminal();
+  SystemTerminal(const SystemTerminal&) = delete;
+  SystemTerminal& operator=(const SystemTerminal&) = delete;
+  ~SystemTerminal() override;
+
+  ScreenSize Size() const override { return size_; }
+  bool HasColour() const override { return colour_; }
+  void Show(const ScreenImage& image, const ScreenCursor& cursor) override;
+  std::optional<Key> ReadKey() override;
+  bool KeyPending() override;
+  void Suspend() override;
+  void Resume() override;
+
+ private:
+  class Signals;
+
+  // These two wait for so many milliseconds at most, or without end for a negative number.
+  void AwaitKey(int milliseconds);
+  bool AwaitBytes(int milliseconds);
+
+  ScreenSize size_;
+  TerminalEncoding encoding_;
+  bool colour_;
+  std::unique_ptr<Painter> painter_;
+  std::unique_ptr<Signals> signals_;
+  std::string input_;
+  std::optional<Key> next_;
+  bool inputEnded_ = false;
+};
+
+}  // namespace gorvan

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+
+#include "ui/terminal/key.h"
+#include "ui/terminal/screen_image.h"
+
+namespace gorvan {
+
+// The operator's screen and keyboard. Programs use SystemTerminal; tests feed keys and read cells through their own.
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  // The same for as long as the terminal lives.
+  virtual ScreenSize Size() const = 0;
+  virtual bool HasColour() const = 0;
+
+  // Never throws, so that screens can be restored while an error ends the run.
+  virtual void Show(const ScreenImage& image, const ScreenCursor& cursor) = 0;
+
+  // Waits for a key. Nothing once the input has ended or the line was hung up.
+  virtual std::optional<Key> ReadKey() = 0;
+  virtual bool KeyPending() = 0;
+
+  // Between these two the terminal is cleared and in the state it was found in, for another program to use.
+  virtual void Suspend() = 0;
+  virtual void Resume() = 0;
+};
+
+}  // namespace gorvan
