@@ -91,7 +91,7 @@ TEST_F(MsgDirTest, PurgeKeepsWhatItCannotReadAndRenumbersRoundWhatItCannotRename
     const Faults unreadable({.On = Call::OpenForReading, .AndAllLater = true, .PathHolds = ".MSG", .Error = EACCES});
     EXPECT_EQ(area.Purge(kTestTime, {.MaxAgeDays = 1}).KeptCount, 3);
   }
-  const Faults stuck({.On = Call::Rename, .Error = EIO});
+  const Faults stuck = Faults::Unwritable("/2.MSG");
   area.Purge(kTestTime, {.Renumber = true});
   EXPECT_EQ(dir.Read("2.MSG") + dir.Read("3.MSG") + dir.Read("4.MSG"), "2.MSG3.MSG7.MSG");
 }
