@@ -1,14 +1,11 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "shared/time/clock.h"
 
 namespace gorvan {
-
-inline constexpr std::size_t kMaxDescriptionLength = 2000;
 
 // One entry of a file list or of a BBS file base. What a kind of list does not store is read back as 0.
 struct filerecord {
@@ -17,7 +14,7 @@ struct filerecord {
   std::int64_t Size = 0;
   FileTime Date = 0;
   std::uint32_t Crc = 0;
-  // Lines are separated by CR. No more than kMaxDescriptionLength characters are written or read.
+  // Lines are separated by CR. No more than kDescriptionLimit characters are written or read.
   std::string LongDesc;
   // Only carried along: lists store LongDesc.
   std::string ShortDesc;

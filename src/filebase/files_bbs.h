@@ -35,7 +35,6 @@ class FilesBBSobj final : public TFDBHandler {
   bool WriteEntries(ListChange change) override;
 
   std::unique_ptr<AreaList> OpenListOfBbs(const ListContext& context);
-  std::unique_ptr<AreaList> OpenListOfDirectory(const ListContext& context);
 
   FileLists& lists_;
   std::string areaDir_;

@@ -1,0 +1,59 @@
+#include "filebase/fdb_handler.h"
+
+#include "shared/text/strings.h"
+
+namespace gorvan {
+
+void TFDBHandler::AddRemoveName(std::string_view name) {
+  if (!name.empty() && removeNames_.size() < kMaxRemoveNames) removeNames_.emplace_back(name);
+}
+
+ListChange TFDBHandler::ChangeRemoving(std::string_view name) const {
+  ListChange change{.RemoveNames = removeNames_};
+  if (!name.empty()) change.RemoveNames.emplace_back(name);
+  return change;
+}
+
+bool TFDBHandler::AddFile(std::string_view insertMask, Placement where, const filerecord& entry,
+                          std::string_view echoTag) {
+  ListChange change = ChangeRemoving(entry.Name);
+  if (!entry.Name.empty()) change.NewEntry = entry;
+  change.InsertMask = insertMask;
+  change.Where = where;
+  change.EchoTag = echoTag;
+  return WriteEntries(std::move(change));
+}
+
+std::optional<filerecord> TFDBHandler::FindFirst(std::string_view mask) {
+  findMask_ = NameMask::Pattern(mask);
+  Rewind();
+  return FindNext();
+}
+
+std::optional<filerecord> TFDBHandler::FindNext() {
+  if (!findMask_) return std::nullopt;
+  return Find(*findMask_, Removal::KeepEntry);
+}
+
+void FDBRegistry::RegisterFDBHandler(std::uint8_t bbsType, TFDBHandlerClass handlerClass) {
+  classes_[bbsType] = std::move(handlerClass);
+}
+
+std::unique_ptr<TFDBHandler> FDBRegistry::CreateFDBHandler(std::uint8_t bbsType, std::string_view areaDir,
+                                                           ListOptions options) const {
+  return classes_[bbsType] ? classes_[bbsType](areaDir, options) : nullptr;
+}
+
+std::uint32_t NameHash(std::string_view name) {
+  constexpr std::uint32_t kTopNibble = 0xF0000000;
+  constexpr std::uint32_t kLow31Bits = 0x7FFFFFFF;
+  std::uint32_t hash = 0;
+  for (char c : name) {
+    hash = (hash << 4) + static_cast<std::uint8_t>(LoCase(c));
+    // OR, where the ELF hash has XOR.
+    hash |= (hash & kTopNibble) >> 24;
+  }
+  return hash & kLow31Bits;
+}
+
+}  // namespace gorvan
