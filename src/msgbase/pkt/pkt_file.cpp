@@ -15,8 +15,11 @@ constexpr auto kClosingWordSize = static_cast<std::int64_t>(kClosingWord.size())
 Result<File> CreateLocked(const Path& path) {
   Result<File> file = File::CreateExclusive(path);
   if (!file) return file;
-  if (IoResult locked = file->Lock(OpenMode::Exclusive); !locked) return locked;
-  return file;
+  const IoResult locked = file->Lock(OpenMode::Exclusive);
+  if (locked) return file;
+  // Whoever got in between making and locking is writing the packet now.
+  if (!locked.IsInUse()) DiscardFile(path);
+  return locked;
 }
 
 // For after a failure, when there is nothing more to be done about another. The closing word comes back by lengthening
