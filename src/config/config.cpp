@@ -21,7 +21,8 @@ Config::Config(std::string_view systemDir, const GORVANcfg& setup, Log& log)
       marks_(systemDir_),
       programs_(log),
       preReleases_(systemDir_, HostDirectory(setup.QueuePath), log, setup.UtcOffset),
-      fileAreas_(systemDir_, programs_, ProgramDirectory(), [this](std::string_view path) { return HostPath(path); }) {}
+      fileAreas_(systemDir_, programs_, ProgramDirectory(), [this](std::string_view path) { return HostPath(path); },
+                 {.Quiet = setup.RunRedirect}) {}
 
 bool Config::SaveSetupRecord() const { return gorvan::SaveSetupRecord(systemDir_, setup_); }
 

@@ -58,7 +58,8 @@ class Faults {
 };
 
 // Runs the work in a child process that dies, without any clean-up, just before its nth file-changing call.
-// False when the work was finished before that.
+// False when the work was finished before that. Give each try fresh files: what a killed one leaves behind costs the
+// next one further calls, and a loop over nth might never end.
 bool KilledAtChange(int nth, const std::function<void()>& work);
 
 }  // namespace gorvan::test

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "config/gvn_setup.h"
 #include "config/keyed/gvn_hatch.h"
 #include "config/keyed/gvn_magic.h"
 #include "config/keyed/gvn_reports.h"
+#include "config/setup_defaults.h"
 #include "shared/text/concat.h"
 
 namespace gorvan::test {
@@ -48,9 +48,7 @@ Station::Station(const netaddress& address) { Describe(address); }
 Station::Station(const netaddress& address, std::string_view parent) : dir(parent) { Describe(address); }
 
 void Station::Describe(const netaddress& address) {
-  TSetupFile defaults;
-  defaults.SetDefaults();
-  setup = defaults.Setup;
+  setup = DefaultSetup();
   setup.Addresses[0] = address;
   setup.SysOpName = "Test Sysop";
   setup.SystemName = "Test Station";

@@ -1,0 +1,225 @@
+#include "shared/files/file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+
+#include "shared/files/file_operations.h"
+#include "shared/files/replacement.h"
+#include "shared/files/temp_names.h"
+#include "support/faults.h"
+#include "support/fixed_clock.h"
+#include "support/temp_dir.h"
+
+namespace gorvan::test {
+namespace {
+
+using namespace std::string_literals;
+using testing::ElementsAre;
+
+class Files : public testing::Test {
+ protected:
+  TempDir dir;
+};
+
+TEST_F(Files, AreFoundInAnyCaseAndCreatedUnderTheSpellingThatExists) {
+  dir.Write("in/file.zip", "data");
+  dir.Write("Mixed/Case.Txt", "old");
+  EXPECT_EQ(*ReadWholeFile(dir / "IN\\FILE.ZIP"), "data");
+  EXPECT_EQ(ResolveFileCase(dir / "MIXED//new\\Deep.TXT"), dir / "Mixed//new/Deep.TXT");
+  EXPECT_EQ(ResolveFileCase(dir / "IN\\"), dir / "in/");
+  ASSERT_TRUE(RewriteFileEx(dir / "mixed/CASE.txt"));
+  EXPECT_THAT(dir.List("Mixed"), ElementsAre("Case.Txt"));
+  EXPECT_EQ(dir.Read("Mixed/Case.Txt"), "");
+}
+
+TEST_F(Files, NamesFromStrangersStayInTheirDirectory) {
+  dir.Write("x", "outside");
+  dir.Write("work/..\\x", "member");
+  ASSERT_TRUE(EraseFileEx(ListDirectory(dir / "work")->at(0).Location));
+  EXPECT_FALSE(EraseFileEx(dir / "x\0.zip"s));
+  EXPECT_EQ(MoveFile(dir / "work", dir.MakeDir("a/b"), "../x", Transfer::Move), MoveErrorType::UnknownError);
+  EXPECT_EQ(dir.Read("x"), "outside");
+
+  for (const std::string& name : {""s, "."s, ".."s, "a/b"s, "a\\b"s, "a\nb"s, "a\0b"s})
+    EXPECT_FALSE(IsPlainFileName(name));
+  EXPECT_TRUE(IsPlainFileName("-a b;\x82..zip"));
+}
+
+TEST_F(Files, OpensReportWhatIsMissingAndCanMakeIt) {
+  EXPECT_EQ(File::Open(dir / "none", OpenMode::Read).Error().Code(), 2);
+  EXPECT_EQ(ResetFileEx(dir / "a/b/c.dat", OpenMode::ReadWrite, IfMissing::Fail).Error().Code(), 3);
+  EXPECT_FALSE(dir.Exists("a"));
+  EXPECT_TRUE(ResetFileEx(dir / "a/b/c.dat", OpenMode::ReadWrite, IfMissing::Create));
+  EXPECT_TRUE(AppendToFile(dir / "d/e.log", "1") && AppendToFile(dir / "D/E.LOG", "2"));
+  EXPECT_EQ(dir.Read("d/e.log"), "12");
+
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(FileExistsShort(dir / "pipe"));
+  EXPECT_FALSE(FileExistsShort(dir / "a"));
+  EXPECT_TRUE(File::CreateExclusive(dir / "d/e.log").Error().IsNameTaken());
+}
+
+TEST_F(Files, ASecondWriterIsRefusedWhileAReaderOpens) {
+  const std::string name = dir.Write("data", "kept");
+  {
+    const auto writer = File::Open(name, OpenMode::Exclusive);
+    EXPECT_EQ(File::Open(name, OpenMode::Exclusive).Error().Code(), 162);
+    EXPECT_EQ(RewriteFileEx(name, OpenMode::Exclusive).Error().Code(), 162);
+    EXPECT_TRUE(File::Open(name, OpenMode::ReadDenyWrite).Error().IsInUse());
+    EXPECT_EQ(*ReadWholeFile(name), "kept");
+  }
+  const auto reader = File::Open(name, OpenMode::ReadDenyWrite);
+  EXPECT_TRUE(File::Open(name, OpenMode::ReadDenyWrite));
+  EXPECT_TRUE(File::Open(name, OpenMode::Exclusive).Error().IsInUse());
+}
+
+TEST_F(Files, AFailedWriteLeavesNoHalf) {
+  const std::string name = dir.Write("list", "old");
+  const Faults faults({.On = Call::Write, .AndAllLater = true});
+  EXPECT_TRUE(AppendToFile(name, "new line").IsDiskFull());
+  EXPECT_FALSE(File::Open(name, OpenMode::ReadWrite)->Append("new line"));
+  EXPECT_FALSE(CreateFileWith(dir / "fresh", "text"));
+  EXPECT_EQ(dir.Read("list"), "old");
+  EXPECT_THAT(dir.List(), ElementsAre("list"));
+}
+
+TEST_F(Files, AReplacementIsAllOrNothing) {
+  const std::string name = dir.Write("NODES.GVN", "old");
+  dir.Write("NODES.$$$", "left by a crash");
+  chmod(name.c_str(), 0640);
+  const std::string fresh(100'000, 'n');
+  for (int nth = 1;; ++nth) {
+    const Faults faults({.Nth = nth});
+    const IoResult result = ReplaceFile(dir / "nodes.gvn", fresh, Durability::Synced);
+    EXPECT_THAT(dir.List(), ElementsAre("NODES.$$$", "NODES.GVN"));
+    ASSERT_EQ(!result, faults.Fired());
+    ASSERT_EQ(dir.Read(name), result ? fresh : "old");
+    if (result) break;
+  }
+  struct stat status {};
+  stat(name.c_str(), &status);
+  EXPECT_EQ(status.st_mode & 0777, 0640U);
+
+  const auto replace = [&] { (void)ReplaceFile(name, "newer", Durability::Synced); };
+  for (int nth = 1; KilledAtChange(nth, replace); ++nth) {
+    ASSERT_EQ(dir.Read(name), fresh);
+    dir.Remove("NODES.1.$$$");
+  }
+  EXPECT_EQ(dir.Read(name), "newer");
+}
+
+TEST_F(Files, AReplacementKeepsALinkAndALock) {
+  dir.Write("real/list", "old");
+  ASSERT_EQ(symlink("real/list", (dir / "link").c_str()), 0);
+  File held = *File::Open(dir / "link", OpenMode::Exclusive);
+  auto replacement = Replacement::Begin(dir / "link", Durability::Cached);
+  replacement->Out().Write("new");
+  ASSERT_TRUE(replacement->ReplaceWithTemp(held, OpenMode::Exclusive));
+  EXPECT_EQ(*held.ReadUpTo(0, 1'000'000'000'000), "new");
+  EXPECT_EQ(dir.Read("real/list"), "new");
+  EXPECT_TRUE(File::Open(dir / "link", OpenMode::Exclusive).Error().IsInUse());
+}
+
+TEST_F(Files, ARenameNeverReplacesButAMoveDoes) {
+  dir.Write("in/a.zip", "new");
+  dir.Write("echo/A.ZIP", "old");
+  const IoResult renamed = RenameFileIO(dir / "in/a.zip", dir / "echo/A.ZIP");
+  EXPECT_EQ(renamed.Code(), 5);
+  EXPECT_TRUE(renamed.IsNameTaken());
+  EXPECT_EQ(RenameFileIO(dir / "in/a.zip", dir / "none/a.zip").Code(), 3);
+
+  EXPECT_EQ(MoveFile(dir / "in", dir / "IN/.", "a.zip", Transfer::Move), MoveErrorType::SuccesMove);
+  EXPECT_EQ(MoveFile(dir / "in", dir / "echo", "A.ZIP", Transfer::Move), MoveErrorType::SuccesMove);
+  EXPECT_THAT(dir.List("echo"), ElementsAre("A.ZIP"));
+  EXPECT_EQ(dir.Read("echo/A.ZIP"), "new");
+  EXPECT_EQ(MoveErrorText(MoveFile(dir / "in", dir / "echo", "a.zip", Transfer::Move)), "Unknown error");
+}
+
+TEST_F(Files, ACopyKeepsTheSourceAndItsTime) {
+  const std::string contents(600'000, 'c');
+  dir.SetTime(dir.Write("echo/a.zip", contents), kTestTime);
+  EXPECT_EQ(MoveFile(dir / "echo", dir.MakeDir("hold"), "a.zip", Transfer::Copy), MoveErrorType::SuccesMove);
+  EXPECT_EQ(dir.Read("echo/a.zip"), contents);
+  EXPECT_EQ(dir.Read("hold/a.zip"), contents);
+  EXPECT_EQ(FileTimeOf(dir / "hold/a.zip"), kTestTime);
+}
+
+TEST_F(Files, AMoveCrossesFileSystemsAndNeverLosesTheFile) {
+  const TempDir other(RamDisk());
+  struct stat here {};
+  struct stat there {};
+  stat(dir.Root().c_str(), &here);
+  stat(other.Root().c_str(), &there);
+  // With only one file system at hand, the first rename is made to say otherwise.
+  const int firstFault = here.st_dev == there.st_dev ? 1 : 0;
+  dir.Write("a.zip", "data");
+  {
+    const Faults faults({.On = Call::Rename, .Nth = firstFault, .Error = EXDEV});
+    EXPECT_EQ(MoveFile(dir.Root(), other.Root(), "a.zip", Transfer::Move), MoveErrorType::SuccesMove);
+  }
+  EXPECT_THAT(dir.List(), ElementsAre());
+
+  for (int nth = 1; !dir.Exists("a.zip"); ++nth) {
+    const Faults faults({.Nth = nth});
+    const MoveErrorType moved = MoveFile(other.Root(), dir.Root(), "a.zip", Transfer::Move);
+    ASSERT_EQ((moved == MoveErrorType::SuccesMove ? dir : other).Read("a.zip"), "data");
+  }
+  EXPECT_THAT(dir.List(), ElementsAre("a.zip"));
+}
+
+TEST_F(Files, TwoNamesOfOneFileAreNeverBothLost) {
+  const std::string source = dir.Write("in/a", "data");
+  const std::string target = dir.Write("echo/a", "old");
+  for (int twice = 0; twice < 2; ++twice) ASSERT_TRUE(LinkOrCopyFileTo(source, target, IfTaken::Replace));
+  EXPECT_THAT(dir.List("echo"), ElementsAre("a"));
+  ASSERT_TRUE(MoveFileTo(source, target, IfTaken::Replace));
+  EXPECT_FALSE(dir.Exists(source));
+
+  ASSERT_EQ(symlink(target.c_str(), source.c_str()), 0);
+  ASSERT_TRUE(MoveFileTo(source, target, IfTaken::Replace));
+  EXPECT_EQ(dir.Read(target), "data");
+}
+
+TEST_F(Files, ASwapIsUndoneWhenAnyStepFails) {
+  dir.Write("a", "A");
+  dir.Write("b", "B");
+  EXPECT_FALSE(SwapFileNames(dir / "a", dir / "none"));
+  for (int nth = 1;; ++nth) {
+    const Faults faults({.Nth = nth});
+    const bool swapped = SwapFileNames(dir / "a", dir / "b");
+    ASSERT_THAT(dir.List(), ElementsAre("a", "b"));
+    ASSERT_EQ(dir.Read("a") + dir.Read("b"), swapped ? "BA" : "AB");
+    if (swapped) break;
+  }
+}
+
+TEST_F(Files, NamesAreShortenedAndSplit) {
+  dir.Write("MY_L~00.DOC", "");
+  EXPECT_EQ(MakeShortName(dir.Root(), "My Long Name.document"), "My_L~01.doc");
+  EXPECT_EQ(MakeShortName(dir.Root(), "read me.txt"), "read_me.txt");
+  EXPECT_EQ(MakeShortName(dir.Root(), "a.b.html"), "a_b.htm");
+
+  const FileNameParts parts = SplitFileName("/in.d\\ARCHIVE.TAR.GZ");
+  EXPECT_THAT((std::array{parts.Directory, parts.Name, parts.Extension}), ElementsAre("/in.d\\", "ARCHIVE.TAR", ".GZ"));
+  EXPECT_EQ(WithExtension("/in.d/README", ".BAD"), "/in.d/README.BAD");
+  EXPECT_EQ(SearchFile("my_l~00.doc", "/none:" + dir.Root()), dir / "MY_L~00.DOC");
+}
+
+TEST_F(Files, TemporaryNamesSkipThoseOfAnotherRunAndAreCleanedUp) {
+  const FixedClock clock(1'799'999'999);
+  dir.Write("99999999.TMP", "another run's");
+  TempNames names(clock);
+  {
+    const auto file = names.MakeTempFile(dir.Root());
+    const auto work = names.MakeTempDir(dir.Root());
+    dir.Write(work->Location() + "deep/member", "");
+    EXPECT_EQ(names.MakeTempName(dir.Root()), dir / "2.TMP");
+    EXPECT_THAT(dir.List(), ElementsAre("0.TMP", "1.TMP", "99999999.TMP"));
+  }
+  EXPECT_THAT(dir.List(), ElementsAre("99999999.TMP"));
+}
+
+}  // namespace
+}  // namespace gorvan::test

@@ -1,0 +1,107 @@
+#include "shared/log.h"
+
+#include <sstream>
+
+#include <gmock/gmock.h>
+
+#include "shared/console.h"
+#include "shared/identity.h"
+#include "support/recording_log.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+namespace gorvan::test {
+namespace {
+
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+class Logging : public testing::Test, protected RecordingLog {
+ protected:
+  TempDir dir;
+};
+
+TEST_F(Logging, WritesEveryStyle) {
+  const std::string frontDoor = "\n----------  Tue 05 Mar 24, H@\n# 14:07:09  a ^ line\n";
+  const std::vector<std::string> expected{
+      frontDoor,
+      "03/05/24 14:07  H@\n03/05/24 14:07  a ^ line\n",
+      "\n> 05-Mar 14:07:09 H@\n> 05-Mar 14:07:09 GORVAN a ^ line\n",
+      "05-Mar-24 14:07  " + std::string(50, '*') + "\n05-Mar-24 14:07  H@\n05-Mar-24 14:07  a ^ line\n",
+      "\n+ 05 Mar 14:07:09 GRVN H@\n# 05 Mar 14:07:09 GRVN a ^ line\n",
+      "\n+ 05 Mar 14:07:09 GORVAN H@\n# 05 Mar 14:07:09 GORVAN a ^ line\n",
+      std::string(79, '-') + "\n14:07 H@, 03/05/24\n      # a ^ line\n",
+      frontDoor,
+  };
+  for (std::uint8_t style = 0; style < expected.size(); ++style) {
+    dir.Remove("main.log");
+    log.Configure({.LogStyle = style, .SystemDir = dir.Root()});
+    log.OpenLogFile("main.log", "H@");
+    log.WriteLog(0, LogSet::Main, '#', "a ^\nline");
+    EXPECT_EQ(dir.Read("main.log"), expected[style]);
+  }
+}
+
+TEST_F(Logging, TheMaskChoosesLinesForTheFileButNotForTheScreen) {
+  log.OpenLogFile(dir / "main.log", "");
+  log.WriteLog(16, LogSet::Main, '#', "passes");
+  log.WriteLog(8192 + 16, LogSet::Main, '#', "masked");
+  log.Configure({.LogLevelMask = -1});
+  clock.WaitSeconds(1);
+  log.WriteLogUnechoed(8192, LogSet::AreaMgr, '!', "quiet");
+  EXPECT_THAT(dir.Read("main.log"), EndsWith("\n# 14:07:09  passes\n! 14:07:10  quiet\n"));
+  EXPECT_EQ(shown, "passes\nmasked\n");
+}
+
+TEST_F(Logging, AreaMgrLinesGoToTheirOwnLogOrElseToTheMainOne) {
+  const ScopedEnv logDir("LOGDIR", dir.MakeDir("logs"));
+  log.Configure({.AreaMgrLogFile = "%logdir%/area.log"});
+  log.OpenLogFile(dir / "main.log", "");
+  log.WriteLog(0, LogSet::AreaMgr, '#', "own");
+  EXPECT_THAT(dir.Read("logs/area.log"), testing::MatchesRegex(".*, GORVAN AreaMgr 6.1.8-[0-9a-f]{7} .*own\n"));
+  EXPECT_THAT(dir.Read("main.log"), Not(HasSubstr("own")));
+
+  RecordingLog other;
+  other.log.Configure({.AreaMgrLogFile = dir / "none/area.log"});
+  other.log.OpenLogFile(dir / "main.log", "");
+  other.log.WriteLog(0, LogSet::AreaMgr, '#', "first");
+  other.log.WriteLog(0, LogSet::AreaMgr, '#', "second");
+  EXPECT_EQ(other.shown, "first\nUnable to create log file: '" + dir / "none/area.log'; IO error 3\nsecond\n");
+  EXPECT_THAT(dir.Read("main.log"), EndsWith("first\n# 14:07:09  second\n"));
+}
+
+TEST_F(Logging, AReopenedLogIsMadeAgainWithoutAHeader) {
+  log.OpenLogFile(dir.MakeDir("logs") + "main.log", "header");
+  dir.Remove("logs/main.log");
+  log.ReopenLogFile();
+  log.WriteLog(0, LogSet::Main, '#', "again");
+  EXPECT_EQ(dir.Read("logs/main.log"), "# 14:07:09  again\n");
+  dir.Remove("logs");
+  log.ReopenLogFile();
+  EXPECT_THAT(shown, EndsWith("Unable to recreate log file (" + dir / "logs/main.log); IO error 3\n"));
+}
+
+TEST(OriginLine, IsAConfiguredOneWhereThereIsOne) {
+  std::array<ShortString<60>, 20> lines;
+  EXPECT_THAT(OriginLine(lines, 0), StartsWith("GORVAN 6.1.8-"));
+  lines[19] = "Last";
+  EXPECT_EQ(OriginLine(lines, 0), "Last");
+  EXPECT_EQ(OriginLine(lines, 20), "Last");
+  EXPECT_THAT(OriginLine(lines, 19), StartsWith("GORVAN "));
+  EXPECT_THAT(OriginLine(lines, 200), StartsWith("GORVAN "));
+}
+
+TEST(Console, SendsNoControlSequenceIntoAPipeAndNoneOfAStrangers) {
+  std::ostringstream out;
+  Console console(out, false);
+  console.ShowBanner();
+  console.WriteLine("a\x1B[2Jb");
+  EXPECT_THAT(out.str(),
+              testing::AllOf(StartsWith("GORVAN for DOS 6.1.8-"), EndsWith("\n\na [2Jb\n"), Not(HasSubstr("\x1B"))));
+  EXPECT_EQ(AnsiColour(14), "\x1B[1;36;40m");
+}
+
+}  // namespace
+}  // namespace gorvan::test
