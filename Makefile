@@ -9,6 +9,13 @@ all:
 	$(CONFIGURE) -B build $(CMAKE_FLAGS)
 	cmake --build build
 
+# Builds only what it runs, makes a sample station in build/demo and takes it through the upgrade.
+demo:
+	@scripts/install-deps build
+	$(CONFIGURE) -B build $(CMAKE_FLAGS)
+	cmake --build build --target programs
+	@examples/demo build
+
 test: all
 	ctest --test-dir build --output-on-failure --parallel `getconf _NPROCESSORS_ONLN`
 
@@ -44,4 +51,4 @@ lint:
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz
 
-.PHONY: all test sanitize bench fuzz format lint clean
+.PHONY: all demo test sanitize bench fuzz format lint clean
