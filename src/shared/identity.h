@@ -13,6 +13,7 @@ namespace gorvan {
 inline constexpr std::string_view ProgramName = "GORVAN";
 // Follows the name in the program identification and in the robots' sender names.
 inline constexpr std::string_view ProgramNameSuffix;
+inline constexpr std::string_view kProgramNotice = "The file-echo processor for FidoNet-technology networks";
 inline constexpr std::string_view PlatformText = "DOS";
 
 inline constexpr std::uint8_t kMajorVersion = 6;

@@ -2,11 +2,10 @@
 
 #include <string_view>
 
+#include "shared/identity.h"
 #include "ui/frame.h"
 
 namespace gorvan {
-
-inline constexpr std::string_view kProgramNotice = "The file-echo processor for FidoNet-technology networks";
 
 // The rows at the top of the screen that the banner takes.
 inline constexpr int kBannerRows = 4;

@@ -1,0 +1,55 @@
+// Outgoing TIC files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "config/config.h"
+#include "fileecho/tic/tic_record.h"
+#include "shared/files/io_result.h"
+#include "shared/log.h"
+
+namespace gorvan {
+
+// Whom a TIC is written for.
+struct TicDestination {
+  const StoredNode& Node;  // as FindNode gave it, found or not
+  netaddress OwnAddress;   // the AKA shown to it
+  // When given, these stand in the Seenby lines in place of the TIC's own list: the entries of the forward list that
+  // are neither in seen-by nor inactive.
+  std::optional<std::span<const netaddress>> SeenByAll;
+};
+
+enum class DescKeyword { Desc, Ldesc };
+
+// Appends a description as lines wrapped to `width`. One of fewer than two characters counts as none.
+void WriteTicDescLines(std::string& text, std::string_view description, DescKeyword keyword, std::size_t width);
+
+// Writes the TICs of a run into the setup's TIC directory.
+class TicWriter {
+ public:
+  TicWriter(Config& config, Log& log);
+
+  std::string TicText(const TICrec& tic, const FileMGRrec& echo, const TicDestination& destination) const;
+
+  // The whole path of the new TIC. Nothing, with a log line, when it could not be written whole.
+  [[nodiscard]] std::optional<Path> WriteTicFile(const TICrec& tic, const FileMGRrec& echo,
+                                                 const TicDestination& destination);
+
+  // Makes a TIC of any text under an unused name. Logs nothing, and leaves nothing behind after a failure.
+  Result<Path> CreateTicFile(std::string_view text);
+
+ private:
+  std::string OwnPathLine(const netaddress& ownAddress) const;
+
+  Config& config_;
+  Log& log_;
+  std::string directory_;
+  std::uint32_t nextNumber_;
+};
+
+}  // namespace gorvan
