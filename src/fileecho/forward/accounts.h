@@ -1,0 +1,43 @@
+// What is recorded of a file: its cost, its entries in bills and reports, and its echo's statistics.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "config/stored.h"
+#include "fileecho/forward/forward_list.h"
+#include "shared/time/clock.h"
+
+namespace gorvan {
+
+class Config;
+struct TICrec;
+struct ToBeRepRec;
+
+struct FileFacts {
+  std::string Name;
+  std::int64_t Size = 0;
+  FileTime Time = 0;
+};
+
+// The file as its TIC describes it, for an announcement or a banner.
+ToBeRepRec FileReportRecord(const TICrec& tic, const FileMGRrec& echo);
+// The file as it was imported, for a bill or the queue of the new-file reports.
+ToBeRepRec ImportedFileRecord(const TICrec& tic, const FileMGRrec& echo, const FileFacts& imported);
+
+// What the echo charges for a file of that size, before it is shared.
+double EchoCost(const FileMGRrec& echo, std::int64_t size);
+// In whole hundredths, and at least one unless it is 0.
+double RoundedCost(double cost);
+
+// Adds the record to a system's bill. One that costs nothing is left out, and one that cannot be written is lost.
+void AddBillEntry(Config& config, const netaddress& system, const ToBeRepRec& record);
+
+// Counts an imported file of that size in its echo, and saves the echo.
+void UpdateAreaCounters(Config& config, const Clock& clock, StoredEcho& echo, std::int64_t size);
+
+// Adds an imported file to STATFILE.GVN, when the setup keeps statistics.
+void RecordAreaStatistics(Config& config, const Clock& clock, const FileMGRrec& echo, const FileFacts& file,
+                          const netaddress& sender, const ForwardList& list);
+
+}  // namespace gorvan

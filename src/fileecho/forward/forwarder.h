@@ -1,0 +1,65 @@
+// Sending a file on to connected systems.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "fileecho/forward/accounts.h"
+#include "fileecho/forward/forward_list.h"
+#include "shared/files/path.h"
+#include "shared/log.h"
+#include "shared/run_counters.h"
+
+namespace gorvan {
+
+class Poster;
+
+// One file on its way out.
+struct Shipment {
+  // As it is on disk. It must stay there until the mailer has sent it.
+  Path File;
+  // It goes without a TIC.
+  bool PlainFile = false;
+  // Of the announcement, for the systems that want one; empty for none.
+  std::string Template;
+  LinkSelection Selection = LinkSelection::Everyone;
+  // The TICs list the receivers in place of the Seenby lines that came in.
+  bool SeenByAll = false;
+  // What the bills call the file, where that is not what the TIC says.
+  std::optional<FileFacts> Imported;
+};
+
+// The run's one forwarder. It knows nothing of where a file came from:
+//
+//   const ForwardList list = forwarder.BuildForwardList(tic, echo, size, LinkSelection::Everyone);
+//   if (!forwarder.ForwardToLinks(list, tic, echo, {.File = file, .Template = echo.AnnounceTemplate.Str()})) ...
+class Forwarder {
+ public:
+  Forwarder(Config& config, Log& log, RunCounters& counters, Poster& poster);
+  ~Forwarder();
+
+  // The selected links of the echo that are sent files. Adds them to the TIC's seen-by list and, unless the selection
+  // is OthersOnly, turns its Cost into the cost per system for a file of that size.
+  ForwardList BuildForwardList(TICrec& tic, const FileMGRrec& echo, std::int64_t size, LinkSelection selection);
+
+  // Gives each system its own TIC and the file, in the way its node record asks for, and charges those that pay. It may
+  // fill in the TIC's Desc and Origin. A plain file needs only a TIC with File and Size, and may have an empty echo.
+  //
+  // False when a failed write has left some system without the file or its TIC. The others have been served; whoever
+  // can should keep what the file came with, so that the next run sends it again.
+  [[nodiscard]] bool ForwardToLinks(const ForwardList& list, TICrec& tic, const FileMGRrec& echo,
+                                    const Shipment& shipment);
+
+  // Takes over the packages that earlier runs left unpacked. Before the first forwarding.
+  void LoadTicArchives();
+  // Makes the archives of the packages, which the outbound names already. After the last forwarding.
+  void PackOutboundFiles();
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace gorvan
