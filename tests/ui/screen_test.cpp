@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "shared/fatal_error.h"
+#include "support/scoped_env.h"
+#include "support/scripted_terminal.h"
+#include "support/temp_dir.h"
+#include "ui/frame.h"
+
+namespace gorvan {
+namespace {
+
+using test::ScriptedKit;
+
+TEST(Screen, EscapesTakeNoCellAndColourThePadding) {
+  ScriptedKit ui;
+  ui.kit.FillScreen('.', 7);
+  ui.kit.WriteAt(2, 1, 3, "a" + ColourEscape(30) + "b", 4);
+  ui.kit.WriteAt(2, 2, 3, "abcdef", 4);
+  ui.kit.WriteAt(2, 3, 3, "ab\x01");
+  EXPECT_EQ(ui.TextAt(1, 1, 6), ".ab  .");
+  EXPECT_EQ(ui.ColourAt(2, 1), 3);
+  EXPECT_EQ(ui.ColourAt(5, 1), 30);
+  EXPECT_EQ(ui.TextAt(1, 2, 6), ".abcd.");
+  EXPECT_EQ(ui.TextAt(1, 3, 6), ".ab...");
+  EXPECT_EQ(VisibleLength("a\x01\x01z\x01"), 2);
+}
+
+TEST(Screen, ClipsOnEverySide) {
+  ScriptedKit ui({10, 3});
+  ui.kit.WriteAt(-1, 1, 7, "abcd");
+  ui.kit.WriteAt(9, 1, 7, "efgh", 200);
+  ui.kit.WriteColoured(1, 0, 7, "above");
+  ui.kit.WriteAt(1, 4, 7, "below");
+  DrawShadowFrame(ui.kit, {-5, -5, 300, 300}, 7);
+  EXPECT_EQ(ui.Text(), "cd      ef\n\n\n");
+}
+
+TEST(Screen, CentresTheLayoutAndNestsItsOffsets) {
+  ScriptedKit ui({132, 50});
+  {
+    const auto outer = ui.kit.SetScreenOffsets(kRealScreen);
+    { const auto inner = ui.kit.SetScreenOffsets(kRealRows); }
+    ui.kit.WriteAt(1, 1, 7, "real");
+  }
+  ui.kit.WriteColoured(1, 1, 7, "centred");
+  EXPECT_EQ(ui.Row(1), "real");
+  EXPECT_EQ(ui.TextAt(27, 13, 7), "centred");
+  EXPECT_EQ(ui.Cursor(), (ScreenCursor{27, 13}));
+
+  EXPECT_EQ(ScriptedKit({80, 20}).kit.RowOffset(), 0);
+}
+
+TEST(Screen, ScrollsOnlyTheRegion) {
+  ScriptedKit ui({3, 4});
+  for (int row = 1; row <= 4; ++row) ui.kit.WriteAt(1, row, 7, std::string(3, '0' + row));
+  ui.kit.ScrollRegion({2, 1, 2, 2}, ScrollDirection::Up);
+  ui.kit.ScrollRegion({3, 2, 3, 4}, ScrollDirection::Down);
+  EXPECT_EQ(ui.Text(), "121\n232\n332\n443\n");
+}
+
+TEST(Screen, ShadowKeepsCharactersAndSparesTheBottomRows) {
+  ScriptedKit ui;
+  ui.kit.FillScreen('.', 7);
+  DrawShadowFrame(ui.kit, {10, 5, 13, 8}, 31);
+  EXPECT_EQ(ui.TextAt(10, 5, 5), "\xDA\xC4\xC4\xBF.");
+  EXPECT_EQ(ui.TextAt(10, 6, 5), "\xB3..\xB3.");
+  for (const auto& [column, row, colour] : {std::tuple{14, 5, 7}, {14, 6, 8}, {11, 9, 7}, {12, 9, 8}, {14, 9, 8}}) {
+    EXPECT_EQ(ui.ColourAt(column, row), colour) << column << ',' << row;
+  }
+  DrawShadowFrame(ui.kit, {10, 20, 13, 23}, 31);
+  EXPECT_EQ(ui.ColourAt(12, 24), 7);
+}
+
+TEST(Screen, KeyLineFillsTheRealBottomRow) {
+  ScriptedKit ui({100, 30});
+  ui.kit.ShowKeyLine("~Ins~ert ~odd", 7, 14);
+  EXPECT_EQ(ui.Row(30), "Insert odd");
+  EXPECT_EQ(ui.ColourAt(3, 30), 14);
+  EXPECT_EQ(ui.ColourAt(4, 30), 7);
+  EXPECT_EQ(ui.ColourAt(100, 30), 14);
+}
+
+TEST(Screen, StackRestoresShowsAndDrops) {
+  ScriptedKit ui({1, 1});
+  for (const char* text : {"a", "b", "c"}) {
+    ui.kit.WriteAt(1, 1, 7, text);
+    ui.kit.PushScreen();
+  }
+  ui.kit.DropScreen();
+  ui.kit.ShowSavedScreen();
+  EXPECT_EQ(ui.Row(1), "b");
+  for (int pops = 0; pops < 3; ++pops) ui.kit.PopScreen();
+  EXPECT_EQ(ui.Row(1), "a");
+}
+
+TEST(Screen, EndOfInputNeverSpins) {
+  test::ScriptedTerminal terminal;
+  EXPECT_THROW(Screen(terminal).ReadKey(), FatalError);
+  Screen lenient(terminal, AtEndOfInput::ReadEsc);
+  EXPECT_EQ(lenient.ReadKey(), Key::Esc);
+  EXPECT_THROW(for (;;) lenient.ReadKey(), FatalError);
+}
+
+TEST(Screen, ShellIsComspecElseShell) {
+  const test::TempDir dir;
+  const test::ScopedEnv shell("SHELL", dir.WriteScript("shell", "printf S >>" + dir / "ran"));
+  ScriptedKit ui;
+  ui.kit.ShellIfAllowed();
+  ui.kit.DosShell();
+  const test::ScopedEnv comspec("COMSPEC", dir.WriteScript("comspec", "printf C >>" + dir / "ran"));
+  ui.kit.ShellAllowed = true;
+  ui.kit.ShellIfAllowed();
+  EXPECT_EQ(dir.Read("ran"), "SC");
+  EXPECT_EQ(ui.TimesLent(), 2);
+}
+
+}  // namespace
+}  // namespace gorvan

@@ -1,0 +1,88 @@
+#include "update/update_main.h"
+
+#include <gtest/gtest.h>
+
+#include "shared/files/file.h"
+#include "shared/text/concat.h"
+#include "support/old_records.h"
+#include "support/scoped_env.h"
+#include "support/scripted_terminal.h"
+#include "support/temp_dir.h"
+
+namespace gorvan {
+namespace {
+
+struct Update : testing::Test {
+  void Run(std::vector<std::string> arguments = {}) { UpdateMain(terminal, arguments); }
+  void ExpectBox(std::string text, std::string_view answer) {
+    terminal.Then([this, text] { EXPECT_TRUE(terminal.Shows(text)) << text << '\n' << terminal.Text(); }).Type(answer);
+  }
+
+  test::TempDir dir{"/tmp"};
+  test::ScopedEnv configDir{"GORVAN", dir.Root().substr(0, dir.Root().size() - 1)};
+  test::ScriptedTerminal terminal;
+};
+
+TEST_F(Update, EachRefusalHasItsBoxAndChangesNothing) {
+  dir.MakeDir("hatch.gvn");
+  dir.Write("mgicfile.gvn", test::OldMagicName().New);
+  dir.Write("FAREAS.GVN", test::OldEcho().Old + "x");
+  const auto inUse = File::Open(dir.Write("GRPFILE.GVN", test::OldGroup().Old), OpenMode::Exclusive);
+  dir.Write("NODEFILE.GVN", test::OldNode().Old);
+  for (char last : std::string("K123456789")) dir.Write(Concat("NODEFILE.BA", last), "earlier");
+  const auto names = dir.List();
+
+  terminal.Type("y");
+  for (const char* text : {"HATCH.GVN", "MGICFILE.GVN", "fareas.gvn", "grpfile.gvn", "nodefile.gvn"}) {
+    ExpectBox(dir / text, "{Enter}");
+  }
+  Run({"/FORCE", dir.Root()});
+
+  const char* boxes[] = {"Do you want", "not found",       "has already been updated",
+                         "is corrupt",  "share violation", "Too many backup files for"};
+  ASSERT_EQ(terminal.History().size(), std::size(boxes));
+  for (std::size_t box = 0; box < std::size(boxes); ++box) {
+    EXPECT_NE(terminal.History()[box].find(boxes[box]), std::string::npos) << terminal.History()[box];
+  }
+  EXPECT_FALSE(terminal.Showed("Welcome"));
+  EXPECT_EQ(dir.List(), names);
+  EXPECT_EQ(dir.Read("GRPFILE.GVN"), test::OldGroup().Old);
+  EXPECT_EQ(dir.Read("NODEFILE.GVN"), test::OldNode().Old);
+}
+
+TEST_F(Update, EachMenuItemConvertsItsOwnFile) {
+  for (const auto& record : test::OldRecords()) dir.Write(record.FileName, record.Old);
+  terminal.Type("{Enter}");
+  for (const char* file : {"MGICFILE.GVN", "HATCH.GVN", "fareas.gvn", "grpfile.gvn", "nodefile.gvn"}) {
+    terminal.Type("{Enter}");
+    ExpectBox(Concat("Converting ", file, ", please wait"), "o{Enter}");
+    ExpectBox("has already been updated", "c{Down}");
+  }
+  ExpectBox("Convert the Magic filename configuration to 6.01 format", "{Esc}");
+  ExpectBox("  Run GSETUP Index", "o");
+  Run({"/force", "/ignored/"});
+  EXPECT_TRUE(terminal.ScriptIsUsedUp());
+}
+
+TEST_F(Update, ForcedDirectoryGetsNoSeparator) {
+  dir.Write("sub/HATCH.GVN", test::OldHatchEntry().Old);
+  terminal.Type("Y");
+  Run({"/FORCE", dir / "sub"});
+  EXPECT_TRUE(terminal.Showed("subHATCH.GVN"));
+  EXPECT_FALSE(terminal.Showed("Run TALIK"));
+}
+
+TEST_F(Update, ScreenReaderCursorFollowsTheMenuInMonochrome) {
+  terminal = test::ScriptedTerminal({}, false);
+  terminal.Type("y{Down}").Then([&] {
+    const ScreenCursor cursor = terminal.Cursor();
+    EXPECT_EQ(terminal.TextAt(cursor.Column, cursor.Row, 13), "Convert Hatch");
+    EXPECT_EQ(terminal.ColourAt(cursor.Column, cursor.Row), 112);
+    EXPECT_EQ(terminal.ColourAt(1, 1), 112);
+  });
+  Run({"-sfi"});
+  EXPECT_TRUE(terminal.ScriptIsUsedUp());
+}
+
+}  // namespace
+}  // namespace gorvan
