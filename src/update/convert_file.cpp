@@ -66,7 +66,9 @@ void WriteNewRecords(const File& oldFile, const RecordMap& map, TextWriter& out)
 void SwapIn(Replacement& replacement, const Path& old, const Path& backup) {
   LinkOrCopyFileTo(old, backup, IfTaken::Fail).OrThrow();
   auto kept = File::Open(backup, OpenMode::Read);
-  IoResult result = kept ? kept->Sync() : kept.Error();
+  // Where it had to be a copy, it is not yet as private and as safe as the old file.
+  IoResult result = kept ? kept->CopyModeOf(old) : kept.Error();
+  if (result) result = kept->Sync();
   if (result) result = replacement.Commit();
   if (!result) DiscardFile(backup);
   result.OrThrow();
