@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "filebase/text/lines.h"
 #include "shared/text/concat.h"
 #include "shared/text/long_text.h"
 #include "shared/text/pattern.h"
@@ -72,7 +73,6 @@ std::string WithoutPackageCodes(std::string text, BbsPackage package) {
 }  // namespace
 
 std::string DescriptionToStore(std::string_view description, std::string_view echoTag, AreaTagStyleType style) {
-  constexpr char kDosEndOfFile = '\x1A';
   std::string stored;
   char previous = 0;
   for (char c : WithAreaTag(std::string(description.substr(0, kDescriptionLimit)), echoTag, style)) {

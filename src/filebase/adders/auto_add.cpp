@@ -6,7 +6,8 @@
 namespace gorvan {
 
 void AddAreaToBbs(Config& config, Log& log, const FileMGRrec& echo) {
-  const AutoAdderRegistry registry;
+  AutoAdderRegistry registry;
+  RegisterAutoAdders(registry);
   if (const auto adder = registry.CreateBBSAutoAdder(config.FileAreas().Header().BbsType, config, log)) {
     adder->AddArea(echo);
   }

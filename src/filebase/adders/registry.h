@@ -23,7 +23,7 @@ class TBBSAutoAdder {
 
 using TBBSAutoAdderClass = std::function<std::unique_ptr<TBBSAutoAdder>(Config&, Log&)>;
 
-// Starts out empty.
+// Starts out empty; see RegisterAutoAdders.
 class AutoAdderRegistry {
  public:
   // Replaces an earlier registration for the type.
@@ -39,5 +39,8 @@ class AutoAdderRegistry {
  private:
   std::array<TBBSAutoAdderClass, 256> classes_;
 };
+
+// Registers the adders of all packages.
+void RegisterAutoAdders(AutoAdderRegistry& registry);
 
 }  // namespace gorvan

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "filebase/list_dates.h"
+#include "filebase/text/lines.h"
 #include "shared/text/concat.h"
 #include "shared/text/long_text.h"
 #include "shared/text/numbers.h"
@@ -44,12 +45,6 @@ std::string_view TakeWord(std::string_view& rest) {
   return word;
 }
 
-std::string_view TakeLine(std::string_view& rest) {
-  const std::string_view line = rest.substr(0, rest.find(kListLineEnd));
-  rest.remove_prefix(std::min(rest.size(), line.size() + kListLineEnd.size()));
-  return line;
-}
-
 std::optional<std::int64_t> ParseSize(std::string_view word) { return ParseInteger(RemoveChar(word, ',')); }
 
 bool StartsWithSizeAndDate(std::string_view text) {
@@ -60,7 +55,7 @@ bool StartsWithSizeAndDate(std::string_view text) {
 // A line of the box in code page 437, with the given characters where the caption has its dividers.
 std::string FrameLine(char left, char fill, char divider, char right) {
   return Concat(left, Replicate(fill, 12), divider, Replicate(fill, 7), divider, Replicate(fill, 10), divider,
-                Replicate(fill, 44), right, kListLineEnd);
+                Replicate(fill, 44), right, kDosLineEnd);
 }
 
 std::string FramedHeading() {
@@ -68,7 +63,7 @@ std::string FramedHeading() {
   constexpr char kRule = '\xCD';
   return Concat(FrameLine('\xD5', kRule, kRule, '\xB8'), FrameLine(kBar, ' ', ' ', kBar),
                 FrameLine('\xC6', kRule, '\xD1', '\xB5'), kBar, " File Name  ", kBar, "  Size ", kBar, "   Date   ",
-                kBar, "    File Description                        ", kBar, kListLineEnd,
+                kBar, "    File Description                        ", kBar, kDosLineEnd,
                 FrameLine('\xD4', kRule, '\xCF', '\xBE'));
 }
 
@@ -95,8 +90,8 @@ ListLayout::ListLayout(BbsPackage kind, const GORVANcfg& setup)
 std::string ListLayout::Heading() const {
   if (kind_ == BbsPackage::FramedList) return FramedHeading();
   if (kind_ != BbsPackage::PCBoard) return "";
-  return Concat("Filename       Size      Date    Description of File Contents", kListLineEnd,
-                "============ ========  ========  ============================================", kListLineEnd);
+  return Concat("Filename       Size      Date    Description of File Contents", kDosLineEnd,
+                "============ ========  ========  ============================================", kDosLineEnd);
 }
 
 std::string ListLayout::NameAndColumns(const filerecord& entry) const {
@@ -113,7 +108,7 @@ std::string ListLayout::NameAndColumns(const filerecord& entry) const {
 std::string ListLayout::PieceSeparator() const {
   if (kind_ == BbsPackage::AtCodeList) return "@n";
   if (oneLine_) return " ";
-  return Concat(kListLineEnd, Replicate(' ', indent_), mark_, kind_ == BbsPackage::TBBS ? ">" : "",
+  return Concat(kDosLineEnd, Replicate(' ', indent_), mark_, kind_ == BbsPackage::TBBS ? ">" : "",
                 Replicate(' ', gap_));
 }
 
@@ -122,7 +117,7 @@ std::string ListLayout::Format(const filerecord& entry, std::string_view downloa
   std::string_view rest = entry.LongDesc;
   lines += Concat(NameAndColumns(entry), firstPrefix_, CutWrappedLine(rest, width_));
   while (!rest.empty()) lines += Concat(PieceSeparator(), CutWrappedLine(rest, width_));
-  return lines += kListLineEnd;
+  return lines += kDosLineEnd;
 }
 
 bool ListLayout::IsContinuation(std::string_view line) const {
@@ -158,7 +153,7 @@ ListLayout::EntryLine ListLayout::Split(std::string_view line) const {
 }
 
 std::optional<filerecord> ListLayout::Parse(std::string_view lines) const {
-  auto [name, rest] = Split(TakeLine(lines));
+  auto [name, rest] = Split(TakeStoredLine(lines));
   filerecord entry{.Name = UpperStr(name)};
   if (ColumnsOf(kind_) || StartsWithSizeAndDate(rest)) {
     const auto size = ParseSize(TakeWord(rest));
@@ -170,7 +165,7 @@ std::optional<filerecord> ListLayout::Parse(std::string_view lines) const {
   entry.LongDesc = TrimmedView(rest).substr(0, kDescriptionLimit);
   while (!lines.empty() && entry.LongDesc.size() < kDescriptionLimit) {
     entry.LongDesc += '\r';
-    entry.LongDesc += ContinuationText(TakeLine(lines)).substr(0, kDescriptionLimit - entry.LongDesc.size());
+    entry.LongDesc += ContinuationText(TakeStoredLine(lines)).substr(0, kDescriptionLimit - entry.LongDesc.size());
   }
   if (kind_ == BbsPackage::SpitFire) entry.LongDesc = ReplaceChar(entry.LongDesc, kSpitFireLineBreak, '\r');
   return entry;

@@ -12,8 +12,6 @@
 
 namespace gorvan {
 
-inline constexpr std::string_view kListLineEnd = "\r\n";
-
 // The package names a list in a layout of its own for each area.
 bool HasOwnListLayout(BbsPackage package);
 

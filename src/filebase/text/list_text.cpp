@@ -2,23 +2,12 @@
 
 #include <algorithm>
 
+#include "filebase/text/lines.h"
 #include "shared/text/file_mask.h"
 #include "shared/text/strings.h"
 
 namespace gorvan {
 namespace {
-
-constexpr char kDosEndOfFile = '\x1A';
-
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-std::string_view TakeStoredLine(std::string_view& rest) {
-  const std::string_view line = rest.substr(0, std::find_if(rest.begin(), rest.end(), IsLineEnd) - rest.begin());
-  rest.remove_prefix(line.size());
-  const bool pair = rest.starts_with("\r\n") || rest.starts_with("\n\r");
-  rest.remove_prefix(std::min<std::size_t>(rest.size(), pair ? 2 : 1));
-  return line;
-}
 
 // Comments start with words like ";" and "---", and must not go when a file of that name comes.
 bool IsCommentMark(std::string_view word) { return word.find_first_not_of(";:-=*#%'!>_~") == std::string_view::npos; }
@@ -27,13 +16,13 @@ bool IsCommentMark(std::string_view word) { return word.find_first_not_of(";:-=*
 
 ListText::ListText(ListLayout layout, std::string_view stored) : layout_(std::move(layout)) {
   text_.reserve(stored.size());
-  for (stored = TrimmedRightView(stored, {kDosEndOfFile}); !stored.empty();) {
+  for (stored = WithoutEndOfFileMark(stored); !stored.empty();) {
     const std::string_view line = TakeStoredLine(stored);
     if (items_.empty() || !layout_.IsContinuation(line)) {
       Register(items_.emplace_back(ItemFor(line)));
       items_.back().Offset = text_.size();
     }
-    text_.append(line).append(kListLineEnd);
+    text_.append(line).append(kDosLineEnd);
     items_.back().Length = text_.size() - items_.back().Offset;
   }
 }
@@ -112,7 +101,7 @@ void ListText::Apply(const Edit& edit, std::string_view newLines) {
   if (!edit.Dropped.empty()) renumberFrom(edit.Dropped.front());
   if (newLines.empty()) return;
 
-  Item item = ItemFor(newLines.substr(0, newLines.find(kListLineEnd)));
+  Item item = ItemFor(newLines.substr(0, newLines.find(kDosLineEnd)));
   item.Length = newLines.size();
   Register(item);
   if (place < items_.size() && !items_[place].Sorted) hasSections_ = true;

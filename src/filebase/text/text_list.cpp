@@ -129,7 +129,7 @@ std::unique_ptr<AreaList> OpenNamedList(const ListContext& context, ListCache& c
 }
 
 std::unique_ptr<AreaList> OpenFilesBbs(const ListContext& context, ListCache& cache) {
-  const Path path(context.AreaDir + "FILES.BBS");
+  const Path path(Concat(context.AreaDir, kFilesBbs));
   if (!ResetFileEx(path, OpenMode::Read, context.Missing)) return nullptr;
   const ListLayout layout(KindOfFilesBbs(context.Package()), context.Station.Setup());
   const bool indexed = context.Package() == BbsPackage::ProBoard && !context.Area.Path.empty();
