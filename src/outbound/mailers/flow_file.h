@@ -24,6 +24,7 @@ struct FlowLine {
 };
 
 // The lines that are not empty. Besides our marks "#" and "^" there are "-" (delete), "@" (keep), "~" and "!" (done).
+// A flow file that another program has locked gives a failure that IsInUse.
 Result<std::vector<FlowLine>> ReadFlowFile(const Path& flowFile);
 
 // These two are for whoever holds the system's busy flag.

@@ -1,0 +1,31 @@
+#include "outbound/area_list.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace gorvan {
+namespace {
+
+TEST(AreaListTest, PlainListsHoldATagAndADescription) {
+  const test::TempDir dir;
+  const std::string file = dir.Write("a.lst", "\r\n newfiles \t New  uploads \r\nbare\nNEWFILES again\n");
+  const AreaList list(file, AreaListForm::Plain);
+  EXPECT_EQ(list.Find("NewFiles"), "New  uploads");
+  EXPECT_EQ(list.Find("BARE"), "");
+  EXPECT_EQ(list.Find("NEW"), std::nullopt);
+  EXPECT_EQ(FindTagInAreaList(file, "BARE", AreaListForm::Plain), "");
+  EXPECT_EQ(FindTagInAreaList(dir / "missing", "BARE", AreaListForm::Plain), std::nullopt);
+}
+
+TEST(AreaListTest, ExtendedListsHaveCommentsAndFurtherWords) {
+  const test::TempDir dir;
+  TextReader list = *ResetTextEx(dir.Write("a.lst", "% A 0 ! x\n ; B\n\nArea\nArea  newfiles\t0  !  New uploads\n"));
+  EXPECT_THAT(ReadAreaListLine(list, AreaListForm::Extended).value(),
+              testing::FieldsAre("NEWFILES", "0", "!", "New uploads"));
+  EXPECT_FALSE(ReadAreaListLine(list, AreaListForm::Extended));
+}
+
+}  // namespace
+}  // namespace gorvan

@@ -1,0 +1,206 @@
+#include <csignal>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "outbound/outbound.h"
+#include "support/faults.h"
+#include "support/station.h"
+
+namespace gorvan {
+namespace {
+
+using enum FlavourType;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr netaddress kNode{2, 250, 1, 0};
+
+class FlowFileTest : public testing::Test, public test::Station {
+ protected:
+  Outbound Make() { return {Open(), log}; }
+  void SetDomain(std::size_t index, std::uint16_t zone, std::string_view domain) {
+    setup.ZoneDomains[index] = {zone, ShortString<25>(domain)};
+  }
+};
+
+TEST_F(FlowFileTest, NamesAreInLowerCaseLinesAsOnDiskAndBothLeadBack) {
+  SetDomain(0, 2, "fidonet.org");
+  SetDomain(1, 3, "FidoNet");
+  SetDomain(2, 21, "OtherNet.ftn");
+  const std::string file = dir.Write("Mixed/FILE.ZIP", "x");
+  const struct {
+    netaddress Address;
+    FlavourTypeSet Flavours;
+    std::string FlowFile;
+    std::string Mark;
+  } cases[] = {
+      {kNode, {Normal, Standard}, "out/00fa0001.flo"},
+      {kNode, {Normal, Hold, Truncate, Zapp}, "out/00fa0001.hlo", "#"},
+      {kNode, {Immediate}, "out/00fa0001.ilo"},
+      {{2, 250, 1, 12}, {Crash, Hold, Zapp}, "out/00fa0001.pnt/0000000c.clo", "^"},
+      {{10, 250, 1, 12}, {Direct, Normal}, "out.00a/00fa0001.pnt/0000000c.dlo"},
+      {{3, 2, 3, 0}, {}, "out.003/00020003.flo"},
+      {{21, 2, 3, 0}, {Normal}, "othernet.015/00020003.flo"},
+      {{4099, 2, 3, 0}, {Normal}, "out.1003/00020003.flo"},
+  };
+  Outbound outbound = Make();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.FlowFile);
+    const Path flowFile = Path::Exact(dir / ("flow/" + c.FlowFile));
+    EXPECT_EQ(outbound.FlowFileAttach(c.Address, dir / "mixed/file.zip", c.Flavours), flowFile.Name());
+    EXPECT_EQ(dir.Read(flowFile.Text()), c.Mark + file + "\n");
+    EXPECT_FALSE(dir.Exists(WithExtension(flowFile.Text(), ".bsy")));
+    EXPECT_EQ(outbound.Names().AddressFromOutboundPath(flowFile.Directory(), flowFile.Name()), c.Address);
+  }
+}
+
+TEST_F(FlowFileTest, SomeMailersKnowNoDomains) {
+  SetDomain(0, 21, "othernet");
+  for (const MailerModeType mode : {MailerModeType::PortalOfPower, MailerModeType::McMailMode}) {
+    setup.MailerMode = mode;
+    EXPECT_EQ(FlowNames(setup, "/ftn/out/").ZoneDirectory(21), "/ftn/out.015/");
+  }
+}
+
+TEST_F(FlowFileTest, AddressesAreReadInAnyCaseAndOnlyFromNamesThatSpellOne) {
+  const FlowNames names(setup, "/ftn/mail.out/");
+  EXPECT_EQ(names.AddressFromOutboundPath("/ftn/OUT.00A/00FA0001.PNT", "0000000C.CLO"), (netaddress{10, 250, 1, 12}));
+  EXPECT_EQ(names.AddressFromOutboundPath("/ftn/mail.out/", "00fa0001.flo"), kNode);
+  for (const char* directory : {"/out.02", "/out.0002", "/out.bak", "/out.000", "/out/junk.pnt"}) {
+    EXPECT_EQ(names.AddressFromOutboundPath(directory, "00020003.flo"), std::nullopt) << directory;
+  }
+  EXPECT_EQ(names.AddressFromOutboundPath("/out", "readme.flo"), std::nullopt);
+}
+
+TEST_F(FlowFileTest, LinesWaitWhileTheMailerIsBusyAndThenArriveInOrder) {
+  Outbound outbound = Make();
+  for (const std::string flag : {"00fa0001.bsy", "00FA0001.BSY", "00FA0001.bsy"}) {
+    SCOPED_TRACE(flag);
+    dir.Write("flow/out/00fa0001.flo", "/unended");
+    dir.SetTime("flow/out/00fa0001.flo", 1000);
+    dir.Write("flow/out/" + flag, "");
+    EXPECT_EQ(outbound.FlowFileAttach(kNode, "/a", {Normal}), "00fa0001.fgv");
+    EXPECT_EQ(outbound.FlowFileAttach(kNode, "/b", {Normal, Zapp}), "00fa0001.fgv");
+    EXPECT_EQ(dir.Read("flow/out/00fa0001.flo"), "/unended");
+    EXPECT_THAT(dir.List("flow/out"), testing::UnorderedElementsAre(flag, "00fa0001.fgv", "00fa0001.flo"));
+
+    dir.Remove("flow/out/" + flag);
+    EXPECT_TRUE(
+        outbound.FlowFileAttach(kNode, std::array{Attachment{"/c"}, Attachment{"/d", AfterSending::Delete}}, {}));
+    EXPECT_EQ(dir.Read("flow/out/00fa0001.flo"), "/unended\n/a\n^/b\n/c\n^/d\n");
+    EXPECT_EQ(FileTimeOf(dir / "flow/out/00fa0001.flo"), 1000);
+    EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.flo"));
+  }
+}
+
+TEST_F(FlowFileTest, AClaimKeepsOthersOutAndAttachesUnderItsOwnFlag) {
+  Outbound outbound = Make();
+  {
+    const std::optional<FlowClaim> claim = outbound.Claim(kNode);
+    ASSERT_TRUE(claim && !claim->IsBusy());
+    EXPECT_TRUE(outbound.Claim(kNode)->IsBusy());
+    EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.bsy"));
+    EXPECT_EQ(claim->Attach(std::array{Attachment{"/a"}}, {Hold}), "00fa0001.hlo");
+  }
+  EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.hlo"));
+}
+
+TEST_F(FlowFileTest, ARunThatIsToldToEndLeavesNoFlag) {
+  Outbound outbound = Make();
+  const auto interrupted = [&] {
+    const std::optional<FlowClaim> claim = outbound.Claim(kNode);
+    std::raise(SIGTERM);
+    (void)claim->Attach(std::array{Attachment{"/a"}}, {});
+  };
+  EXPECT_EXIT(interrupted(), testing::KilledBySignal(SIGTERM), "");
+  EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.flo"));
+}
+
+TEST_F(FlowFileTest, NothingIsAttachedWithoutAPlaceOrForANameThatWouldAddALine) {
+  Outbound outbound = Make();
+  for (const char* name : {"/in/a\n^/etc/passwd", "/in/a\rb", ""}) {
+    EXPECT_FALSE(outbound.FlowFileAttach(kNode, std::array{Attachment{"/fine"}, Attachment{name}}, {Normal}));
+  }
+  dir.Write("flow/out.003", "a file in the way");
+  EXPECT_FALSE(outbound.FlowFileAttach({3, 1, 1, 0}, "/a", {Normal}));
+  EXPECT_THAT(shown, HasSubstr("Unable to create holding directory for 3:1/1\n"));
+  Open().Setup().MailerQueuePath = "";
+  EXPECT_FALSE(Make().FlowFileAttach(kNode, "/a", {Normal}));
+  EXPECT_THAT(dir.List("flow/out"), IsEmpty());
+}
+
+TEST_F(FlowFileTest, WhateverFailsNoLineIsLostOrTorn) {
+  Outbound outbound = Make();
+  const auto contents = [&](const char* name) { return dir.Exists(name) ? dir.Read(name) : ""; };
+  for (const auto call : {test::Call::OpenForReading, test::Call::OpenForWriting, test::Call::Write}) {
+    for (int nth = 1;; ++nth) {
+      dir.Write("flow/out/00fa0001.flo", "/old\n");
+      dir.Write("flow/out/00fa0001.fgv", "/pending\n");
+      const test::Faults faults({.On = call, .Nth = nth});
+      const bool attached = outbound.FlowFileAttach(kNode, "/new", {Normal}).has_value();
+      if (!faults.Fired()) break;
+      const std::string all = contents("flow/out/00fa0001.flo") + contents("flow/out/00fa0001.fgv");
+      EXPECT_THAT(all, attached ? testing::AnyOfArray({"/old\n/pending\n/new\n", "/old\n/new\n/pending\n"})
+                                : testing::AnyOfArray({"/old\n/pending\n"}));
+      EXPECT_FALSE(dir.Exists("flow/out/00fa0001.bsy"));
+    }
+  }
+}
+
+TEST_F(FlowFileTest, MaintenanceReadsEveryMarkAndMergesPendingFiles) {
+  const Path pending = dir.Write("flow/out/00FA0001.HGV", "#/a\r\n-/b\r\n\r\n@/c\n~/d\n/e");
+  const Path flowFile = SystemFiles::Beside(pending).FlowFile('H');
+  ASSERT_TRUE(MergePendingFlowFile(pending, flowFile));
+  EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.hlo"));
+  using testing::FieldsAre;
+  EXPECT_THAT(*ReadFlowFile(flowFile), ElementsAre(FieldsAre("#/a", "/a", AfterSending::Truncate, false),
+                                                   FieldsAre("-/b", "/b", AfterSending::Delete, false),
+                                                   FieldsAre("@/c", "/c", AfterSending::Keep, false),
+                                                   FieldsAre("~/d", "/d", AfterSending::Keep, true),
+                                                   FieldsAre("/e", "/e", AfterSending::Keep, false)));
+}
+
+class OwnFlowFileTest : public FlowFileTest {
+ protected:
+  // Gives the packets that were offered; one named "stays.pkt" is not dealt with.
+  std::vector<std::string> Scan(std::string_view flag) {
+    std::vector<std::string> offered;
+    Make().ScanOwnFlowFiles([&](const Path& packet) {
+      EXPECT_TRUE(dir.Exists(flag));
+      offered.push_back(packet.Text());
+      return packet.Name() != "stays.pkt";
+    });
+    return offered;
+  }
+};
+
+TEST_F(OwnFlowFileTest, APointAkaLeavesItsBossAloneAndOtherLinesStay) {
+  setup.Addresses[40] = {2, 250, 1, 12};
+  const std::string mail = dir.Write("out/A.PKT", "");
+  const std::string stays = dir.Write("out/stays.pkt", "");
+  dir.Write("flow/out/00fa0001.flo", "^" + mail + "\n");
+  const std::string own = "flow/out/00fa0001.pnt/0000000c.";
+  dir.Write(own + "clo", mail + "\n^/elsewhere/b.pkt\n#" + stays + "\n~sent.pkt\n");
+  dir.Write(own + "FLO", "^c.pkt\n");
+
+  EXPECT_THAT(Scan(own + "bsy"), ElementsAre(mail, stays, dir / "flow/out/00fa0001.pnt/c.pkt"));
+  EXPECT_THAT(shown, HasSubstr("Reading .?LO file: " + dir / (own + "clo\n")));
+  EXPECT_EQ(dir.Read("flow/out/00fa0001.flo"), "^" + mail + "\n");
+  EXPECT_EQ(dir.Read(own + "clo"), "^/elsewhere/b.pkt\n#" + stays + "\n~sent.pkt\n");
+  EXPECT_THAT(dir.List("flow/out/00fa0001.pnt"), ElementsAre("0000000c.clo"));
+}
+
+TEST_F(OwnFlowFileTest, APointSystemScansItsPointButNotWhileThatIsBusy) {
+  setup.PointNumber = 1;
+  dir.Write("flow/out/01180064.flo", "boss.pkt\n");
+  dir.Write("flow/out/01180064.pnt/00000001.flo", "own.pkt\n");
+  const std::string flag = dir.Write("flow/out/01180064.pnt/00000001.bsy", "");
+  EXPECT_THAT(Scan(flag), IsEmpty());
+  dir.Remove(flag);
+  EXPECT_THAT(Scan(flag), ElementsAre(dir / "flow/out/01180064.pnt/own.pkt"));
+}
+
+}  // namespace
+}  // namespace gorvan
