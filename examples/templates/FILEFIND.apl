@@ -1,0 +1,21 @@
+; The reply to a FileFind request.
+Hello @MSGTO,
+
+Your search for "@MSGSUBJECT" found this at @SYSTEMNAME (@AKATOUSE):
+@AREABEGIN
+
+Area @AREANR: @FILEECHO
+@FILEBEGIN
+@FILTERANSI
+@ALLOWBREAK
+@TEST(@COPY(@REQUESTNAME,13),<>,"")
+@FILENAME
+             @JUST(@FILESIZE,R,13) @FILEDATE @JUST(@FILEDESC,L,42)
+@ELSE
+@JUST(@FILENAME,L,12) @JUST(@FILESIZE,R,13) @FILEDATE @JUST(@FILEDESC,L,42)
+@END
+                                    @OVERFLOW
+@END
+@END
+
+@TOTALFILES file(s), @TOTALBYTES bytes.

@@ -1,0 +1,2 @@
+; The answer to %RESUME.
+Welcome back. Your areas at @SYSTEMNAME are being sent again.
