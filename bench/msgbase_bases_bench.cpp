@@ -63,7 +63,7 @@ void CompareFormat(const std::string& name, std::size_t textLength, Make make, R
       Site site;
       Fill(make(site), count, textLength);
       auto base = make(site);
-      watch.Time([&] { Require(base.OpenReadWrite() && base.Pack({}, rest...).KeptCount == count); });
+      watch.Time([&] { Require(base.OpenReadWrite() && base.Pack({}, rest...).Outcome && base.MsgCount() == count); });
     };
   };
   Compare({name + ": appending to 50,000 messages / to none", appendTo(kLargeBase), appendTo(0), 1.5});

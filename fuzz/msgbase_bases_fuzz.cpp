@@ -27,9 +27,6 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
-BaseResult OutcomeOf(BaseResult result) { return result; }
-BaseResult OutcomeOf(const auto& stats) { return stats.Outcome; }
-
 class Trial {
  public:
   Trial(OptionBits<Option> options, std::string_view files) : options_(options), files_(files) {}
@@ -48,7 +45,7 @@ class Trial {
     message.Text = "appended";
     if (options_.Has(Option::AppendFirst)) Attempt([&] { return base.AppendMessage(message); });
     if (options_.Has(Option::ReindexFirst)) {
-      if constexpr (requires { base.Reindex(rest...); }) Attempt([&] { return OutcomeOf(base.Reindex(rest...)); });
+      if constexpr (requires { base.Reindex(rest...); }) Attempt([&] { return base.Reindex(rest...).Outcome; });
       if constexpr (requires { base.IndexFormat(); }) Attempt([&] { return base.Reindex(); });
     }
 
