@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "config/pair_replacement.h"
 #include "shared/crc32.h"
 #include "shared/files/directory.h"
+#include "shared/files/pair_replacement.h"
 #include "shared/text/concat.h"
 
 namespace gorvan {

@@ -12,8 +12,8 @@
 #include "config/keyed/gvn_mareas.h"
 #include "config/keyed/gvn_nodes.h"
 #include "config/keyed/gvn_reports.h"
-#include "config/pair_replacement.h"
 #include "shared/files/file_operations.h"
+#include "shared/files/pair_replacement.h"
 #include "shared/files/replacement.h"
 
 namespace gorvan {

@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::size_t kMostChoices = 23;
 constexpr std::size_t kLongestChoice = 50;
-constexpr int kAddressWidth = 22;
 constexpr int kZoneNetWidth = 10;
 constexpr int kWidestInput = 60;
 
@@ -164,7 +163,7 @@ void BolOBJ::Toggle() {
 
 void AOBJ::Edit() {
   if (Disabled) return;
-  const auto edited = EditPicture(Kit(), AddressToStr(value_), Place, {kAddressWidth, Replicate('M', kAddressWidth)});
+  const auto edited = EditPicture(Kit(), AddressToStr(value_), Place, {kWidth, Replicate('M', kWidth)});
   if (Takes(edited)) {
     value_ = ParseAddress(edited.Value);
     if (HasBadZone(edited.Value)) OkBox(Kit(), "Invalid address");
@@ -172,7 +171,7 @@ void AOBJ::Edit() {
   Show();
 }
 
-void AOBJ::Show() const { ShowText(AddressToStr(value_), kAddressWidth); }
+void AOBJ::Show() const { ShowText(AddressToStr(value_), kWidth); }
 
 void AmOBJ::Edit() {
   if (Disabled) return;

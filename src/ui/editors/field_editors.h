@@ -161,6 +161,8 @@ class BolOBJ : public EditObj {
 // An address. One that is typed without a zone has zone 0, which is no address.
 class AOBJ : public EditObj {
  public:
+  static constexpr int kWidth = 22;
+
   AOBJ(DialogKit& kit, const netaddress& value, int column, int row) : EditObj(kit, column, row), value_(value) {}
 
   void Edit();

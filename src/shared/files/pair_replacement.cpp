@@ -1,4 +1,4 @@
-#include "config/pair_replacement.h"
+#include "shared/files/pair_replacement.h"
 
 #include "shared/files/file_operations.h"
 

@@ -1,0 +1,54 @@
+#include "setup/links/node_pick_list.h"
+
+#include "config/keyed/gvn_nodes.h"
+#include "shared/text/concat.h"
+#include "ui/lists/list_view.h"
+
+namespace gorvan {
+
+// The files are read without their lock, so that names are shown during a processing run too.
+void NodePickList::BuildNodePickList(std::string_view systemDir) {
+  if (built_) return;
+  const auto index = ReadWholeFile(JoinPath(systemDir, TNodeFile::IndexName()));
+  const auto data = File::Open(JoinPath(systemDir, TNodeFile::DataName()), OpenMode::Read);
+  if (!index || !data) return;
+
+  built_ = true;
+  for (std::size_t offset = 0; offset + sizeof(NodeMGRidx) <= index->size(); offset += sizeof(NodeMGRidx)) {
+    const RecordNumber number = RecordFrom<NodeMGRidx>(*index, offset).RecNo;
+    const auto node = data->ReadRecordAt<NodeMGRrec>(static_cast<std::int64_t>(number * sizeof(NodeMGRrec)));
+    if (!node || node->Address.Zone == 0) continue;
+    nodes_.push_back({node->Address, Trimmed(node->SysOp)});
+    lines_.try_emplace(node->Address, static_cast<int>(nodes_.size()));
+  }
+}
+
+std::optional<std::string> NodePickList::FindNodeName(const netaddress& address) const {
+  if (!lines_.contains(address)) return std::nullopt;
+  return nodes_[FindNodeLine(address) - 1].SysOp;
+}
+
+int NodePickList::FindNodeLine(const netaddress& address) const {
+  const auto found = lines_.find(address);
+  return found != lines_.end() ? found->second : 1;
+}
+
+std::string NodePickList::ReadNodeLine(int line) const {
+  constexpr std::size_t kAddressWidth = 23;
+  const Node& node = nodes_[line - 1];
+  return Concat("  ", PadRightBlanks(AddressToStr(node.Address), kAddressWidth), node.SysOp);
+}
+
+std::optional<netaddress> NodePickList::PickNode(DialogKit& kit, const netaddress& start) const {
+  if (nodes_.empty()) return std::nullopt;
+  ViewMgrOBJ list(kit, "Select", 60);
+  list.ColumnHeader = "     #  System                 SysOp";
+  list.EscReturnsZero = true;
+  for (int line = 1; line <= std::ssize(nodes_); ++line) list.AddLine(ReadNodeLine(line));
+
+  const int chosen = list.Run(FindNodeLine(start));
+  if (chosen == 0) return std::nullopt;
+  return nodes_[chosen - 1].Address;
+}
+
+}  // namespace gorvan
