@@ -32,20 +32,20 @@ void TBBSAutoAdderBase::AddArea(const FileMGRrec& area) {
   area_.Tag = ReplaceCharsInSet(area.Tag, kControlChars, '_');
   area_.Description = ReplaceCharsInSet(area.Description, kControlChars, ' ');
   directory_ = WithFinalSeparator(area.DestDir);
-  log_.WriteLog(1, LogSet::Main, '?', "Msg  " + Add());
+  log_.WriteLog(1, LogSet::Main, '?', Add());
   areaFile_.Release();
 }
 
 std::string TBBSAutoAdderBase::Add() {
-  constexpr const char* kFailed = "Unable to add new area to BBS";
-  if (!TryToOpenFiles()) return "Unable to open " + ConfigFileName();
+  constexpr const char* kFailed = "Msg  Unable to add new area to BBS";
+  if (!TryToOpenFiles()) return "Msg  Unable to open " + ConfigFileName();
 
   FileAreaRecord record;
   const bool printable =
       std::none_of(directory_.begin(), directory_.end(), [](char c) { return kControlChars.Has(c); });
   if (area_.DestDir.empty() || !printable || !PutPath(record.Path, directory_)) return kFailed;
   try {
-    if (PathExists()) return "Not adding new area to BBS, area with same path already exists";
+    if (PathExists()) return "Msg  Not adding new area to BBS, area with same path already exists";
     BbsUpdate update;
     if (!NameFileList(record) || !WriteArea(update)) return kFailed;
     update.Commit();
@@ -59,7 +59,7 @@ std::string TBBSAutoAdderBase::Add() {
     error.Report(log_);
   }
   AddFileAreaRecord(record);
-  return "New area added to BBS";
+  return "Msg  New area added to BBS";
 }
 
 bool TBBSAutoAdderBase::TryToOpenFiles() {

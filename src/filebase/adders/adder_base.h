@@ -57,6 +57,7 @@ class TBBSAutoAdderBase : public TBBSAutoAdder {
   Log& Logger() const { return log_; }
 
  private:
+  // Gives the outcome as a line for the log.
   std::string Add();
   bool TryToOpenFiles();
   bool NameFileList(FileAreaRecord& record) const;
