@@ -22,6 +22,7 @@ void Forward(Stopwatch& watch, Attach attach) {
                          Attachment{Path::Exact(station.dir / "tic/00000001.TIC"), AfterSending::Delete}};
   watch.Time([&] {
     for (int file = 0; file < kFiles; ++file) {
+      const DeferredInterruptions wholeFile;
       for (std::uint16_t link = 0; link < kLinks; ++link) {
         if (!attach(outbound, netaddress{2, 280, link, 0}, files)) throw std::runtime_error("not attached");
       }

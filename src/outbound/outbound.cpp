@@ -45,7 +45,7 @@ bool Outbound::UsesFlowFiles() const {
 
 std::optional<FlowClaim> Outbound::Claim(const netaddress& address) {
   if (directory_.empty()) return std::nullopt;
-  std::optional<FlowClaim> claim = FlowClaim::Take(names_, address);
+  std::optional<FlowClaim> claim = FlowClaim::Take(names_, address, settled_);
   if (!claim) log_.WriteLog(0, LogSet::Main, '#', "Unable to create holding directory for " + AddressToStr(address));
   return claim;
 }

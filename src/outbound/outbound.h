@@ -42,6 +42,8 @@ class Outbound {
   // Several files, all or none, at the cost of one:
   //
   //   FlowFileAttach(link, std::array{Attachment{file}, Attachment{tic, AfterSending::Delete}}, flavour)
+  //
+  // A loop over many links is faster still under one DeferredInterruptions.
   std::optional<std::string> FlowFileAttach(const netaddress& address, std::span<const Attachment> files,
                                             FlavourTypeSet flavours);
   // Takes a system's busy flag for longer than an attach. Nothing, after a log line, when its directory cannot be made.
@@ -70,6 +72,7 @@ class Outbound {
   Log& log_;
   std::string directory_;
   FlowNames names_;
+  SettledFlowFiles settled_;
 };
 
 }  // namespace gorvan

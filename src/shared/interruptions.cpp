@@ -2,28 +2,27 @@
 
 #include <signal.h>
 
+#include <initializer_list>
+
 namespace gorvan {
 namespace {
 
-// Gives the mask as it was before.
-sigset_t MaskInterruptions(int how) {
-  sigset_t interruptions;
-  sigemptyset(&interruptions);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interruptions, signal);
-  sigset_t before;
-  sigprocmask(how, &interruptions, &before);
-  return before;
-}
+// They belong to the process, as the signal mask does.
+int deferrals = 0;
+sigset_t maskBefore;
 
 }  // namespace
 
 DeferredInterruptions::DeferredInterruptions() {
-  const sigset_t before = MaskInterruptions(SIG_BLOCK);
-  outermost_ = sigismember(&before, SIGTERM) == 0;
+  if (deferrals++ > 0) return;
+  sigset_t interruptions;
+  sigemptyset(&interruptions);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&interruptions, signal);
+  ::sigprocmask(SIG_BLOCK, &interruptions, &maskBefore);
 }
 
 DeferredInterruptions::~DeferredInterruptions() {
-  if (outermost_) MaskInterruptions(SIG_UNBLOCK);
+  if (--deferrals == 0) ::sigprocmask(SIG_SETMASK, &maskBefore, nullptr);
 }
 
 }  // namespace gorvan

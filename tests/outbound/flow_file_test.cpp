@@ -75,9 +75,9 @@ TEST_F(FlowFileTest, AddressesAreReadInAnyCaseAndOnlyFromNamesThatSpellOne) {
 }
 
 TEST_F(FlowFileTest, LinesWaitWhileTheMailerIsBusyAndThenArriveInOrder) {
-  Outbound outbound = Make();
   for (const std::string flag : {"00fa0001.bsy", "00FA0001.BSY", "00FA0001.bsy"}) {
     SCOPED_TRACE(flag);
+    Outbound outbound = Make();
     dir.Write("flow/out/00fa0001.flo", "/unended");
     dir.SetTime("flow/out/00fa0001.flo", 1000);
     dir.Write("flow/out/" + flag, "");
@@ -93,6 +93,17 @@ TEST_F(FlowFileTest, LinesWaitWhileTheMailerIsBusyAndThenArriveInOrder) {
     EXPECT_EQ(FileTimeOf(dir / "flow/out/00fa0001.flo"), 1000);
     EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.flo"));
   }
+}
+
+TEST_F(FlowFileTest, ASessionInTheMiddleOfARunStrandsNoLine) {
+  Outbound outbound = Make();
+  EXPECT_TRUE(outbound.FlowFileAttach(kNode, "/sent", {}));
+  dir.Write("flow/out/00fa0001.bsy", "");
+  EXPECT_TRUE(outbound.FlowFileAttach(kNode, "/a", {}));
+  dir.Remove("flow/out/00fa0001.flo");
+  dir.Remove("flow/out/00fa0001.bsy");
+  for (const char* file : {"/b", "/c", "/d"}) EXPECT_TRUE(outbound.FlowFileAttach(kNode, file, {}));
+  EXPECT_EQ(dir.Read("flow/out/00fa0001.flo"), "/a\n/b\n/c\n/d\n");
 }
 
 TEST_F(FlowFileTest, AClaimKeepsOthersOutAndAttachesUnderItsOwnFlag) {
@@ -132,12 +143,12 @@ TEST_F(FlowFileTest, NothingIsAttachedWithoutAPlaceOrForANameThatWouldAddALine) 
 }
 
 TEST_F(FlowFileTest, WhateverFailsNoLineIsLostOrTorn) {
-  Outbound outbound = Make();
   const auto contents = [&](const char* name) { return dir.Exists(name) ? dir.Read(name) : ""; };
   for (const auto call : {test::Call::OpenForReading, test::Call::OpenForWriting, test::Call::Write}) {
     for (int nth = 1;; ++nth) {
       dir.Write("flow/out/00fa0001.flo", "/old\n");
       dir.Write("flow/out/00fa0001.fgv", "/pending\n");
+      Outbound outbound = Make();
       const test::Faults faults({.On = call, .Nth = nth});
       const bool attached = outbound.FlowFileAttach(kNode, "/new", {Normal}).has_value();
       if (!faults.Fired()) break;

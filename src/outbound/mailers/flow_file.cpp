@@ -49,12 +49,15 @@ bool EndsInsideLine(const File& file) {
   return size > 0 && file.ReadRecordAt<char>(size - 1) != '\n';
 }
 
+enum class LastLine { Unknown, IsWhole };
+
 // The file keeps its time, by which mailers tell how long mail has been waiting.
-IoResult AppendLines(const Path& flowFile, std::string_view lines) {
+IoResult AppendLines(const Path& flowFile, std::string_view lines, LastLine last = LastLine::Unknown) {
   Result<File> file = File::OpenForAppending(flowFile);
   if (!file) return file.Error();
   const FileTime time = file->GetFileTime();
-  const IoResult written = EndsInsideLine(*file) ? file->Append(Concat('\n', lines)) : file->Append(lines);
+  const bool needsEnd = last == LastLine::Unknown && EndsInsideLine(*file);
+  const IoResult written = needsEnd ? file->Append(Concat('\n', lines)) : file->Append(lines);
   if (!written) return written;
   (void)file->SetFileTime(time);  // refused for a file that the mailer owns
   return file->Close();
@@ -68,16 +71,6 @@ IoResult AppendAfterPending(const Path& flowFile, const Path& pending, std::stri
   }
   if (!EraseFileEx(pending)) (void)TruncateFile(pending);
   return {};
-}
-
-// A pending file that cannot be read waits for a later attach.
-IoResult AppendToFlowFile(const Path& flowFile, const Path& pending, std::string_view lines) {
-  if (NameExists(pending)) {
-    if (const Result<std::string> waiting = ReadWholeFile(pending)) {
-      return AppendAfterPending(flowFile, pending, *waiting, lines);
-    }
-  }
-  return AppendLines(flowFile, lines);
 }
 
 }  // namespace
@@ -112,16 +105,27 @@ IoResult MergePendingFlowFile(const Path& pending, const Path& flowFile) {
 }
 
 // The directories are nearly always there, so they are looked at only when the flag cannot be made.
-std::optional<FlowClaim> FlowClaim::Take(const FlowNames& names, const netaddress& address) {
+std::optional<FlowClaim> FlowClaim::Take(const FlowNames& names, const netaddress& address, SettledFlowFiles& settled) {
   SystemFiles files = names.FilesOf(address);
   if (BusyFlag flag(files.BusyFlag()); flag.IsHeld() || flag.IsBusy()) {
-    return FlowClaim(std::move(files), std::move(flag));
+    return FlowClaim(std::move(files), std::move(flag), settled);
   }
   for (const std::string& directory : {names.ZoneDirectory(address.Zone), files.Directory()}) {
     if (!EnsureDirectory(Path::Exact(directory))) return std::nullopt;
   }
   BusyFlag flag(files.BusyFlag());
-  return FlowClaim(std::move(files), std::move(flag));
+  return FlowClaim(std::move(files), std::move(flag), settled);
+}
+
+// A pending file that cannot be read waits for a later attach.
+IoResult FlowClaim::AppendToFlowFile(const Path& flowFile, const Path& pending, std::string_view lines) const {
+  if (settled_.contains(flowFile.Text())) return AppendLines(flowFile, lines, LastLine::IsWhole);
+  if (const Result<std::string> waiting = ReadWholeFile(pending)) {
+    return AppendAfterPending(flowFile, pending, *waiting, lines);
+  }
+  const IoResult written = AppendLines(flowFile, lines);
+  if (written && !NameExists(pending)) settled_.insert(flowFile.Text());
+  return written;
 }
 
 std::optional<std::string> FlowClaim::Attach(std::span<const Attachment> files, FlavourTypeSet flavours) const {
@@ -129,10 +133,11 @@ std::optional<std::string> FlowClaim::Attach(std::span<const Attachment> files, 
   if (!lines || lines->empty()) return std::nullopt;
 
   const char letter = FlavourLetter(flavours);
+  const Path flowFile = files_.FlowFile(letter);
   const Path pending = files_.PendingFlowFile(letter);
-  const Path target = IsBusy() ? pending : files_.FlowFile(letter);
-  if (!(IsBusy() ? AppendLines(target, *lines) : AppendToFlowFile(target, pending, *lines))) return std::nullopt;
-  return target.Name();
+  if (!IsBusy()) return AppendToFlowFile(flowFile, pending, *lines) ? std::optional(flowFile.Name()) : std::nullopt;
+  settled_.erase(flowFile.Text());
+  return AppendLines(pending, *lines) ? std::optional(pending.Name()) : std::nullopt;
 }
 
 }  // namespace gorvan

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "outbound/mailers/attachment.h"
@@ -34,11 +35,15 @@ IoResult RewriteFlowFile(const Path& flowFile, std::span<const FlowLine> lines);
 // Moves the lines of a pending flow file to the end of a flow file.
 IoResult MergePendingFlowFile(const Path& pending, const Path& flowFile);
 
+// The flow files that a run has added to since it last left lines pending for them. They end with a whole line, and as
+// no other program makes pending files they have none; not looking again saves three system calls an attach.
+using SettledFlowFiles = std::unordered_set<std::string>;
+
 // One system's part of the outbound, with its busy flag for as long as this lives, unless the mailer has that.
 class FlowClaim {
  public:
   // Makes the zone and point directories when they are missing; nothing when that fails.
-  static std::optional<FlowClaim> Take(const FlowNames& names, const netaddress& address);
+  static std::optional<FlowClaim> Take(const FlowNames& names, const netaddress& address, SettledFlowFiles& settled);
 
   bool IsBusy() const { return flag_.IsBusy(); }
 
@@ -46,10 +51,14 @@ class FlowClaim {
   std::optional<std::string> Attach(std::span<const Attachment> files, FlavourTypeSet flavours) const;
 
  private:
-  FlowClaim(SystemFiles files, BusyFlag flag) : files_(std::move(files)), flag_(std::move(flag)) {}
+  FlowClaim(SystemFiles files, BusyFlag flag, SettledFlowFiles& settled)
+      : files_(std::move(files)), flag_(std::move(flag)), settled_(settled) {}
+
+  IoResult AppendToFlowFile(const Path& flowFile, const Path& pending, std::string_view lines) const;
 
   SystemFiles files_;
   BusyFlag flag_;
+  SettledFlowFiles& settled_;
 };
 
 }  // namespace gorvan
