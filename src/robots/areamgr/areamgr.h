@@ -1,0 +1,54 @@
+// The robots with which connected systems manage their subscriptions and settings by netmail.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "shared/files/path.h"
+
+namespace gorvan {
+
+class Config;
+class Forwarder;
+class Log;
+class Notifier;
+class Poster;
+struct GORVANcfg;
+struct RunCounters;
+
+// One robot answers as "GORVAN" and manages file echoes, the other as "AreaMgr" and manages message areas.
+enum class RobotKind { FileEchoes, MsgAreas };
+
+// Whether an upper-cased to-name is in the setup's list of further names for the file-echo robot, and for the
+// mail-area robot.
+bool IsOwnRobotName(const GORVANcfg& setup, std::string_view name);
+bool IsAreaMgrRobotName(const GORVANcfg& setup, std::string_view name);
+
+// The parts of a run that the robots work with.
+struct AreaMgrServices {
+  Config& Configuration;
+  Log& Logs;
+  RunCounters& Counters;
+  Poster& Mail;
+  Notifier& Templates;
+  Forwarder& Files;
+};
+
+class AreaMgr {
+ public:
+  explicit AreaMgr(const AreaMgrServices& services) : services_(services) {}
+
+  // Answers the request in a *.MSG file that the caller does not hold open, then erases it or marks it as received. A
+  // message that cannot be opened, or that is for another system, stays as it is.
+  void ProcessAreaMgrMessage(const Path& message, RobotKind kind);
+
+  // FakeMgr and FakeZiv: a request in a system's name, without its password. The arguments are those of the program:
+  // the command, the system's address, and the words of the request.
+  void ProcessFakeRequest(std::span<const std::string> arguments, RobotKind kind);
+
+ private:
+  AreaMgrServices services_;
+};
+
+}  // namespace gorvan
