@@ -25,6 +25,8 @@ class MSGboxOBJ {
   MSGboxOBJ& Justify(TextJustifyType justify);
   // At most 15 lines of 70 characters. This is the way to add a path, which AddText would cut apart.
   MSGboxOBJ& AddLine(std::string_view text);
+  // The same, but a line that is too long loses its start, and so keeps the name of the file.
+  MSGboxOBJ& AddPathLine(std::string_view text);
   // A line for each part between slashes.
   MSGboxOBJ& AddText(std::string_view text);
   // At most 5 buttons of 25 characters, each starting with the capital letter that answers it.

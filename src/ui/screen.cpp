@@ -6,6 +6,7 @@
 #include "shared/environment.h"
 #include "shared/fatal_error.h"
 #include "shared/programs/program_runner.h"
+#include "shared/text/strings.h"
 
 namespace gorvan {
 namespace {
@@ -33,6 +34,8 @@ int VisibleLength(std::string_view text) {
   }
   return length;
 }
+
+std::string WithoutColours(std::string_view text) { return ReplaceChar(text, kColourEscape, ' '); }
 
 Screen::OffsetScope::OffsetScope(Screen& screen, ScreenOffsets offsets)
     : screen_(screen), found_(std::exchange(screen.offsets_, offsets)) {}

@@ -17,6 +17,9 @@ inline std::string ColourEscape(Colour colour) { return {kColourEscape, static_c
 // The number of cells a text takes.
 int VisibleLength(std::string_view text);
 
+// For a text from a file, in which every byte is to take one cell: a colour escape becomes a blank.
+std::string WithoutColours(std::string_view text);
+
 // The size that boxes and forms are laid out for.
 inline constexpr ScreenSize kLayoutSize{80, 25};
 

@@ -1,10 +1,14 @@
 // The two kinds of list that the setup screens share.
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "shared/fields.h"
+#include "shared/text/strings.h"
 #include "ui/lists/list_view.h"
 
 namespace gorvan {
@@ -59,6 +63,13 @@ class MarkedList : public ViewMgrOBJ {
  private:
   void DrawLine(int entry, bool current) override;
 };
+
+// What F2 does to a set of marks: it sets them all, unless each of its bytes holds one already, and then clears them.
+template <StoredRecord Set>
+void MarkAllOrNone(Set& marks) {
+  const std::span<char> bytes = WritableBytesOf(marks);
+  std::fill(bytes.begin(), bytes.end(), Contains(BytesOf(marks), '\0') ? '\xFF' : '\0');
+}
 
 // For HandleKey: draws the list inactive and runs a form over it, in the middle of a larger screen.
 void RunOverList(ViewMgrOBJ& list, const std::function<void()>& form);

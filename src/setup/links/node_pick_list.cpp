@@ -1,6 +1,7 @@
 #include "setup/links/node_pick_list.h"
 
 #include "config/keyed/gvn_nodes.h"
+#include "config/keyed/peek_records.h"
 #include "shared/text/concat.h"
 #include "ui/lists/list_view.h"
 
@@ -9,18 +10,11 @@ namespace gorvan {
 // The files are read without their lock, so that names are shown during a processing run too.
 void NodePickList::BuildNodePickList(std::string_view systemDir) {
   if (built_) return;
-  const auto index = ReadWholeFile(JoinPath(systemDir, TNodeFile::IndexName()));
-  const auto data = File::Open(JoinPath(systemDir, TNodeFile::DataName()), OpenMode::Read);
-  if (!index || !data) return;
-
-  built_ = true;
-  for (std::size_t offset = 0; offset + sizeof(NodeMGRidx) <= index->size(); offset += sizeof(NodeMGRidx)) {
-    const RecordNumber number = RecordFrom<NodeMGRidx>(*index, offset).RecNo;
-    const auto node = data->ReadRecordAt<NodeMGRrec>(static_cast<std::int64_t>(number * sizeof(NodeMGRrec)));
-    if (!node || node->Address.Zone == 0) continue;
-    nodes_.push_back({node->Address, Trimmed(node->SysOp)});
-    lines_.try_emplace(node->Address, static_cast<int>(nodes_.size()));
-  }
+  built_ = PeekRecords<NodeTraits>(systemDir, [this](const NodeMGRrec& node) {
+    if (node.Address.Zone == 0) return;
+    nodes_.push_back({node.Address, Trimmed(WithoutColours(node.SysOp))});
+    lines_.try_emplace(node.Address, static_cast<int>(nodes_.size()));
+  });
 }
 
 std::optional<std::string> NodePickList::FindNodeName(const netaddress& address) const {

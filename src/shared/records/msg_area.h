@@ -32,6 +32,7 @@ struct SeenByList {
   constexpr bool Contains(std::size_t aka) const {
     return aka / 8 < Bits.size() && (Bits[aka / 8] >> aka % 8 & 1) != 0;
   }
+  constexpr void Flip(std::size_t aka) { Bits.at(aka / 8) ^= 1 << aka % 8; }
 };
 
 struct EchoMGRrec {
