@@ -12,6 +12,7 @@ namespace gorvan {
 namespace {
 
 constexpr std::string_view kClearScreen = "\x1B[2J\x1B[H";
+constexpr std::string_view kEraseLine = "\r\x1B[K";
 constexpr std::string_view kYellow = "\x1B[1;33m";
 constexpr std::string_view kLightCyan = "\x1B[1;36m";
 constexpr std::string_view kPlain = "\x1B[0m";
@@ -36,6 +37,12 @@ void Console::WriteLine(std::string_view text) {
 void Console::Control(std::string_view sequence) {
   if (isTerminal_) out_ << sequence;
 }
+
+void Console::ShowPrompt(std::string_view text) { out_ << text << std::flush; }
+
+void Console::ErasePrompt() { Control(kEraseLine); }
+
+void Console::ResetColour() { Control(kPlain); }
 
 void Console::ShowBanner() {
   Control(kClearScreen);

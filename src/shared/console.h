@@ -20,6 +20,12 @@ class Console {
   // Texts come from strangers, so control characters are shown as blanks and never reach a terminal as such.
   void WriteLine(std::string_view text);
 
+  // A prompt stays on its line until it is erased.
+  void ShowPrompt(std::string_view text);
+  void ErasePrompt();
+  // Back to the terminal's own colours, whatever a child program has left.
+  void ResetColour();
+
   // The start-up banner of the processing program.
   void ShowBanner();
 

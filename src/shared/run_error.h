@@ -7,6 +7,7 @@ namespace gorvan {
 // The run-time error numbers for failures other than those of a file, which have the code of their IoResult.
 inline constexpr int kRangeCheckError = 201;
 inline constexpr int kHeapOverflowError = 203;
+inline constexpr int kUnhandledException = 217;
 
 // The text by which a run-time error is reported.
 std::string RunErrorText(int code);

@@ -30,10 +30,13 @@ double EchoCost(const FileMGRrec& echo, std::int64_t size);
 // In whole hundredths, and at least one unless it is 0.
 double RoundedCost(double cost);
 
+// The cost per system of a file that came in at `tic.Cost`, when that many systems share it.
+double OutgoingCost(const TICrec& tic, const FileMGRrec& echo, std::int64_t size, int sharers);
+
 // Adds the record to a system's bill. One that costs nothing is left out, and one that cannot be written is lost.
 void AddBillEntry(Config& config, const netaddress& system, const ToBeRepRec& record);
 
-// Counts an imported file of that size in its echo, and saves the echo.
+// Counts an imported file of that size in its echo, and saves the echo. A count that cannot be saved is lost.
 void UpdateAreaCounters(Config& config, const Clock& clock, StoredEcho& echo, std::int64_t size);
 
 // Adds an imported file to STATFILE.GVN, when the setup keeps statistics.

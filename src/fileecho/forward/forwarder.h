@@ -16,6 +16,11 @@ namespace gorvan {
 
 class Poster;
 
+namespace forward {
+struct Consignment;
+class LinkSender;
+}  // namespace forward
+
 // One file on its way out.
 struct Shipment {
   // As it is on disk. It must stay there until the mailer has sent it.
@@ -58,8 +63,16 @@ class Forwarder {
   void PackOutboundFiles();
 
  private:
-  struct Parts;
-  std::unique_ptr<Parts> parts_;
+  bool ForwardToLink(const ForwardEntry& entry, TICrec& tic, const forward::Consignment& what,
+                     const Shipment& shipment);
+  void LogSkipping(const ForwardEntry& entry, std::string_view reason);
+  void Charge(StoredNode node, const FileMGRrec& echo, const ToBeRepRec& file);
+
+  Config& config_;
+  Log& log_;
+  RunCounters& counters_;
+  Poster& poster_;
+  std::unique_ptr<forward::LinkSender> sender_;
 };
 
 }  // namespace gorvan

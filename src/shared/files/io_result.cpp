@@ -66,4 +66,9 @@ IoResult LastErrorFor(const Path& path) {
   return IoResult::FromSystemError(error);
 }
 
+[[gnu::noinline]] IoError::IoError(IoResult result)
+    : std::runtime_error("I/O error " + std::to_string(result.Code())),
+      result_(result),
+      thrownAt_(__builtin_return_address(0)) {}
+
 }  // namespace gorvan

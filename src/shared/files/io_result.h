@@ -48,12 +48,14 @@ class [[nodiscard]] IoResult {
 // A file operation failed where the run cannot go on. `main` reports it as a run-time error.
 class IoError : public std::runtime_error {
  public:
-  explicit IoError(IoResult result)
-      : std::runtime_error("I/O error " + std::to_string(result.Code())), result_(result) {}
+  explicit IoError(IoResult result);
   int Code() const { return result_.Code(); }
+  // The place in the program.
+  const void* ThrownAt() const { return thrownAt_; }
 
  private:
   IoResult result_;
+  const void* thrownAt_;
 };
 
 // A value, or the failure that kept a file operation from giving one. Using the value of a failure throws IoError.

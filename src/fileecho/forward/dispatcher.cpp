@@ -1,0 +1,173 @@
+#include "fileecho/forward/dispatcher.h"
+
+#include "fileecho/forward/accounts.h"
+#include "outbound/delivery.h"
+#include "reports/templates/template_writer.h"
+#include "shared/text/concat.h"
+
+namespace gorvan::forward {
+namespace {
+
+// The longest that two paths can be together and share a subject.
+constexpr std::size_t kSharedSubjectRoom = decltype(PacketRecord::Subject)::kCapacity - 1;
+
+// What log lines call the mailer's format.
+std::string_view FormatName(MailerModeType mode) {
+  switch (mode) {
+    case MailerModeType::DBridgeMode:
+      return "queue file";
+    case MailerModeType::TMailMode:
+      return "filebox";
+    case MailerModeType::FrontDoorSTQ:
+      return "STQ";
+    default:
+      return "flo file";
+  }
+}
+
+}  // namespace
+
+Dispatcher::Dispatcher(Config& config, Log& log, Poster& poster, Outbound& outbound)
+    : setup_(config.Setup()), log_(log), poster_(poster), outbound_(outbound), engine_(config, log.GetClock()) {}
+
+Dispatched Dispatcher::AttachFileForNode(const Destination& to, const Parcel& parcel, Attaching how) {
+  const Parcel left = SendsFilesViaInternet(to.Node) ? parcel : HandToMailer(to, parcel, how);
+  if (how == Attaching::Logged && parcel.HasFile() && !left.HasFile()) LogUpdate(to, parcel);
+  if (!left.HasFile() && !left.HasTic()) {
+    if (to.Announce && parcel.HasFile()) SendAnnouncement(to);
+    return {};
+  }
+  const AttachResult result = AttachByNetmail(to, left, how);
+  if (result != AttachResult::Attached || how != Attaching::Deferred) return {result};
+  return {result, poster_.LastMsgNumber()};
+}
+
+Parcel Dispatcher::HandToMailer(const Destination& to, const Parcel& parcel, Attaching how) {
+  if (outbound_.UsesFlowFiles()) return ToFlowFile(to, parcel);
+  switch (setup_.MailerMode) {
+    case MailerModeType::DBridgeMode:
+      return ToDBridgeQueue(to, parcel);
+    case MailerModeType::TMailMode:
+      return ToFileBox(to, parcel);
+    case MailerModeType::FrontDoorSTQ:
+      return how == Attaching::Deferred ? Parcel{} : ToFileQueue(to, parcel);
+    default:
+      return parcel;
+  }
+}
+
+Parcel Dispatcher::ToFlowFile(const Destination& to, const Parcel& parcel) {
+  std::vector<Attachment> lines;
+  lines.reserve(2);
+  if (parcel.HasFile()) lines.push_back({parcel.File, AfterSending::Keep});
+  if (parcel.HasTic()) lines.push_back({parcel.Tic, AfterSending::Delete});
+  return outbound_.FlowFileAttach(to.Node.Address, lines, to.Flavour) ? Parcel{} : parcel;
+}
+
+Parcel Dispatcher::ToDBridgeQueue(const Destination& to, Parcel parcel) {
+  const auto queue = [&](Path& file, AfterSending then) {
+    if (outbound_.AddDBridgeQueueEntry(to.Node.Address, {file, then}, to.Flavour)) file = {};
+  };
+  if (parcel.HasFile()) queue(parcel.File, AfterSending::Keep);
+  if (parcel.HasTic()) queue(parcel.Tic, AfterSending::Delete);
+  return parcel;
+}
+
+// A TIC goes into a box, or FrontDoor's queue, only behind its file.
+Parcel Dispatcher::ToFileBox(const Destination& to, const Parcel& parcel) {
+  if (!parcel.HasFile() || outbound_.Directory().empty()) return parcel;
+  if (!outbound_.FileBoxAttach(to.Node.Address, parcel.File, to.Flavour, Transfer::Copy)) {
+    Note('!', "Msg  Unable to add file to filebox for " + to.Name());
+    return parcel;
+  }
+  if (parcel.HasTic() && outbound_.FileBoxAttach(to.Node.Address, parcel.Tic, to.Flavour, Transfer::Move)) return {};
+  return {.Tic = parcel.Tic};
+}
+
+Parcel Dispatcher::ToFileQueue(const Destination& to, const Parcel& parcel) {
+  if (!parcel.HasFile()) return parcel;
+  if (!outbound_.StqAddEntry(to.Node.Address, {parcel.File, AfterSending::Keep}, to.Flavour)) {
+    Note('!', "Msg  Unable to add file to STQ for " + to.Name());
+    return parcel;
+  }
+  if (parcel.HasTic() && outbound_.StqAddEntry(to.Node.Address, {parcel.Tic, AfterSending::Delete}, to.Flavour)) {
+    return {};
+  }
+  return {.Tic = parcel.Tic};
+}
+
+void Dispatcher::LogUpdate(const Destination& to, const Parcel& parcel) {
+  const bool bare = setup_.MailerMode == MailerModeType::FrontDoorSTQ && !parcel.HasTic();
+  Note('$', Concat("Msg  Updating ", FormatName(setup_.MailerMode), " for ", to.Name(), bare ? " " : " (",
+                   parcel.Tic.Name(), bare ? "" : ")", to.Note));
+}
+
+AttachResult Dispatcher::AttachByNetmail(const Destination& to, const Parcel& parcel, Attaching how) {
+  if (parcel.HasFile() && parcel.HasTic() &&
+      parcel.File.Text().size() + parcel.Tic.Text().size() > kSharedSubjectRoom) {
+    return AttachByTwoNetmails(to, parcel, how);
+  }
+  const AttachResult result = SendWithText(to, MessageFor(to, parcel, how));
+  if (result == AttachResult::Attached && how == Attaching::Logged) {
+    Note('$', Concat("Msg  Echoing to ", to.Name(), " (", poster_.LastMsgName(), ", ",
+                     parcel.HasTic() ? parcel.Tic.Name() : "<no TIC file>", ')', to.Note));
+  }
+  return result;
+}
+
+// Without its file, a TIC would only be refused at the other end.
+AttachResult Dispatcher::AttachByTwoNetmails(const Destination& to, const Parcel& parcel, Attaching how) {
+  const auto echoing = [&] { return Concat("Msg  Echoing to ", to.Name(), " (", poster_.LastMsgName()); };
+
+  const AttachResult file = SendWithText(to, MessageFor(to, {.File = parcel.File}, how));
+  if (file != AttachResult::Attached) return file;
+  if (how == Attaching::Logged) Note('$', Concat(echoing(), ") [1]", to.Note));
+
+  const AttachResult tic = SendFileAttachMsg(poster_, log_, to.Node, MessageFor(to, {.Tic = parcel.Tic}, how));
+  if (tic == AttachResult::Attached && how == Attaching::Logged) {
+    Note('$', Concat(echoing(), ", ", parcel.Tic.Name(), ") [2]"));
+  }
+  return tic;
+}
+
+void Dispatcher::SendAnnouncement(const Destination& to) {
+  const FileAttachMsg message = MessageFor(to, {}, Attaching::Logged);
+  const std::optional<MessageText> text = WriteTemplateText(to, message);
+  if (text && SendFileAttachMsg(poster_, log_, to.Node, message, *text) == AttachResult::Attached) {
+    Note('$', "Msg  Sending netmail announcement to " + to.Name());
+  }
+}
+
+FileAttachMsg Dispatcher::MessageFor(const Destination& to, const Parcel& parcel, Attaching how) const {
+  FileAttachMsg message{.From = setup_.Aka(to.Aka),
+                        .Flavours = to.Flavour,
+                        .Deferred = how == Attaching::Deferred,
+                        .ViaInternet = SendsFilesViaInternet(to.Node)};
+  if (parcel.HasFile()) message.Files.push_back(parcel.File.Text());
+  if (parcel.HasTic()) message.Files.push_back(parcel.Tic.Text());
+  return message;
+}
+
+AttachResult Dispatcher::SendWithText(const Destination& to, const FileAttachMsg& message) {
+  const std::optional<MessageText> text = to.Announce ? WriteTemplateText(to, message) : std::nullopt;
+  return SendFileAttachMsg(poster_, log_, to.Node, message, text.value_or(MessageText()));
+}
+
+std::optional<MessageText> Dispatcher::WriteTemplateText(const Destination& to, const FileAttachMsg& message) {
+  const Announcement& announcement = *to.Announce;
+  MessageText text = poster_.OpenMsgText();
+  const TemplateHeader header{to.Aka, setup_.MainAddress(), to.Node.SysOp.Str(), FileAttachSender(), message.Subject()};
+  if (const auto result = engine_.OpenTemplate(announcement.Template, header); result != TemplateResult::Opened) {
+    log_.WriteLog(kImportLevel, LogSet::Main, '!', Concat(TemplateErrorText(result), ':', announcement.Template));
+    return text;
+  }
+  TemplateContext& context = engine_.Context();
+  context.CurrentFile = FileReportRecord(announcement.Tic, announcement.Echo);
+  context.Node = to.Node;
+  context.FileEcho = announcement.Echo;
+  TemplateWriter(engine_, text).WriteAll();
+  engine_.CloseTemplate();
+  return engine_.NoMsgOutput() ? std::nullopt : std::optional(std::move(text));
+}
+
+}  // namespace gorvan::forward

@@ -1,0 +1,73 @@
+#include "fileecho/forward/link_sender.h"
+
+#include "fileecho/forward/side_roads.h"
+#include "outbound/delivery.h"
+#include "shared/text/concat.h"
+
+namespace gorvan::forward {
+
+LinkSender::LinkSender(Config& config, Log& log, Poster& poster)
+    : config_(config),
+      log_(log),
+      tics_(config, log),
+      outbound_(config, log),
+      archives_(config, log),
+      dispatcher_(config, log, poster, outbound_),
+      packages_(config, log, poster, outbound_, archives_, dispatcher_) {}
+
+AttachResult LinkSender::SendTicToNode(const Consignment& what, const StoredNode& node, LinkFlags link,
+                                       std::uint8_t aka) {
+  Parcel parcel{.File = what.File};
+  const bool wantsTic = !what.PlainFile && node.TicMode != TicModeType::None;
+  if (wantsTic) {
+    const TicDestination destination{node, config_.Setup().Aka(aka), what.SeenByAll};
+    parcel.Tic = tics_.WriteTicFile(what.Tic, what.Echo, destination).value_or(Path());
+  }
+  const AttachResult result = Deliver(what, DestinationFor(what, node, link, aka), parcel);
+  return wantsTic && !parcel.HasTic() ? AttachResult::Failed : result;
+}
+
+// Only an advanced TIC says whom it is for, so no other can be routed.
+Destination LinkSender::DestinationFor(const Consignment& what, const StoredNode& node, LinkFlags link,
+                                       std::uint8_t aka) {
+  Destination to{.Node = node, .Aka = aka, .Note = node.NodeFound() ? "" : " (unlisted system)"};
+  if (node.RouteVia.Zone != 0 && node.TicMode == TicModeType::Advanced) {
+    to.Node = config_.FindNode(node.RouteVia);
+    to.Note = Concat(" (routed for ", AddressToStr(node.Address), ')');
+  }
+  to.Flavour = {AttachFlavour(to.Node, link)};
+  if (to.Node.IncludeTemplate) to.Announce = what.Announce;
+  return to;
+}
+
+AttachResult LinkSender::Deliver(const Consignment& what, const Destination& to, const Parcel& parcel) {
+  const bool holds = !to.Node.HoldingDir.empty() && !what.Echo.Has(EchoOption2::NoHoldingDirs);
+  if (holds && CopyToHoldingDir(to, parcel, config_, log_)) return AttachResult::Attached;
+
+  // Internet mail leaves at once, and cannot wait for the archive of a package.
+  const auto addToPackage = [&](const Parcel& listed) {
+    return !SendsFilesViaInternet(to.Node) && packages_.AddToPackage(to, listed, what.Tic.Size);
+  };
+  switch (to.Node.PackMode) {
+    case PackModeType::TicFiles:
+      if (parcel.HasTic() && addToPackage({.Tic = parcel.Tic})) return Attach(to, {.File = parcel.File});
+      break;
+    case PackModeType::AllFiles:
+      if (addToPackage(parcel)) return AttachResult::Attached;
+      break;
+    case PackModeType::TicAndFile:
+      if (const auto archive = parcel.HasTic() ? MakeTicFileArchive(to, parcel, archives_, log_) : std::nullopt) {
+        return Attach(to, {.Tic = *archive}, Attaching::Unlogged);
+      }
+      break;
+    case PackModeType::None:
+      break;
+  }
+  return Attach(to, parcel);
+}
+
+AttachResult LinkSender::Attach(const Destination& to, const Parcel& parcel, Attaching how) {
+  return dispatcher_.AttachFileForNode(to, parcel, how).Result;
+}
+
+}  // namespace gorvan::forward

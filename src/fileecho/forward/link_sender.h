@@ -1,0 +1,44 @@
+// Serves one connected system: writes its TIC and chooses the road that the TIC and the file take.
+#pragma once
+
+#include "fileecho/forward/packages.h"
+#include "fileecho/tic/tic_writer.h"
+
+namespace gorvan::forward {
+
+// What is the same for all the systems that one file goes to.
+struct Consignment {
+  const TICrec& Tic;
+  const FileMGRrec& Echo;
+  const Path& File;
+  bool PlainFile = false;
+  // Null for none.
+  const Announcement* Announce = nullptr;
+  // As for TicDestination.
+  std::optional<std::span<const netaddress>> SeenByAll;
+};
+
+class LinkSender {
+ public:
+  LinkSender(Config& config, Log& log, Poster& poster);
+
+  // A file whose TIC cannot be made goes without, but that is a failure all the same.
+  AttachResult SendTicToNode(const Consignment& what, const StoredNode& node, LinkFlags link, std::uint8_t aka);
+
+  Packages& OpenPackages() { return packages_; }
+
+ private:
+  Destination DestinationFor(const Consignment& what, const StoredNode& node, LinkFlags link, std::uint8_t aka);
+  AttachResult Deliver(const Consignment& what, const Destination& to, const Parcel& parcel);
+  AttachResult Attach(const Destination& to, const Parcel& parcel, Attaching how = Attaching::Logged);
+
+  Config& config_;
+  Log& log_;
+  TicWriter tics_;
+  Outbound outbound_;
+  Archives archives_;
+  Dispatcher dispatcher_;
+  Packages packages_;
+};
+
+}  // namespace gorvan::forward

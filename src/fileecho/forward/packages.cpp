@@ -1,0 +1,211 @@
+#include "fileecho/forward/packages.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "shared/text/concat.h"
+#include "shared/text/numbers.h"
+
+namespace gorvan::forward {
+namespace {
+
+constexpr int kHighestSequence = 99;
+// A longer list closes its package.
+constexpr std::int64_t kLongestOpenList = 1024;
+
+std::int64_t SizeOrZero(const Path& file) { return FindEntry(file).value_or(DirEntry{}).Size; }
+
+}  // namespace
+
+Packages::Packages(Config& config, Log& log, Poster& poster, Outbound& outbound, Archives& archives,
+                   Dispatcher& dispatcher)
+    : config_(config),
+      log_(log),
+      poster_(poster),
+      outbound_(outbound),
+      archives_(archives),
+      dispatcher_(dispatcher),
+      dbase_(config.SystemDir()),
+      directory_(config.HostDirectory(config.Setup().TicPath)) {}
+
+Packages::Names Packages::PackageNames(const TicArchiveDbaseRec& package) const {
+  const auto name = [&](std::string_view kind) {
+    return Path::Exact(Concat(directory_, HexLong(package.PackageNumber), kind, IntStr2(package.Sequence)));
+  };
+  return {name("._"), name(".C")};
+}
+
+// One without a list has been packed, and its archive may be gone by now: nothing more can be added to it.
+void Packages::LoadTicArchives() {
+  for (auto stored = dbase_.DbaseFindFirst<TicArchiveDbaseRec>(); stored; stored.DbaseFindNext()) {
+    if (NameExists(PackageNames(*stored).List)) {
+      table_.push_back({*stored, true});
+    } else {
+      stored.DbaseDeleteCurrent();
+    }
+  }
+}
+
+bool Packages::AddToPackage(const Destination& to, const Parcel& parcel, std::int64_t size) {
+  const Load load{size, parcel.HasFile()};
+  if (IsTooLarge(load)) return false;
+
+  if (Package* package = GetPackage(to.Node.Address, load)) {
+    if (!AddToListFile(PackageNames(*package).List, parcel)) return false;
+    package->SizeKB += static_cast<std::int32_t>(load.KB());
+    Note('#', "Msg  Updating list file for " + to.Name());
+    return true;
+  }
+  const std::optional<Package> package = NewPackage(to, load);
+  return package && OpenPackage(*package, to, parcel);
+}
+
+bool Packages::IsTooLarge(Load load) const {
+  const std::int64_t packageLimit = config_.Setup().TicArchiveMaxKB;
+  const std::int64_t fileLimit = config_.Setup().TicPackMaxFileKB;
+  const bool fillsPackage = load.PackAll ? load.KB() >= packageLimit : load.KB() > packageLimit;
+  return (packageLimit != 0 && fillsPackage) || (fileLimit != 0 && load.KB() > fileLimit);
+}
+
+bool Packages::HasRoom(std::int64_t bytesSoFar, Load load) const {
+  const std::int64_t limit = config_.Setup().TicArchiveMaxKB;
+  return limit == 0 || (bytesSoFar + (load.PackAll ? load.Bytes : 0)) / 1024 <= limit;
+}
+
+Packages::Package* Packages::GetPackage(const netaddress& address, Load load) {
+  const auto usable = std::find_if(table_.begin(), table_.end(), [&](const Package& package) {
+    return package.Address == address && HasRoom(std::int64_t{package.SizeKB} * 1024, load) &&
+           SizeOrZero(PackageNames(package).List) <= kLongestOpenList;
+  });
+  return usable == table_.end() ? nullptr : &*usable;
+}
+
+// An archive that still waits for the mailer is filled up further.
+std::optional<Packages::Package> Packages::NewPackage(const Destination& to, Load load) {
+  Package package;
+  package.Address = to.Node.Address;
+  package.PackageNumber = config_.AddressKey(package.Address);
+  package.Archiver = to.Node.ArchiverNumber();
+  package.AttachMessage = Package::kNoAttachMessage;
+  package.QueueFlavours = to.Flavour.ToWord();
+
+  int sequence = 0;
+  for (const Package& open : table_) {
+    if (open.Address == package.Address) sequence = std::max(sequence, open.Sequence + 1);
+  }
+  for (; sequence <= kHighestSequence; ++sequence) {
+    package.Sequence = sequence;
+    const std::optional<DirEntry> archive = FindEntry(PackageNames(package).Archive);
+    if (archive && !HasRoom(archive->Size, load)) continue;
+    package.SizeKB = static_cast<std::int32_t>(load.KB() + (archive ? archive->Size / 1024 : 0));
+    package.WantsQueueEntry = !archive;
+    return package;
+  }
+  return std::nullopt;
+}
+
+bool Packages::OpenPackage(Package package, const Destination& to, const Parcel& parcel) {
+  const Names names = PackageNames(package);
+  const bool hadList = NameExists(names.List);
+  if (!AddToListFile(names.List, parcel)) return false;
+
+  const bool isNew = package.WantsQueueEntry;
+  Note('#', Concat(isNew ? "Msg  Creating list file for " : "Msg  Updating list file for ", to.Name()));
+  const Dispatched attach =
+      isNew ? dispatcher_.AttachFileForNode(to, {.Tic = names.Archive}, Attaching::Deferred) : Dispatched{};
+  if (attach.TempMessage) package.AttachMessage = *attach.TempMessage;
+
+  if (attach.Result != AttachResult::Attached || !SaveTicArchive(package)) {
+    Note('?', "Msg  Error adding files to package list");
+    if (!hadList) DiscardFile(names.List);
+    return false;
+  }
+  table_.push_back(package);
+  return true;
+}
+
+bool Packages::AddToListFile(const Path& list, const Parcel& parcel) {
+  std::string lines;
+  if (parcel.HasTic()) lines += parcel.Tic.Text() + '\n';
+  if (parcel.HasFile()) lines += parcel.File.Text() + '\n';
+  if (AppendToFile(list, lines)) return true;
+  Note('?', "Msg  Error adding files to package list");
+  if (SizeOrZero(list) == 0) DiscardFile(list);
+  return false;
+}
+
+DbaseCursor<TicArchiveDbaseRec> Packages::FindStored(const TicArchiveDbaseRec& package) const {
+  auto stored = dbase_.DbaseFindFirst<TicArchiveDbaseRec>();
+  while (stored && (stored->Address != package.Address || stored->Sequence != package.Sequence)) stored.DbaseFindNext();
+  return stored;
+}
+
+bool Packages::SaveTicArchive(const TicArchiveDbaseRec& package) const {
+  auto stored = FindStored(package);
+  return stored ? stored.DbaseUpdateCurrent(package) : dbase_.DbaseAppend(package);
+}
+
+void Packages::PackOutboundFiles() {
+  if (table_.empty()) return;
+  log_.Show("");
+  log_.Show("Packing outbound files");
+  for (const Package& package : std::exchange(table_, {})) {
+    if (Pack(package)) FindStored(package).DbaseDeleteCurrent();
+  }
+}
+
+// False when the package is left for a later run.
+bool Packages::Pack(const Package& package) {
+  const Names names = PackageNames(package);
+  if (!NameExists(names.List)) return true;
+  const std::string address = AddressToStr(package.Address);
+  log_.WriteLog(kImportLevel, LogSet::Main, '#',
+                Concat("Msg  Packing files for ", address, " (", IntStr2(package.Sequence), ')'));
+
+  const bool existed = NameExists(names.Archive);
+  const int archiver = package.Archiver == 0 ? NodeMGRrec::kDefaultCompression : package.Archiver;
+  const PackResult result = archives_.PackListedFiles(names.Archive, names.List, archiver);
+  if (result == PackResult::Failed) Note('#', "Msg  Error packing files for " + address);
+  return result == PackResult::Packed && HandOver(package, names.Archive, existed) && EraseListAndTics(names.List);
+}
+
+// Sees to it that the mailer knows of an archive that has just been made or added to.
+bool Packages::HandOver(const Package& package, const Path& archive, bool existed) {
+  const std::string address = AddressToStr(package.Address);
+  if (package.AttachMessage != Package::kNoAttachMessage) {
+    if (!poster_.CommitTempMsgFile(package.AttachMessage)) return AttachAnew(package, archive);
+    Note('#', Concat("Msg  Creating new file attach for ", address, " (", poster_.LastMsgName(), ')'));
+    return true;
+  }
+  if (package.WantsQueueEntry && config_.Setup().MailerMode == MailerModeType::FrontDoorSTQ) {
+    const auto flavours = FlavourTypeSet::FromWord(package.QueueFlavours);
+    if (!outbound_.StqAddEntry(package.Address, {archive, AfterSending::Delete}, flavours)) {
+      return AttachAnew(package, archive);
+    }
+    Note('$', Concat("Msg  Updating STQ for ", address, " (", archive.Name(), ')'));
+    return true;
+  }
+  // The mailer drops the name of an archive that it has sent meanwhile, or has looked for in vain since an earlier run.
+  const bool mayBeForgotten = package.WantsQueueEntry ? package.LeftOver : !existed;
+  return !mayBeForgotten || AttachAnew(package, archive);
+}
+
+bool Packages::AttachAnew(const Package& package, const Path& archive) {
+  const StoredNode node = config_.FindNode(package.Address);
+  const Destination to{node, config_.AkaForAddress(node.Address, node.UseAka),
+                       FlavourTypeSet::FromWord(package.QueueFlavours)};
+  return dispatcher_.AttachFileForNode(to, {.Tic = archive}, Attaching::Logged).Result == AttachResult::Attached;
+}
+
+// The list goes first: one that named TICs which are gone could never be packed again.
+bool Packages::EraseListAndTics(const Path& list) const {
+  const std::string text = ReadWholeFile(list).ValueOr({});
+  if (!EraseFileEx(list)) return false;
+  for (const std::string_view line : SplitWords(text, {'\r', '\n'})) {
+    const Path file = Path::Exact(std::string(line));
+    if (file.Directory() == directory_ && EndsWithNoCase(line, ".TIC")) DiscardFile(file);
+  }
+  return true;
+}
+
+}  // namespace gorvan::forward

@@ -1,0 +1,72 @@
+// Packages: the archives in which some systems get their TICs, or their TICs and files, many at a time.
+//
+// While files are forwarded, a package is only a list of names, though the outbound names its archive from the start.
+// The archive is made at the end of the run. Until then GORVAN.DAT remembers it, so that a later run can.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/archives.h"
+#include "config/databases/dbase.h"
+#include "fileecho/forward/dispatcher.h"
+
+namespace gorvan::forward {
+
+class Packages {
+ public:
+  Packages(Config& config, Log& log, Poster& poster, Outbound& outbound, Archives& archives, Dispatcher& dispatcher);
+
+  void LoadTicArchives();
+  // Lists the parcel in a package of the system, for a file of that size. False when it has to go some other way.
+  [[nodiscard]] bool AddToPackage(const Destination& to, const Parcel& parcel, std::int64_t size);
+  void PackOutboundFiles();
+
+ private:
+  struct Package : TicArchiveDbaseRec {
+    // An earlier run has opened it.
+    bool LeftOver = false;
+  };
+  struct Names {
+    Path List;
+    Path Archive;
+  };
+  struct Load {
+    std::int64_t Bytes;
+    // The file itself is packed, and not only its TIC.
+    bool PackAll;
+
+    std::int64_t KB() const { return Bytes / 1024; }
+  };
+
+  Names PackageNames(const TicArchiveDbaseRec& package) const;
+  bool IsTooLarge(Load load) const;
+  bool HasRoom(std::int64_t bytesSoFar, Load load) const;
+  Package* GetPackage(const netaddress& address, Load load);
+  std::optional<Package> NewPackage(const Destination& to, Load load);
+  bool OpenPackage(Package package, const Destination& to, const Parcel& parcel);
+  bool AddToListFile(const Path& list, const Parcel& parcel);
+
+  DbaseCursor<TicArchiveDbaseRec> FindStored(const TicArchiveDbaseRec& package) const;
+  bool SaveTicArchive(const TicArchiveDbaseRec& package) const;
+
+  bool Pack(const Package& package);
+  bool HandOver(const Package& package, const Path& archive, bool existed);
+  bool AttachAnew(const Package& package, const Path& archive);
+  bool EraseListAndTics(const Path& list) const;
+  void Note(char marker, std::string_view text) { log_.WriteLog(kOutboundLevel, LogSet::Main, marker, text); }
+
+  Config& config_;
+  Log& log_;
+  Poster& poster_;
+  Outbound& outbound_;
+  Archives& archives_;
+  Dispatcher& dispatcher_;
+  Dbase dbase_;
+  std::string directory_;
+  std::vector<Package> table_;
+};
+
+}  // namespace gorvan::forward

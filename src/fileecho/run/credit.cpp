@@ -1,0 +1,34 @@
+#include "fileecho/run/credit.h"
+
+#include "shared/fatal_error.h"
+#include "shared/text/concat.h"
+#include "shared/text/numbers.h"
+
+namespace gorvan {
+
+bool CreditMaskMatch(const netaddressspec& mask, const netaddress& address) {
+  const auto matches = [](int part, int value) { return part == netaddressspec::kAny || part == value; };
+  return matches(mask.Zone, address.Zone) && matches(mask.Net, address.Net) && matches(mask.Node, address.Node) &&
+         matches(mask.Point, address.Point);
+}
+
+void UpdateCredits(const netaddressspec& mask, double amount, Config& config, Log& log, RunCounters& counters) {
+  constexpr int kRobotLevel = 16;
+  for (std::size_t index = 0; index < config.NodeCount(); ++index) {
+    StoredNode node = config.LoadNode(index);
+    if (!CreditMaskMatch(mask, node.Address)) continue;
+
+    ++counters.MgrRequests;
+    const std::string address = AddressToStr(node.Address);
+    const double old = node.Credit;
+    node.Credit += amount;
+    log.WriteLog(kRobotLevel, LogSet::AreaMgr, '#',
+                 Concat("Updating credit for ", address, " from ", RealStr(old), " to ", RealStr(node.Credit)));
+    if (!config.SaveCurrentNode(node)) {
+      log.WriteLog(0, LogSet::AreaMgr, '!', "Unable to save the credit of " + address);
+      throw FatalError();
+    }
+  }
+}
+
+}  // namespace gorvan

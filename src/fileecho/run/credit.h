@@ -1,0 +1,16 @@
+// The Credit command.
+#pragma once
+
+#include "config/config.h"
+#include "shared/address_spec.h"
+#include "shared/run_counters.h"
+
+namespace gorvan {
+
+// Each part of the mask is a wildcard or equals that of the address: unlike a route, it knows no prefixes.
+bool CreditMaskMatch(const netaddressspec& mask, const netaddress& address);
+
+// Adds the amount to the credit of every system that matches. A record that cannot be saved ends the run.
+void UpdateCredits(const netaddressspec& mask, double amount, Config& config, Log& log, RunCounters& counters);
+
+}  // namespace gorvan

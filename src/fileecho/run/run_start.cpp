@@ -1,0 +1,51 @@
+#include "fileecho/run/run_start.h"
+
+#include "shared/fatal_error.h"
+#include "shared/files/directory.h"
+#include "shared/text/concat.h"
+
+namespace gorvan {
+namespace {
+
+constexpr std::string_view kBusyFileName = "GORVAN.BSY";
+
+struct CheckedDirectory {
+  std::string_view Name;
+  ShortString<60> GORVANcfg::*Setting;
+  bool MayBeEmpty;
+};
+
+constexpr CheckedDirectory kCheckedDirectories[] = {
+    {"MSG path", &GORVANcfg::MsgBasePath, true},        {"Netmail", &GORVANcfg::NetmailPath, false},
+    {"Netmail out", &GORVANcfg::NetmailOutPath, true},  {"Inbound", &GORVANcfg::InboundPath, false},
+    {"Outbound mail", &GORVANcfg::OutboundPath, false}, {"Tic path", &GORVANcfg::TicPath, false},
+    {"Queue path", &GORVANcfg::QueuePath, false},       {"Rcvd path", &GORVANcfg::RcvdPath, true},
+    {"Bad tics", &GORVANcfg::BadTicPath, true},
+};
+
+}  // namespace
+
+void CheckDirectories(const Config& config, Log& log) {
+  bool sound = true;
+  for (const CheckedDirectory& directory : kCheckedDirectories) {
+    const std::string_view path = config.Setup().*directory.Setting;
+    if (path.empty() ? directory.MayBeEmpty : DirExists(Path::Exact(config.HostDirectory(path)))) continue;
+    log.WriteLog(0, LogSet::Main, '!',
+                 Concat("'", directory.Name, "' directory ", path.empty() ? "not defined" : "not found", ": '", path, "'"));
+    sound = false;
+  }
+  if (!sound) throw FatalError();
+}
+
+BusyFile OccupyStation(const Config& config, Log& log, int patience) {
+  const Path name = Path::Exact(config.SystemDir(), kBusyFileName);
+  for (int waited = 0;; ++waited) {
+    if (std::optional<BusyFile> busy = BusyFile::CreateBusyFile(name)) return std::move(*busy);
+    if (waited >= patience) break;
+    log.GetClock().WaitSeconds(1);
+  }
+  log.WriteLog(0, LogSet::Main, '!', Concat("Another run is busy: '", name.Text(), "'"));
+  throw FatalError();
+}
+
+}  // namespace gorvan

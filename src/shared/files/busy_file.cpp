@@ -1,0 +1,63 @@
+#include "shared/files/busy_file.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <climits>
+
+#include "shared/files/file_operations.h"
+#include "shared/interruptions.h"
+#include "shared/text/strings.h"
+
+namespace gorvan {
+namespace {
+
+// What the signal handler erases.
+std::array<char, PATH_MAX + 1> busyName;
+
+void OnInterruption(int number) {
+  ::unlink(busyName.data());
+  ::signal(number, SIG_DFL);
+  ::raise(number);
+}
+
+// A signal that is ignored, as under nohup, stays so.
+void HandleInterruptions(void (*handler)(int)) {
+  for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+    if (::signal(number, handler) == SIG_IGN) ::signal(number, SIG_IGN);
+  }
+}
+
+}  // namespace
+
+std::optional<BusyFile> BusyFile::CreateBusyFile(const Path& path) {
+  const DeferredInterruptions untilTheHandlerIsSet;
+  for (;;) {
+    Result<File> created = File::CreateExclusive(path);
+    if (!created && !NameExists(path) && !created.Error().IsNameTaken()) return BusyFile(File());
+
+    Result<File> locked = File::Open(path, OpenMode::Exclusive);
+    if (locked) return BusyFile(*std::move(locked));
+    // Where files cannot be locked, having made it must do.
+    if (created && !locked.Error().IsInUse() && !locked.Error().IsMissing()) return BusyFile(*std::move(created));
+    // A name that is gone was that of a run which has just ended.
+    if (!locked.Error().IsMissing() || NameExists(path)) return std::nullopt;
+  }
+}
+
+BusyFile::BusyFile(File file) : file_(std::move(file)) {
+  if (!file_.IsOpen()) return;
+  StrToFixedField(file_.Location().Text(), busyName);
+  HandleInterruptions(OnInterruption);
+}
+
+// The name goes before the lock does, or it might by then be another run's.
+void BusyFile::EraseBusyFile() {
+  if (!file_.IsOpen()) return;
+  const DeferredInterruptions untilTheHandlerIsGone;
+  DiscardFile(file_.Location());
+  HandleInterruptions(SIG_DFL);
+}
+
+}  // namespace gorvan

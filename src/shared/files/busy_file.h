@@ -1,0 +1,28 @@
+// The file by which a run keeps a second one out.
+#pragma once
+
+#include <optional>
+
+#include "shared/files/file.h"
+
+namespace gorvan {
+
+// The run holds a lock on the file, so one that a killed run has left behind keeps nobody out. The file is erased when
+// this goes, and when SIGINT, SIGTERM or SIGHUP ends the process. A process has one at a time.
+class BusyFile {
+ public:
+  // Nothing while another run is busy. A file that cannot be made is no reason to stop, and the run goes without.
+  static std::optional<BusyFile> CreateBusyFile(const Path& path);
+
+  BusyFile(BusyFile&& other) noexcept = default;
+  BusyFile& operator=(BusyFile&&) = delete;
+  ~BusyFile() { EraseBusyFile(); }
+
+ private:
+  explicit BusyFile(File file);
+  void EraseBusyFile();
+
+  File file_;
+};
+
+}  // namespace gorvan
