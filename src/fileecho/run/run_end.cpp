@@ -18,14 +18,14 @@ namespace {
 enum ExitCode { kHatched = 7, kImported = 8, kReports = 9, kNetmailAndReports = 10, kNetmail = 11 };
 
 constexpr int RunCounters::*kActivities[] = {
-    &RunCounters::FileFindFound,    &RunCounters::ReportsPosted,   &RunCounters::NotifyPosted,
-    &RunCounters::FilesImported,    &RunCounters::FilesHatched,    &RunCounters::DupeFiles,
-    &RunCounters::MagicActions,     &RunCounters::FilesExported,   &RunCounters::BadTics,
-    &RunCounters::MgrRequests,      &RunCounters::UnknownAreaTics, &RunCounters::EchoesAutoAdded,
-    &RunCounters::NewFilesFound,    &RunCounters::FilesRequested,  &RunCounters::ServiceRequests,
-    &RunCounters::NetmailScanned,   &RunCounters::InetSentCount,   &RunCounters::InetRcvdCount,
-    &RunCounters::InetAckCount,     &RunCounters::InetErrCount,    &RunCounters::InetCorruptCount,
-    &RunCounters::InetResentCount,  &RunCounters::InetFreqCount,   &RunCounters::InetDupeCount,
+    &RunCounters::FileFindFound,   &RunCounters::ReportsPosted,   &RunCounters::NotifyPosted,
+    &RunCounters::FilesImported,   &RunCounters::FilesHatched,    &RunCounters::DupeFiles,
+    &RunCounters::MagicActions,    &RunCounters::FilesExported,   &RunCounters::BadTics,
+    &RunCounters::MgrRequests,     &RunCounters::UnknownAreaTics, &RunCounters::EchoesAutoAdded,
+    &RunCounters::NewFilesFound,   &RunCounters::FilesRequested,  &RunCounters::ServiceRequests,
+    &RunCounters::NetmailScanned,  &RunCounters::InetSentCount,   &RunCounters::InetRcvdCount,
+    &RunCounters::InetAckCount,    &RunCounters::InetErrCount,    &RunCounters::InetCorruptCount,
+    &RunCounters::InetResentCount, &RunCounters::InetFreqCount,   &RunCounters::InetDupeCount,
 };
 
 bool WasActive(const RunCounters& counters) {

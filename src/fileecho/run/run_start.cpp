@@ -30,8 +30,9 @@ void CheckDirectories(const Config& config, Log& log) {
   for (const CheckedDirectory& directory : kCheckedDirectories) {
     const std::string_view path = config.Setup().*directory.Setting;
     if (path.empty() ? directory.MayBeEmpty : DirExists(Path::Exact(config.HostDirectory(path)))) continue;
-    log.WriteLog(0, LogSet::Main, '!',
-                 Concat("'", directory.Name, "' directory ", path.empty() ? "not defined" : "not found", ": '", path, "'"));
+    log.WriteLog(
+        0, LogSet::Main, '!',
+        Concat("'", directory.Name, "' directory ", path.empty() ? "not defined" : "not found", ": '", path, "'"));
     sound = false;
   }
   if (!sound) throw FatalError();
