@@ -51,11 +51,14 @@ class ReportQueue {
   // Nothing for a damaged entry.
   std::optional<ToBeRepRec> ReadEntry(const ToBeRepIDX& place) const;
 
+  // Also done by the destructor, which cannot report.
+  IoResult CloseToBeRep();
   // Drops every entry and closes the queue.
   IoResult EraseToBeRep();
 
  private:
   bool OpenToBeRep();
+  std::size_t Count() const;
 
   const GORVANcfg& setup_;
   Path dataPath_;

@@ -37,7 +37,7 @@ class TemplateEngine {
   ~TemplateEngine();
 
   // Loads NAME.apl, in any case, from the setup's template directory, in place of the template that was open. A
-  // directory and ".apl" in the name are dropped.
+  // directory and a lower-case ".apl" in the name are dropped.
   TemplateResult OpenTemplate(std::string_view name, const TemplateHeader& header);
   // Starts the open template again, for another message; false when none is open. Only the caller's variables, the
   // block totals and the bill sum are kept.
