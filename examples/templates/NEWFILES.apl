@@ -1,12 +1,12 @@
 ; A new-file report.
 New files at @SYSTEMNAME (@AKATOUSE), @DAY @DAYNR @MONTH @YEAR
 @AREABEGIN
+@ALLOWBREAK
 
 @FILEECHO: @ECHODESC
 @JUST(-,L,78,-)
 @FILEBEGIN
 @FILTERANSI
-@ALLOWBREAK
 ; A name of more than 12 characters gets a line of its own.
 @TEST(@COPY(@REQUESTNAME,13),<>,"")
 @FILENAME

@@ -15,10 +15,10 @@ File echoes (+ you receive, * you may send, & both, - not in your groups):
 ; The group block runs for all 256 groups, so the heading waits for the group's first echo.
 @TEST(@HEADING,<>,@GROUP)
 @ASSIGN(HEADING,@GROUP)
+@ALLOWBREAK
 
 Group @GROUP: @GROUPNAME
 @END
-@ALLOWBREAK
   @ECHOSTAT @JUST(@FILEECHO,L,20) @ECHODESC
 @END
 @END

@@ -2,11 +2,12 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <iostream>
+#include <utility>
 
 #include "shared/identity.h"
 #include "shared/text/concat.h"
+#include "shared/text/strings.h"
 
 namespace gorvan {
 namespace {
@@ -16,6 +17,11 @@ constexpr std::string_view kEraseLine = "\r\x1B[K";
 constexpr std::string_view kYellow = "\x1B[1;33m";
 constexpr std::string_view kLightCyan = "\x1B[1;36m";
 constexpr std::string_view kPlain = "\x1B[0m";
+constexpr std::string_view kEraseLine = "\r\x1B[K";
+// A line that wraps cannot be erased.
+constexpr std::size_t kProgressWidth = 79;
+
+std::string Harmless(std::string_view text) { return ReplaceCharsInSet(text, kControlChars | CharSet{'\x7F'}, ' '); }
 
 }  // namespace
 
@@ -26,12 +32,20 @@ std::string AnsiColour(std::uint8_t attribute) {
 Console::Console() : Console(std::cout, ::isatty(STDOUT_FILENO) == 1) {}
 
 void Console::WriteLine(std::string_view text) {
-  std::string line(text);
-  std::replace_if(
-      line.begin(), line.end(), [](unsigned char c) { return c < ' ' || c == '\x7F'; }, ' ');
-  line += '\n';
+  EraseProgress();
   // Flushed at once, to stay in order with what child programs write.
-  out_ << line << std::flush;
+  out_ << Harmless(text) + '\n' << std::flush;
+}
+
+void Console::WriteProgress(std::string_view text) {
+  if (!isTerminal_) return;
+  EraseProgress();
+  out_ << Harmless(text.substr(0, kProgressWidth)) << std::flush;
+  showsProgress_ = true;
+}
+
+void Console::EraseProgress() {
+  if (std::exchange(showsProgress_, false)) Control(kEraseLine);
 }
 
 void Console::Control(std::string_view sequence) {

@@ -19,6 +19,8 @@ class Console {
 
   // Texts come from strangers, so control characters are shown as blanks and never reach a terminal as such.
   void WriteLine(std::string_view text);
+  // A line that the next one overwrites. Only a terminal gets it.
+  void WriteProgress(std::string_view text);
 
   // A prompt stays on its line until it is erased.
   void ShowPrompt(std::string_view text);
@@ -31,9 +33,11 @@ class Console {
 
  private:
   void Control(std::string_view sequence);
+  void EraseProgress();
 
   std::ostream& out_;
   bool isTerminal_;
+  bool showsProgress_ = false;
 };
 
 }  // namespace gorvan

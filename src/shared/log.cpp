@@ -62,6 +62,10 @@ void Log::Show(std::string_view text) const {
   if (echo_) echo_(text);
 }
 
+void Log::ShowProgress(std::string_view text) const {
+  if (progress_) progress_(text);
+}
+
 void Log::Open(LogChannel& channel, std::string_view name, std::string_view header) {
   channel = {.Tried = true};
   if (name.empty()) return;

@@ -49,6 +49,9 @@ class Log {
   void WriteLogUnechoed(std::int32_t level, LogSet log, char marker, std::string_view text);
   // A line for the screen only.
   void Show(std::string_view text) const;
+  // What a long job is busy with, shown until the next line takes its place. It needs a SetProgress.
+  void ShowProgress(std::string_view text) const;
+  void SetProgress(Echo progress) { progress_ = std::move(progress); }
 
   // The run's clock.
   Clock& GetClock() const { return clock_; }
@@ -66,6 +69,7 @@ class Log {
 
   Clock& clock_;
   Echo echo_;
+  Echo progress_;
   LogSettings settings_;
   LogChannel main_;
   LogChannel areaMgr_;

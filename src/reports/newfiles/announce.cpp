@@ -112,7 +112,12 @@ FlavourTypeSet LinkFlavours(const ExportEntry& link, const StoredNode& node) {
 class Announcer {
  public:
   Announcer(Config& config, Poster& poster, Log& log, RunCounters& counters, const ReportQueue& queue)
-      : config_(config), poster_(poster), log_(log), counters_(counters), queue_(queue), engine_(config, log.GetClock()) {}
+      : config_(config),
+        poster_(poster),
+        log_(log),
+        counters_(counters),
+        queue_(queue),
+        engine_(config, log.GetClock()) {}
 
   void Announce(const GroupMgrRec& report, std::vector<ToBeRepIDX> places) {
     std::erase_if(places, [&](const ToBeRepIDX& place) { return !report.Groups.Has(place.Group); });
@@ -146,7 +151,8 @@ class Announcer {
     const PacketRecord& hdr = target.Header;
     const TemplateHeader shown{target.Aka, target.Address, hdr.ToName.Str(), hdr.FromName.Str(), hdr.Subject.Str()};
     if (const auto result = engine_.OpenTemplate(report.Template, shown); result != TemplateResult::Opened) {
-      return log_.WriteLog(kReportLogLevel, LogSet::Main, '?', Concat(TemplateErrorText(result), ": ", report.Template));
+      return log_.WriteLog(kReportLogLevel, LogSet::Main, '?',
+                           Concat(TemplateErrorText(result), ": ", report.Template));
     }
     ReportFiles files(queue_, places);
     for (auto entries = files.LoadReportEntries(); entries.Count() > 0; entries = files.LoadReportEntries()) {
@@ -168,7 +174,8 @@ class Announcer {
   }
 
   void Post(const GroupMgrRec& report, const ReportTarget& target, const MessageText& text) {
-    const PostOptions options{target.IsEcho, target.IsEcho ? report.BaseType : MsgBaseType::Netmail, true, report.Origin};
+    const PostOptions options{target.IsEcho, target.IsEcho ? report.BaseType : MsgBaseType::Netmail, true,
+                              report.Origin};
     const bool posted = engine_.NoMsgOutput() || poster_.PostMessage(target.Header, text, options);
     if (posted) ++counters_.ReportsPosted;
     log_.WriteLog(kReportLogLevel, LogSet::Main, '$',

@@ -62,8 +62,8 @@ Queueing ReportQueue::AddToBeReported(const ToBeRepRec& entry) {
 
   // The index comes last, so that it never points at an entry that is not whole.
   const ToBeRepIDX place{entry.Group, static_cast<std::uint32_t>(data_.Size())};
-  const bool stored = data_.Append(StoredForm(entry)) &&
-                      index_.WriteRecordAt(static_cast<std::int64_t>(count * sizeof place), place);
+  const bool stored =
+      data_.Append(StoredForm(entry)) && index_.WriteRecordAt(static_cast<std::int64_t>(count * sizeof place), place);
   return stored ? Queueing::Queued : Queueing::Refused;
 }
 

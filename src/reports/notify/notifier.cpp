@@ -120,7 +120,8 @@ class Notifier::Mailing {
 
     Poster& poster = notifier_.poster_;
     MessageText text = poster.OpenMsgText();
-    const NotifyText written = WriteNotifyText(engine_, text, config_, log_.GetClock(), notifier_.options_.NotifyGroups);
+    const NotifyText written =
+        WriteNotifyText(engine_, text, config_, log_.GetClock(), notifier_.options_.NotifyGroups);
     const bool stored = engine_.NoMsgOutput() || poster.PostMessage(hdr, text, {.Base = request_.Base});
     LogMessage(node);
     if (IsBill() && stored) FinishBill(node, written);
@@ -171,7 +172,8 @@ class Notifier::Mailing {
       return log_.WriteLog(kNotifyLogLevel, LogSet::Main, '#', listText + address + suffix);
     }
     const KindTexts& texts = TextsOf(request_.Kind);
-    log_.WriteLog(kAreaMgrLogLevel, LogSet::AreaMgr, '#', Concat(texts.LogText, texts.LogsAddress ? address : "", suffix));
+    log_.WriteLog(kAreaMgrLogLevel, LogSet::AreaMgr, '#',
+                  Concat(texts.LogText, texts.LogsAddress ? address : "", suffix));
   }
 
   void FinishBill(StoredNode& node, const NotifyText& written) {

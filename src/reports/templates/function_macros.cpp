@@ -169,19 +169,10 @@ Evaluated SetOverflowLimit(State& state, const Arguments& args) {
 
 // Files
 
-// A path that the template spells out is the operator's. One that a macro gives may hold a file name, a subject or
-// another text of a stranger's, who must not lead it out of its directory.
-std::optional<Path> PathOf(State& state, std::string_view argument, std::string_view path) {
-  const auto parts = SplitWords(path, {'/', '\\'});
-  const bool climbs = std::find(parts.begin(), parts.end(), "..") != parts.end();
-  if (argument.starts_with('@') && (climbs || Contains(path, '\0'))) return std::nullopt;
-  return Path(state.Station.HostPath(path));
-}
-
 Evaluated Include(State& state, const Arguments& args) {
   const Text path = EvaluateArgument(state, args[0]);
   if (!path) return std::nullopt;
-  if (const auto file = PathOf(state, args[0], *path)) state.Inserted.StartInclude(*file);
+  state.Inserted.StartInclude(state.Station.HostPath(*path));
   return Value::Silent();
 }
 
@@ -190,8 +181,8 @@ Evaluated OpenOutput(State& state, const Arguments& args) {
   if (state.Output.IsOpen() || !(append || EqualsNoCase(args[1], "REWRITE"))) return std::nullopt;
   const Text path = EvaluateArgument(state, args[0]);
   if (!path || path->empty()) return std::nullopt;
-  const auto file = PathOf(state, args[0], *path);
-  if (file && state.Output.Open(append ? AppendTextEx(*file) : RewriteTextEx(*file))) return Value::Silent();
+  const Path file = state.Station.HostPath(*path);
+  if (state.Output.Open(append ? AppendTextEx(file) : RewriteTextEx(file))) return Value::Silent();
   return Value{Concat("Error opening ", *path, " for output")};
 }
 

@@ -54,7 +54,8 @@ void OverflowText::Clear() {
 
 std::string OverflowText::FirstLineOf(std::string_view text) {
   std::string_view line = text.substr(0, text.find('\r'));
-  if (line.size() >= kValueLimit) line = line.substr(0, std::min(LastBlankAtOrBefore(line, kValueLimit), kValueLimit - 1));
+  if (line.size() >= kValueLimit)
+    line = line.substr(0, std::min(LastBlankAtOrBefore(line, kValueLimit), kValueLimit - 1));
   Clear();
   if (line.size() < text.size()) {
     text_ = WithPlainBlanks(text);

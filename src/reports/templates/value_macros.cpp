@@ -115,7 +115,9 @@ constexpr Keyword<std::string, State&, NodeMGRrec&> kNodeKeywords[] = {
     {"FILESTAT", [](auto&, auto& node) { return StatusText(node.FileAttachStatus); }},
     {"MAILSTAT", [](auto&, auto& node) { return StatusText(node.MailStatus); }},
     {"TICMODE",
-     [](auto&, auto& node) { return TextOf(node.TicMode, {"None", "Normal TIC file", "Advanced TIC file"}); }},
+     [](auto&, auto& node) {
+       return TextOf(node.TicMode, {"None", "Normal TIC file", "Advanced TIC file"});
+     }},
     {"PACKMODE",
      [](auto&, auto& node) {
        return TextOf(node.PackMode, {"No packing", "Pack TIC files", "Pack ALL files", "Pack TIC+File"});
@@ -127,7 +129,10 @@ constexpr Keyword<std::string, State&, NodeMGRrec&> kNodeKeywords[] = {
     {"REMOTE", [](auto&, auto& node) { return SwitchText(node.RemoteMaintenance); }},
     {"COMPRESSION", CompressionText},
     {"SYSTEMSTATUS", [](auto&, auto& node) { return std::string(node.Inactive ? "Inactive" : "Active"); }},
-    {"BILLING", [](auto&, auto& node) { return TextOf(node.Billing, {"No", "Yes", "Membership"}); }},
+    {"BILLING",
+     [](auto&, auto& node) {
+       return TextOf(node.Billing, {"No", "Yes", "Membership"});
+     }},
     {"CREDIT", [](auto&, auto& node) { return RealStr(node.Credit); }},
     {"WARNLEVEL", [](auto&, auto& node) { return RealStr(node.WarnLevel); }},
     {"STOPLEVEL", [](auto&, auto& node) { return RealStr(node.StopLevel); }},
@@ -238,7 +243,10 @@ void FilterAnsi(State& state) {
 constexpr Keyword<void, State&> kSilentActions[] = {
     {"COOKIE", [](auto& state) { state.Inserted.StartCookie(state.Station.SystemDir() + "COOKIE.DAT", state.Random); }},
     {"FILTERDESC", FilterDescription},
-    {"FILTERCR", [](auto& state) { JoinDescription(state, {'\r', '\n'}); }},
+    {"FILTERCR",
+     [](auto& state) {
+       JoinDescription(state, {'\r', '\n'});
+     }},
     {"FILTERANSI", FilterAnsi},
     {"ALLOWBREAK", [](auto& state) { state.Breaks.AllowBreak = !state.Control.Suppressed(); }},
     {"FORCEBREAK", [](auto& state) { state.Breaks.ForceBreak = !state.Control.Suppressed(); }},

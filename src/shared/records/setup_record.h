@@ -176,7 +176,7 @@ struct GORVANcfg {
   Bytes<492> AuxBytes16218{};
   ShortString<60> UnwantedFilesList;  // masks of files that are deleted from received archives
   std::uint8_t MaxMsgKB = 0;          // longer messages are split; 0: no limit
-  ShortString<60> BillTextPath;       // directory and name prefix of a text copy of each bill
+  ShortString<60> BillTextPath;       // directory for a text copy of each bill
   Le<std::int32_t> InvoiceNumber;     // of the next bill
   ShortString<60> AddFilesList;       // files that are added to received archives
   ShortString<60> NetmailFlagFile;    // created after a run that wrote netmail
