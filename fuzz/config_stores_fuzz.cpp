@@ -82,12 +82,13 @@ void FuzzPreReleases(const TempDir& dir, std::string_view fileName, std::string_
   dir.Write("RELEASE.GVN", Repeated(fileName, sizeof(PreReleaseRecord) + ticName.size()));
   const std::string inbound = dir.MakeDir("in");
   for (const std::string_view name : {fileName, ticName}) {
-    if (IsPlainFileName(name) && name.size() < 200) dir.Write(inbound + std::string(name), "x");
+    if (!IsPlainFileName(name)) return;
+    if (name.size() < 200) dir.Write(inbound + std::string(name), "x");
   }
   const std::string queue = dir.MakeDir("queue");
   test::RecordingLog recording;
   PreReleases list(dir.Root(), queue, recording.log, 0);
-  const auto entry = list.AddPreRelease({inbound, std::string(fileName), inbound, std::string(ticName), "TAG", 0, 1});
+  const auto entry = list.AddPreRelease({Path::Exact(inbound, fileName), Path::Exact(inbound, ticName), "TAG", 0, 1});
   Require(entry ? dir.Exists(queue + entry->TicName.Str()) : dir.List("queue").empty());
   Require(list.SavePreReleases());
 }

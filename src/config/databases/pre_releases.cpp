@@ -24,13 +24,21 @@ void AddCostLine(const Path& tic, double cost) {
   file->Close().OrThrow();
 }
 
+// The file goes last, since it may replace an older one of its name, which could not be undone.
+bool CopyIntoQueue(const PreReleaseArrival& arrival, const Path& queuedFile, const Path& queuedTic) {
+  if (!CopyFileTo(arrival.Tic, queuedTic, IfTaken::Fail)) return false;
+  if (LinkOrCopyFileTo(arrival.File, queuedFile, IfTaken::Replace)) return true;
+  DiscardFile(queuedTic);
+  return false;
+}
+
 }  // namespace
 
 PreReleases::PreReleases(std::string_view systemDir, std::string_view queueDir, Log& log, int utcOffset)
     : fileName_(JoinPath(systemDir, "RELEASE.GVN")), queueDir_(queueDir), log_(log), utcOffset_(utcOffset) {}
 
 std::optional<PreReleaseRecord> PreReleases::AddPreRelease(const PreReleaseArrival& arrival) {
-  if (!IsPlainFileName(arrival.FileName) || !IsPlainFileName(arrival.TicName)) return std::nullopt;
+  if (queueDir_.empty()) return std::nullopt;
   Result<File> file = ResetFileEx(fileName_, OpenMode::ReadWrite, IfMissing::Create);
   if (!file) return std::nullopt;
   const std::int64_t end = file->Size() / kRecordSize * kRecordSize;
@@ -39,17 +47,17 @@ std::optional<PreReleaseRecord> PreReleases::AddPreRelease(const PreReleaseArriv
     return std::nullopt;
   }
 
-  const Path tic = JoinPath(arrival.TicDirectory, arrival.TicName);
+  const Path queuedFile = JoinPath(queueDir_, arrival.File.Name());
   PreReleaseRecord entry;
-  entry.FileName = arrival.FileName;
+  entry.FileName = queuedFile.Name();
   entry.Tag = arrival.Tag;
-  entry.TicName = QueueNameFor(tic);
+  entry.TicName = QueueNameFor(arrival.Tic);
   entry.ReleaseTime = arrival.ReleaseTime;
   const Path queuedTic = JoinPath(queueDir_, entry.TicName);
 
   // The entry comes first: the clean-up erases what lies in the queue without one.
   file->WriteRecordAt(end, entry).OrThrow();
-  if (!MoveIntoQueue(arrival, tic, queuedTic)) {
+  if (!CopyIntoQueue(arrival, queuedFile, queuedTic)) {
     file->Truncate(end).OrThrow();
     return std::nullopt;
   }
@@ -99,19 +107,7 @@ std::int64_t PreReleases::NowUnixSeconds() const {
 std::string PreReleases::QueueNameFor(const Path& tic) const {
   std::string name = tic.Name();
   if (name.size() > decltype(PreReleaseRecord::TicName)::kCapacity) name = MakeShortName(queueDir_, name);
-  const Path queued = JoinPath(queueDir_, name);
-  return NameExists(queued) && !IsSameFile(tic, queued) ? MakeShortName(queueDir_, kSpareTicName) : name;
-}
-
-// The file goes last, since it may replace an older one of its name, which could not be undone.
-bool PreReleases::MoveIntoQueue(const PreReleaseArrival& arrival, const Path& tic, const Path& queuedTic) const {
-  if (!MoveFileTo(tic, queuedTic, IfTaken::Fail)) return false;
-  if (MoveFile(arrival.FileDirectory, queueDir_, arrival.FileName, Transfer::Move) == MoveErrorType::SuccesMove) {
-    return true;
-  }
-  // The add has failed whether or not the TIC finds its way back.
-  (void)MoveFileTo(queuedTic, tic, IfTaken::Fail);
-  return false;
+  return NameExists(JoinPath(queueDir_, name)) ? MakeShortName(queueDir_, kSpareTicName) : name;
 }
 
 }  // namespace gorvan

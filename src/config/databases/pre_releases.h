@@ -25,10 +25,8 @@ static_assert(sizeof(PreReleaseRecord) == 315 && offsetof(PreReleaseRecord, TicN
 
 // A file that has come too early.
 struct PreReleaseArrival {
-  std::string FileDirectory;
-  std::string FileName;
-  std::string TicDirectory;
-  std::string TicName;
+  Path File;
+  Path Tic;
   std::string Tag;
   std::int32_t ReleaseTime = 0;
   double Cost = 0;  // unless 0, a Cost line is added to the waiting TIC
@@ -42,8 +40,9 @@ class PreReleases {
   // `utcOffset` is the setup's, in hours.
   PreReleases(std::string_view systemDir, std::string_view queueDir, Log& log, int utcOffset);
 
-  // Enters the file and moves it and its TIC into the queue directory: all of that or, giving nothing, none of it. The
-  // TIC gets another name when its own is too long for the entry or is taken there.
+  // Enters the file and copies it and its TIC into the queue directory: all of that or, giving nothing, none of it. The
+  // caller erases what came once the pre-release systems are served. The file replaces one of its name in any case, and
+  // the entry has the name that it has there. The TIC gets another name when its own is too long or taken.
   [[nodiscard]] std::optional<PreReleaseRecord> AddPreRelease(const PreReleaseArrival& arrival);
 
   // Reads the list anew. False when the file exists but cannot be opened: the list is then empty though files may be
@@ -61,7 +60,6 @@ class PreReleases {
 
  private:
   std::string QueueNameFor(const Path& tic) const;
-  bool MoveIntoQueue(const PreReleaseArrival& arrival, const Path& tic, const Path& queuedTic) const;
 
   std::string fileName_;
   std::string queueDir_;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <tuple>
 
 #include "shared/files/file_operations.h"
 #include "shared/files/last_error.h"
@@ -33,6 +34,13 @@ bool IsOfKind(const DirEntry& entry, Entries kinds) {
       break;
   }
   return true;
+}
+
+void SortNames(std::vector<std::string>& names) {
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const auto order = CompareNoCase(a, b);
+    return order != 0 ? order < 0 : a < b;
+  });
 }
 
 bool IsRealDirectory(const DirEntry& entry) { return entry.IsDirectory() && !entry.IsLink; }
@@ -126,10 +134,7 @@ Result<std::vector<DirEntry>> ListDirectory(const Path& directory, std::string_v
   Result<std::vector<std::string>> names = ListNames(directory);
   if (!names) return names.Error();
   std::erase_if(*names, [&](const std::string& name) { return !MatchSearchMask(mask, name); });
-  std::sort(names->begin(), names->end(), [](const std::string& a, const std::string& b) {
-    const auto order = CompareNoCase(a, b);
-    return order != 0 ? order < 0 : a < b;
-  });
+  SortNames(*names);
 
   std::vector<DirEntry> entries;
   entries.reserve(names->size());
@@ -160,6 +165,18 @@ std::optional<std::string> NameIndex::Find(std::string_view name) const {
   if (first == last) return std::nullopt;
   const auto exact = std::find_if(first, last, [&](const auto& entry) { return entry.second == name; });
   return (exact != last ? exact : first)->second;
+}
+
+std::vector<std::string> NameIndex::Matching(std::string_view mask) const {
+  auto [first, last] = std::pair(spellings_.begin(), spellings_.end());
+  if (mask.find_first_of("*?") == std::string_view::npos)
+    std::tie(first, last) = spellings_.equal_range(UpperStr(mask));
+  std::vector<std::string> names;
+  for (; first != last; ++first) {
+    if (MatchSearchMask(mask, first->second)) names.push_back(first->second);
+  }
+  SortNames(names);
+  return names;
 }
 
 void NameIndex::Add(std::string name) {

@@ -77,6 +77,8 @@ class NameIndex {
 
   // The name as it is on disk. Of names that differ only in case, the exact one is preferred.
   std::optional<std::string> Find(std::string_view name) const;
+  // The names that match a search mask, in the order of ListDirectory.
+  std::vector<std::string> Matching(std::string_view mask) const;
   void Add(std::string name);
   void Remove(std::string_view name);
 

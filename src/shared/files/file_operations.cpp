@@ -40,11 +40,6 @@ IoResult Rename(const Path& from, const Path& to, IfTaken ifTaken) {
   return ifTaken == IfTaken::Replace ? RenameReplacing(from, to) : RenameFileIO(from, to);
 }
 
-// Two names of one file may still be two entries: hard links, or a symbolic link and its target.
-bool IsSameEntry(const Path& a, const Path& b) {
-  return a.Name() == b.Name() && IsSameFile(Path::Exact(a.Directory() + '.'), Path::Exact(b.Directory() + '.'));
-}
-
 bool IsLink(const Path& path) {
   const std::optional<DirEntry> entry = FindEntry(path);
   return entry && entry->IsLink;
@@ -114,6 +109,10 @@ bool IsSameFile(const Path& a, const Path& b) {
   struct stat second {};
   return ::stat(a.CStr(), &first) == 0 && ::stat(b.CStr(), &second) == 0 && first.st_dev == second.st_dev &&
          first.st_ino == second.st_ino;
+}
+
+bool IsSameEntry(const Path& a, const Path& b) {
+  return a.Name() == b.Name() && IsSameFile(Path::Exact(a.Directory() + '.'), Path::Exact(b.Directory() + '.'));
 }
 
 std::int64_t FileSizeOf(std::string_view pathMask) {

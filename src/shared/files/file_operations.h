@@ -19,6 +19,8 @@ bool FileExistsShort(const Path& path);
 bool FileCanBeOpened(const Path& path);
 // Both names lead to one file or directory.
 bool IsSameFile(const Path& a, const Path& b);
+// They are one entry of one directory, and not two hard links or a symbolic link and its target.
+bool IsSameEntry(const Path& a, const Path& b);
 
 // Of the first regular file that matches the name or mask; 0 when there is none.
 std::int64_t FileSizeOf(std::string_view pathMask);

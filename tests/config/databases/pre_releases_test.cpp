@@ -21,7 +21,7 @@ class PreReleasesTest : public testing::Test {
   PreReleaseArrival Arrive(const std::string& file, const std::string& tic, std::int32_t time = kToday + 1) {
     dir.Write("in/" + file, "data");
     dir.Write("in/" + tic, "File " + file);
-    return {dir / "in", file, dir / "in", tic, "ECHO", time};
+    return {dir / ("in/" + file), dir / ("in/" + tic), "ECHO", time};
   }
   std::string WaitingFiles() {
     std::string names;
@@ -51,7 +51,7 @@ TEST_F(PreReleasesTest, AnEntryAddedWhileAnotherIsReleasedRemains) {
   expected.replace(0, 8, "\7NEW.ZIP").replace(256, 5, "\4ECHO").replace(297, 6, "\0052.TIC");
   expected.replace(310, 4, "\x71\x52\xE6\x65");
   EXPECT_EQ(dir.Read("RELEASE.GVN"), expected);
-  EXPECT_THAT(dir.List("in"), ElementsAre());
+  EXPECT_EQ(dir.Read("in/2.TIC"), "File NEW.ZIP");
   EXPECT_EQ(dir.Read("queue/NEW.ZIP"), "data");
   EXPECT_EQ(dir.Read("queue/1.TIC"), "File OLD.ZIP");
   EXPECT_EQ(dir.Read("queue/2.TIC"), "File NEW.ZIP\nCost 150.00\n");
@@ -75,14 +75,12 @@ TEST_F(PreReleasesTest, ATicWhoseNameIsTooLongOrTakenGetsAnother) {
   }
 }
 
-TEST_F(PreReleasesTest, ARefusedAddMovesNothing) {
+TEST_F(PreReleasesTest, ARefusedAddLeavesNothingInTheQueue) {
   const PreReleaseArrival good = Arrive("A.ZIP", "A.TIC");
-  for (const char* name : {"GONE", "../in/A.ZIP"}) {
-    for (const auto field : {&PreReleaseArrival::FileName, &PreReleaseArrival::TicName}) {
-      PreReleaseArrival bad = good;
-      bad.*field = name;
-      EXPECT_FALSE(list.AddPreRelease(bad));
-    }
+  for (const auto field : {&PreReleaseArrival::File, &PreReleaseArrival::Tic}) {
+    PreReleaseArrival bad = good;
+    bad.*field = dir / "in/GONE";
+    EXPECT_FALSE(list.AddPreRelease(bad));
   }
   {
     const auto faults = test::Faults::Unwritable("RELEASE.GVN");

@@ -1,0 +1,120 @@
+#include "fileecho/process_tics.h"
+
+#include <algorithm>
+
+#include "config/databases/dbase.h"
+#include "fileecho/hatch/hatch_manager.h"
+#include "fileecho/hatch/magic_pass.h"
+#include "fileecho/import/magic_actions.h"
+#include "fileecho/tic/bad_tics.h"
+#include "fileecho/tic/pre_release.h"
+#include "fileecho/tic/tic_archives.h"
+#include "fileecho/tic/tic_log.h"
+#include "fileecho/tic/tic_validator.h"
+#include "reports/newfiles/area_scan.h"
+#include "shared/files/file_operations.h"
+#include "shared/text/concat.h"
+
+namespace gorvan {
+namespace {
+
+// The TIC stays for a later run, and the clean-up of the inbound must leave its file too.
+void LeaveForLater(TicContext& context, const TICrec& tic) {
+  context.Station.PendingFiles().AddPendingTicFile(tic.File);
+}
+
+ImportOutcome PreRelease(TicContext& context, Arrival& arrival, const Path& ticFile) {
+  if (!HoldForRelease(context, arrival, ticFile)) return {.Status = ImportStatus::Unfinished};
+  const bool liesInQueue = IsSameFile(Path::Exact(arrival.Found.Location.Directory()), Path::Exact(context.Dirs.Queue));
+  return {.SourceIsSpent = !arrival.Tic.CopyFileOnly && !liesInQueue};
+}
+
+// Until the TIC is erased the next run would do all of this again, which is why the dupe is recorded last.
+void TakeIn(TicContext& context, Arrival& arrival, const Path& ticFile) {
+  const TICrec announced = arrival.Tic;
+  const bool isDue = announced.Release == 0 || context.Station.PreReleaseList().TimeReached(announced.Release);
+  if (isDue) arrival.Tic.Release = 0;
+  const ImportOutcome outcome =
+      isDue ? ApplyMagicAndImport(context, arrival, {}) : PreRelease(context, arrival, ticFile);
+
+  switch (outcome.Status) {
+    case ImportStatus::Done:
+      if (EraseFileEx(ticFile) && outcome.SourceIsSpent) context.Files.Erase(arrival.Found.Location);
+      context.Dupes.RecordFileDupe(context.Dupes.KeyOf(announced));
+      break;
+    case ImportStatus::Unfinished:
+      LeaveForLater(context, announced);
+      break;
+    case ImportStatus::Failed:
+      MoveBadTic(context, ticFile, announced, Refusal::Bad, outcome.ErrorText);
+      break;
+  }
+}
+
+void ProcessTic(TicContext& context, const Path& ticFile) {
+  std::optional<TICrec> read = ReadTicFile(ticFile, context.Setup().MainAddress());
+  if (!read) return;
+  Arrival arrival{.Tic = *std::move(read)};
+  const TICrec& tic = arrival.Tic;
+  const Verdict verdict = ValidateTic(context, arrival, ticFile.Directory(), TicSource::Inbound);
+
+  if (verdict.Result == TicResult::NotForUs || verdict.Result == TicResult::Incomplete) {
+    LeaveForLater(context, tic);
+    const std::string why = verdict.Result == TicResult::NotForUs ? Concat(" not for us (", AddressToStr(tic.To), ")")
+                                                                  : Concat(" file (", tic.File, ") is not complete");
+    context.Say('#', Concat("Msg  Skipping ", ticFile.Name(), why));
+    return;
+  }
+  LogTicHeader(context, arrival, ticFile.Name(), verdict.Warnings, verdict.IsDupe);
+  if (verdict.Result == TicResult::Accepted) {
+    TakeIn(context, arrival, ticFile);
+  } else {
+    const Refusal refusal = verdict.Result == TicResult::Duplicate ? Refusal::Duplicate : Refusal::Bad;
+    MoveBadTic(context, ticFile, tic, refusal, verdict.ErrorText);
+  }
+}
+
+// A mailer delivers a file before its TIC. So directories are listed after the TICs, and then show all their files.
+void ProcessDirectory(TicContext& context, const std::string& directory) {
+  const std::vector<std::string> ticNames = NameIndex(Path::Exact(directory)).Matching("*.TIC");
+  context.Files.Forget();
+  for (const std::string& name : ticNames) ProcessTic(context, Path::Exact(directory, name));
+}
+
+// Those that are set, each once.
+std::vector<std::string> Distinct(std::initializer_list<std::string> directories) {
+  std::vector<std::string> distinct;
+  for (const std::string& directory : directories) {
+    if (!directory.empty() && std::find(distinct.begin(), distinct.end(), directory) == distinct.end()) {
+      distinct.push_back(directory);
+    }
+  }
+  return distinct;
+}
+
+void ScanInboundTics(TicContext& context) {
+  const TicDirectories& dirs = context.Dirs;
+  const std::vector<std::string> inbounds = Distinct({dirs.Inbound, dirs.SecondInbound});
+  for (const std::string& directory : inbounds) UnpackTicArchives(context, directory);
+  const std::vector<std::string> directories =
+      context.Switches.TossBad ? Distinct({dirs.DupeTics, dirs.BadTics, dirs.Inbound, dirs.SecondInbound}) : inbounds;
+  for (const std::string& directory : directories) ProcessDirectory(context, directory);
+}
+
+}  // namespace
+
+void ProcessTics(const TicServices& services) {
+  TicContext context(services);
+  context.Logger.Show("Scanning for Magic files");
+  if (!context.Switches.NoMagic) RunMagicPass(context);
+  if (context.Switches.DoNewScan) {
+    ScanFileAreasForNewFiles(context.Station, context.Lists, context.Logger, context.Counters);
+  }
+  context.Logger.Show("Processing TIC files");
+  ScanInboundTics(context);
+  ProcessHatchManager(context);
+  ReleasePreReleases(context);
+  Dbase(context.Station.SystemDir()).DbasePack();
+}
+
+}  // namespace gorvan

@@ -1,0 +1,39 @@
+// FILEDUPE.GVN, in which every file that was handled leaves a key.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "config/databases/btree.h"
+#include "shared/records/setup_choices.h"
+
+namespace gorvan {
+
+class Config;
+class Log;
+struct TICrec;
+
+// Of the TIC's File, in upper case, its Area and its Crc, as far as the setup's kind of key takes them in.
+std::uint32_t FileDupeKey(DupeKeyType kind, const TICrec& tic);
+
+// The database stays open from its first use. While it cannot be opened, which is logged, every file is new.
+class FileDupes {
+ public:
+  FileDupes(const Config& config, Log& log) : config_(config), log_(log) {}
+
+  // Take it before the import, which may change the file's name, echo and CRC.
+  std::uint32_t KeyOf(const TICrec& tic) const;
+
+  bool IsFileDupe(std::uint32_t key) { return Open() && keys_.Search(key); }
+  void RecordFileDupe(std::uint32_t key);
+
+ private:
+  bool Open();
+
+  const Config& config_;
+  Log& log_;
+  gvDataBase keys_;
+};
+
+}  // namespace gorvan
