@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shared/run_error.h"
 #include "shared/text/concat.h"
 #include "ui/announce.h"
 #include "ui/frame.h"
@@ -141,6 +142,11 @@ void ShowMessageBox(DialogKit& kit, std::string_view text) {
 void WarningBox(DialogKit& kit, std::string_view text) { ShowMessageBox(kit, Concat("WARNING!//", text)); }
 
 void ErrorBox(DialogKit& kit, std::string_view text) { ShowMessageBox(kit, Concat("ERROR!//", text)); }
+
+void FileErrorBox(DialogKit& kit, std::string_view failure, const Path& file, IoResult reason) {
+  const std::string why = reason.IsInUse() ? "It is in use by another program" : RunErrorText(reason.Code());
+  MSGboxOBJ(kit).AddText("ERROR!/").AddLine(Concat(failure, ' ', file.Name())).AddLine(why).AddButton("Ok").Run();
+}
 
 bool AskYesNo(DialogKit& kit, std::string_view text) {
   return MSGboxOBJ(kit).AddText(text).AddButton("Yes").AddButton("No").Run() == 'Y';

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/files/io_result.h"
+#include "shared/files/path.h"
 #include "ui/dialog_kit.h"
 
 namespace gorvan {
@@ -59,6 +61,9 @@ void ShowMessageBox(DialogKit& kit, std::string_view text);
 void WarningBox(DialogKit& kit, std::string_view text);
 void ErrorBox(DialogKit& kit, std::string_view text);
 bool AskYesNo(DialogKit& kit, std::string_view text);
+
+// An error box that names the file, after a line such as "Unable to write", and gives the reason.
+void FileErrorBox(DialogKit& kit, std::string_view failure, const Path& file, IoResult reason);
 
 // These show their text as one line.
 void OkBox(DialogKit& kit, std::string_view line);
