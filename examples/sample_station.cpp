@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "config/setup_defaults.h"
 #include "shared/text/concat.h"
 #include "shared/text/strings.h"
 
@@ -56,11 +57,44 @@ GrpFileMgrRec Group(std::uint8_t number, std::string_view masks, std::string_vie
 
 }  // namespace
 
+GORVANcfg Setup() {
+  GORVANcfg setup = DefaultSetup();
+  setup.Addresses[0] = kHub;
+  setup.SysOpName = "Eva Mulder";
+  setup.SystemName = "The Polder Hub";
+  setup.MailerMode = MailerModeType::BinkleyMode;
+
+  setup.LogFile = "gorvan.log";
+  setup.InboundPath = "inbound/";
+  setup.BadTicPath = "bad/";
+  setup.NetmailPath = "netmail/";
+  setup.OutboundPath = "mail/";
+  setup.MailerQueuePath = "outbound/";
+  setup.TicPath = "tics/";
+  setup.QueuePath = "queue/";
+  setup.TemplatePath = "templates/";
+
+  ArcRecord zip = *setup.Archiver(NodeMGRrec::kDefaultCompression);
+  zip.PackProgram = "zip";
+  zip.AddSwitches = "-q -j";
+  zip.UnpackProgram = "unzip";
+  zip.ExtractSwitches = "-q -o";
+  setup.ExternalPrograms = {};
+  setup.ExternalPrograms.Archivers[NodeMGRrec::kDefaultCompression - 1] = zip;
+  return setup;
+}
+
 std::vector<NodeMGRrec> Nodes() {
+  NodeMGRrec announced = Node(kFirstLink, "Bram Jansen", "WINDMILL");
+  announced.IncludeTemplate = true;
+
   NodeMGRrec paying = Node(kSecondLink, "Carla Visser", "HERON");
   paying.Credit = 12.5;
-  return {Node(kUplink, "Anna de Wit", "TULIP"), Node(kFirstLink, "Bram Jansen", "WINDMILL"), paying,
-          Node(kPoint, "Daan Bakker", "CANAL")};
+
+  NodeMGRrec point = Node(kPoint, "Daan Bakker", "CANAL");
+  point.FileAttachStatus = SendStatus::Hold;
+  point.PackMode = PackModeType::AllFiles;
+  return {Node(kUplink, "Anna de Wit", kUplinkPassword), announced, paying, point};
 }
 
 std::vector<GrpFileMgrRec> Groups() {
@@ -68,9 +102,11 @@ std::vector<GrpFileMgrRec> Groups() {
 }
 
 std::vector<FileMGRrec> Echoes() {
+  FileMGRrec news = Echo("NETNEWS", "The network's newsletter", kNetworkGroup);
+  news.AnnounceTemplate = "ANNOUNCE";
   return {
       SentTo(FromUplink(Echo("NODEDIFF", "Weekly nodelist changes", kNetworkGroup)), {kFirstLink, kSecondLink, kPoint}),
-      SentTo(FromUplink(Echo("NETNEWS", "The network's newsletter", kNetworkGroup)), {kFirstLink, kPoint}),
+      SentTo(FromUplink(news), {kFirstLink, kPoint}),
       SentTo(FromUplink(Echo("UNIXUTIL", "Utilities for Unix", kSoftwareGroup)), {kSecondLink}),
       SentTo(Echo("HUBINFO", "File lists and notes of this hub", kNetworkGroup), {kFirstLink, kSecondLink, kPoint}),
   };

@@ -2,6 +2,7 @@
 // passes them on to two nodes and a point. Its directories are relative to the station's own.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "shared/address.h"
@@ -9,6 +10,7 @@
 #include "shared/records/hatch.h"
 #include "shared/records/magic.h"
 #include "shared/records/node.h"
+#include "shared/records/setup_record.h"
 
 namespace gorvan::sample {
 
@@ -18,6 +20,9 @@ inline constexpr netaddress kFirstLink{2, 280, 101, 0};
 inline constexpr netaddress kSecondLink{2, 280, 102, 0};
 inline constexpr netaddress kPoint{2, 280, 100, 1};
 
+inline constexpr std::string_view kUplinkPassword = "TULIP";
+
+GORVANcfg Setup();
 std::vector<NodeMGRrec> Nodes();
 std::vector<GrpFileMgrRec> Groups();
 std::vector<FileMGRrec> Echoes();

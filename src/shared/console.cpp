@@ -17,7 +17,6 @@ constexpr std::string_view kEraseLine = "\r\x1B[K";
 constexpr std::string_view kYellow = "\x1B[1;33m";
 constexpr std::string_view kLightCyan = "\x1B[1;36m";
 constexpr std::string_view kPlain = "\x1B[0m";
-constexpr std::string_view kEraseLine = "\r\x1B[K";
 // A line that wraps cannot be erased.
 constexpr std::size_t kProgressWidth = 79;
 

@@ -42,10 +42,8 @@ void AnsiScreen::Control(const std::string& parameters, char command) {
     row_ = std::clamp<int>(row_, 1, rows_.size());
     column_ = std::clamp(column_, 1, columns_);
   }
-  if (command == 'J') {
-    std::fill(rows_[row_ - 1].begin() + column_ - 1, rows_[row_ - 1].end(), Cell{});
-    std::fill(rows_.begin() + row_, rows_.end(), std::vector<Cell>(columns_));
-  }
+  if (command == 'J' || command == 'K') std::fill(rows_[row_ - 1].begin() + column_ - 1, rows_[row_ - 1].end(), Cell{});
+  if (command == 'J') std::fill(rows_.begin() + row_, rows_.end(), std::vector<Cell>(columns_));
 }
 
 void AnsiScreen::Put(std::string_view glyph) {

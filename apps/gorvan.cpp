@@ -1,0 +1,121 @@
+// The processing program. Its commands combine, so a run is one sequence of steps, each under its condition.
+
+#include <string>
+#include <vector>
+
+#include "filebase/file_lists.h"
+#include "fileecho/forward/forwarder.h"
+#include "fileecho/process_tics.h"
+#include "fileecho/run/command_line.h"
+#include "fileecho/run/credit.h"
+#include "fileecho/run/run_end.h"
+#include "fileecho/run/run_start.h"
+#include "fileecho/run/usage.h"
+#include "msgbase/bases/message_bases.h"
+#include "msgbase/poster.h"
+#include "reports/newfiles/announce.h"
+#include "reports/notify/notifier.h"
+#include "shared/environment.h"
+#include "shared/fatal_error.h"
+#include "shared/identity.h"
+#include "shared/text/concat.h"
+
+namespace gorvan {
+namespace {
+
+// How long Rp, whose caller is on the line, waits for another run to end.
+constexpr int kRpPatienceSeconds = 30;
+
+// The objects that the commands share, and the commands in their order.
+class Run {
+ public:
+  Run(const CommandLine& line, Config& config, Log& log, RunCounters& counters)
+      : line_(line), config_(config), log_(log), counters_(counters) {
+    poster_.DefaultNetmailFlavours() =
+        FlavourTypeSet::FromWord(poster_.DefaultNetmailFlavours().ToWord() | line.NetmailFlavours.ToWord());
+    RegisterMessageBases(poster_, config, log);
+    config.OpenFileAreaTable();
+    config.LoadNodeTable();
+    config.FileAreas();
+    forwarder_.LoadTicArchives();
+  }
+
+  int CarryOutCommands() {
+    // Internet mail and echomail come in first, so that the netmail among them reaches the robots.
+    if (line_.CmdEcho) NotConnected("Echo");
+    if (line_.CmdFileFind) NotConnected("FileFind");
+    // The netmail scan precedes File: it empties the list of pending files and loads the pre-releases.
+    if (line_.CmdScan) NotConnected("Scan");
+    if (line_.CmdMgr && !line_.CmdFile) NotConnected("Mgr");
+    if (line_.CmdFile) ProcessTics({config_, log_, counters_, line_, poster_, lists_, forwarder_});
+    if (line_.CmdFakeMgr) NotConnected("FakeMgr");
+    if (line_.CmdFakeZiv) NotConnected("FakeZiv");
+    if (line_.CmdReRequest) NotConnected("ReRequest");
+    if (line_.CmdReLink) NotConnected("ReLink");
+    if (line_.CmdCredit) UpdateCredits(line_.CreditMask, line_.CreditAmount, config_, log_, counters_);
+    if (line_.CmdNotify) SendNotifyMessages();
+    if (line_.CmdAnnounce) AnnounceNewFiles(config_, poster_, log_, counters_);
+    if (line_.CmdRp) NotConnected("Rp");
+    // Packing comes last, since any of the commands may have added to a package or written a packet.
+    if (line_.HasStationCommand()) forwarder_.PackOutboundFiles();
+    return exitCode_;
+  }
+
+ private:
+  void SendNotifyMessages() {
+    const NotifyOptions options{line_.NotifyMask, line_.NotifyTemplate, line_.CmdBill, line_.NotifyGroups};
+    Notifier(config_, poster_, log_, counters_, options).SendNotifyMessages();
+  }
+
+  void NotConnected(std::string_view command) {
+    log_.WriteLog(0, LogSet::Main, '!', Concat("The ", command, " command is not available yet"));
+    exitCode_ = kFatalExitCode;
+  }
+
+  const CommandLine& line_;
+  Config& config_;
+  Log& log_;
+  RunCounters& counters_;
+  Poster poster_{config_, log_, counters_};
+  FileLists lists_{config_, log_};
+  Forwarder forwarder_{config_, log_, counters_, poster_};
+  int exitCode_ = 0;
+};
+
+int Process(const std::vector<std::string>& arguments, Console& console, Log& log, RunCounters& counters) {
+  console.ShowBanner();
+  const Timer_Obj timer(log.GetClock());
+  // Declared first, so that it goes only when the tables have been closed.
+  std::optional<BusyFile> busy;
+  Config config(FindConfigDir(), log);
+  const std::optional<CommandLine> line = ParseCommandLine(arguments);
+  if (!line) {
+    ShowUsage(console);
+    return 0;
+  }
+
+  log.OpenLogFile(config.TranslatedPath(config.Setup().LogFile),
+                  Concat(ProgramName, ' ', VersionText(), ' ', BuildStamp()));
+  LogCommandLine(*line, config.Setup().MainAddress(), log);
+  CheckDirectories(config, log);
+  busy.emplace(OccupyStation(config, log, line->CmdRp ? kRpPatienceSeconds : 0));
+
+  const int exitCode = Run(*line, config, log, counters).CarryOutCommands();
+  LogRunStatistics(counters, timer.Elapsed(), log);
+  CreateRunFlagFiles(counters, config);
+  return exitCode;
+}
+
+}  // namespace
+}  // namespace gorvan
+
+int main(int argc, char** argv) {
+  using namespace gorvan;
+  Console console;
+  SystemClock clock;
+  Log log(clock, [&](std::string_view text) { console.WriteLine(text); });
+  log.SetProgress([&](std::string_view text) { console.WriteProgress(text); });
+  RunCounters counters;
+  const auto run = [&] { return Process({argv + 1, argv + argc}, console, log, counters); };
+  return RunCoreExitProc(run, counters, log, console);
+}

@@ -1,0 +1,134 @@
+#include <gmock/gmock.h>
+
+#include "run_program.h"
+#include "shared/crc32.h"
+#include "shared/files/busy_file.h"
+#include "shared/files/file_operations.h"
+#include "shared/text/concat.h"
+#include "shared/text/numbers.h"
+#include "support/pseudo_terminal.h"
+
+namespace gorvan {
+namespace {
+
+using test::kHub;
+using test::kLink;
+using test::kOtherLink;
+using test::kUplink;
+using test::ProgramRun;
+using test::PseudoTerminal;
+using test::RunGorvan;
+using test::Station;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+constexpr std::string_view kPrompt = "Press any key to continue, [ESC] to abort";
+
+struct Gorvan : testing::Test, Station {
+  void Receive(std::string_view name) const {
+    dir.Write(Concat("in/", name), "contents");
+    dir.Write(Concat("in/", name, ".tic"), Concat("area games\nfrom 2:280/1\norigin 2:280/1\nfile ", name,
+                                                  "\ndesc A game\ncrc ", HexLong(StrCrc32("contents")), '\n'));
+  }
+
+  // Plays the mailer.
+  void Deliver(std::string_view flowFile, const Station& receiver) const {
+    const std::string flow = dir.Read(Path(dir / Concat("flow/out/", flowFile)).Text());
+    for (std::string_view line : SplitWords(flow, {'\n'})) {
+      if (line.starts_with('^')) line.remove_prefix(1);
+      receiver.dir.Write("in/" + FileNameOf(line), dir.Read(line));
+    }
+  }
+
+  PseudoTerminal AtTerminal(std::vector<std::string> command, int rows = 25) {
+    Save();
+    command.insert(command.begin(), test::ProgramPath("gorvan"));
+    return PseudoTerminal(command, {.Rows = rows, .Directory = SystemDir()});
+  }
+};
+
+TEST_F(Gorvan, FileReachesTheNextSystemsPlainOrPacked) {
+  constexpr netaddress kThirdLink{2, 280, 201, 0};
+  AddEcho("GAMES", {kUplink, kLink, kOtherLink, kThirdLink});
+  AddNode(kOtherLink).PackMode = PackModeType::AllFiles;
+  AddNode(kThirdLink).PackMode = PackModeType::TicAndFile;
+  for (const netaddress& link : {kLink, kOtherLink, kThirdLink}) AddNode(link).EchoPassword = IntStr(link.Node);
+  Receive("game.zip");
+
+  const ProgramRun run = RunGorvan(*this, {"file"});
+  ASSERT_EQ(run.ExitCode, 8) << run.Output;
+  EXPECT_THAT(run.Output, AllOf(HasSubstr("File : Import   [1  ] Export   [3  ]"), Not(HasSubstr("\x1B"))));
+  EXPECT_THAT(LogText(), AllOf(HasSubstr("Command : File\n"), HasSubstr("Active (00:")));
+  EXPECT_THAT(dir.List("in"), IsEmpty());
+  EXPECT_FALSE(dir.Exists("system/GORVAN.BSY"));
+
+  for (const auto& [address, flowFile] :
+       {std::pair{kLink, "011800c8.flo"}, {kOtherLink, "0119012c.flo"}, {kThirdLink, "011800c9.flo"}}) {
+    Station next(address);
+    next.AddEcho("GAMES", {kHub});
+    next.AddNode(kHub).EchoPassword = IntStr(address.Node);
+    Deliver(flowFile, next);
+    const ProgramRun nextRun = RunGorvan(next, {"File"});
+    ASSERT_EQ(nextRun.ExitCode, 8) << nextRun.Output;
+    EXPECT_EQ(next.dir.Read("files/games/game.zip"), "contents");
+  }
+  EXPECT_EQ(RunGorvan(*this, {"File"}).ExitCode, 0);
+  EXPECT_THAT(LogText(), HasSubstr("Nothing to do (00:"));
+}
+
+TEST_F(Gorvan, CommandsCombineAndNetmailRaisesItsFlag) {
+  AddNode(kLink).SendNotify = true;
+  setup.NetmailFlagFile = dir / "netmail.now";
+  dir.Write("templates/CREDIT.apl", "You have @CREDIT\n");
+  const ProgramRun run = RunGorvan(*this, {"Notify", "2:280/200", "-File", "credit", "Credit", "*", "2.5"});
+  ASSERT_EQ(run.ExitCode, 11) << run.Output;
+  const std::string netmail = dir.Read("netmail/1.MSG");
+  EXPECT_THAT(netmail, HasSubstr("You have 2.50"));
+  EXPECT_TRUE(dir.Exists("netmail.now"));
+}
+
+TEST_F(Gorvan, RefusesToRunOnAStationThatIsBusyOrBroken) {
+  AddEcho("GAMES", {kUplink});
+  Receive("game.zip");
+  const auto expectRefusal = [&](std::string_view text) {
+    const ProgramRun run = RunGorvan(*this, {"File"});
+    EXPECT_EQ(run.ExitCode, 254);
+    EXPECT_THAT(run.Output, HasSubstr(text));
+    EXPECT_TRUE(dir.Exists("in/game.zip"));
+  };
+  {
+    const std::optional<BusyFile> otherRun = BusyFile::CreateBusyFile(dir / "system/GORVAN.BSY");
+    expectRefusal("GORVAN.BSY");
+    EXPECT_TRUE(dir.Exists("system/GORVAN.BSY"));
+  }
+  dir.Remove("system/NODEFILE.IDX");
+  expectRefusal("No nodes defined");
+  EXPECT_FALSE(dir.Exists("system/GORVAN.BSY"));
+  dir.Remove("tic");
+  expectRefusal("'Tic path' directory not found");
+  dir.Write("system/setup.gvn", "short");
+  expectRefusal("SETUP file is corrupt");
+}
+
+TEST_F(Gorvan, UsageIsNotPagedWithoutATerminalAndTouchesNothing) {
+  const ProgramRun run = RunGorvan(*this, {"Fiel"});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_THAT(run.Output, AllOf(HasSubstr("Usage: GORVAN"), HasSubstr("is an SRIF file\n"), Not(HasSubstr(kPrompt))));
+  EXPECT_EQ(LogText(), "");
+}
+
+TEST_F(Gorvan, UsageIsPagedAtATerminal) {
+  PseudoTerminal terminal = AtTerminal({}, 15);
+  ASSERT_TRUE(terminal.WaitFor(kPrompt)) << terminal.Text();
+  EXPECT_THAT(terminal.Text(), AllOf(HasSubstr("Usage: GORVAN"), HasSubstr("Mgr  "), Not(HasSubstr("Notify  "))));
+  terminal.Send("\n");
+  ASSERT_TRUE(terminal.WaitFor("-NoCrc") && terminal.WaitFor(kPrompt)) << terminal.Text();
+  terminal.Send("\x1B");
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+  EXPECT_THAT(terminal.Text(), AllOf(Not(HasSubstr("-SRIF")), Not(HasSubstr(kPrompt))));
+  EXPECT_TRUE(terminal.IsAsFound());
+}
+
+}  // namespace
+}  // namespace gorvan

@@ -1,0 +1,193 @@
+// Holding directories, TIC+File archives and packages.
+#include "config/databases/dbase.h"
+#include "forwarding_fixture.h"
+#include "shared/text/numbers.h"
+#include "support/faults.h"
+
+namespace gorvan {
+namespace {
+
+using test::Hub;
+using test::kLink;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::SizeIs;
+
+// Differs from kLink in its zone only, which the distance between addresses ignores.
+constexpr netaddress kTwin{3, 280, 200, 0};
+
+void UseFailingPacker(Hub& hub, bool failing) {
+  const std::string program = failing ? hub.dir.WriteScript("zip", "exit 1") : "zip";
+  hub.Open().Setup().ExternalPrograms.Archivers[NodeMGRrec::kDefaultCompression - 1].PackProgram = program;
+}
+
+// What a mailer would send for a flow file: the contents of its files, archives unpacked.
+std::string Delivered(const Hub& hub, const std::string& flow) {
+  std::string contents;
+  for (std::string_view line : SplitWords(flow, {'\n'})) {
+    if (line.starts_with('^')) line.remove_prefix(1);
+    if (!hub.dir.Exists(line)) continue;
+    contents += hub.dir.Read(line).starts_with("PK") ? hub.Unzipped(line) : hub.dir.Read(line);
+  }
+  return contents;
+}
+
+struct Packing : testing::Test, Hub {
+  std::string Package(std::string_view extension) { return HexLong(Open().AddressKey(kLink)).append(extension); }
+  bool RemembersAPackage() const { return bool(Dbase(SystemDir()).DbaseFindFirst<TicArchiveDbaseRec>()); }
+};
+
+TEST(EqualKeys, SystemsNeverGetEachOthersTics) {
+  for (const auto mode :
+       {PackModeType::None, PackModeType::TicFiles, PackModeType::AllFiles, PackModeType::TicAndFile}) {
+    Hub hub;
+    AddExport(hub.echo.Links, kTwin, {LinkFlag::SendFiles});
+    for (const auto& [address, password] : {std::pair{kLink, "OURS"}, {kTwin, "THEIRS"}}) {
+      NodeMGRrec& node = hub.AddNode(address);
+      node.EchoPassword = password;
+      node.PackMode = mode;
+      if (mode == PackModeType::None) node.HoldingDir = hub.dir / Concat("hold/", password);
+    }
+    EXPECT_TRUE(hub.Forward("A.ZIP", 3) && hub.Forward("B.ZIP", 9));
+    hub.Running().PackOutboundFiles();
+
+    for (const auto& [flow, own, other] :
+         {std::tuple{"011800c8.flo", "OURS", "THEIRS"}, {"../out.003/011800c8.flo", "THEIRS", "OURS"}}) {
+      std::string lines = hub.Flow(flow);
+      for (const auto& name : hub.dir.List(Concat("hold/", own))) lines += Concat("hold/", own, '/', name, '\n');
+      EXPECT_THAT(Delivered(hub, lines), AllOf(HasSubstr("File A.ZIP"), HasSubstr("File B.ZIP"), HasSubstr("xxxxxxxxx"),
+                                               HasSubstr(Concat("Pw ", own)), Not(HasSubstr(other))))
+          << hub.shown;
+    }
+    for (const std::string& name : hub.dir.List("tic")) EXPECT_THAT(name, testing::ContainsRegex("\\.(C00|ZIC)$"));
+    EXPECT_THAT(hub.dir.List("files/games"), SizeIs(2));
+    EXPECT_THAT(hub.dir.List("temp"), IsEmpty());
+  }
+}
+
+TEST_F(Packing, HoldingDirectoryThatFailsOrIsForbiddenGivesWayToAnAttach) {
+  link.HoldingDir = dir / "hold/";
+  Running();
+  {
+    const test::Faults faults({.On = test::Call::Rename, .AndAllLater = true, .PathHolds = ".TIC"});
+    EXPECT_TRUE(Forward());
+  }
+  EXPECT_THAT(Short(shown), HasSubstr("Msg  Created new holding directory for 2:280/200\n"
+                                      "Msg  Error copying files to holding dir for 2:280/200(hold/) : "));
+  echo.Options2.Set(EchoOption2::NoHoldingDirs);
+  EXPECT_TRUE(Forward("B.ZIP"));
+  EXPECT_THAT(dir.List("hold"), IsEmpty());
+  EXPECT_THAT(Delivered(*this, Flow()), AllOf(HasSubstr("File A.ZIP"), HasSubstr("File B.ZIP")));
+}
+
+TEST_F(Packing, FailedTicFileArchiveLeavesTheTicToBeAttached) {
+  link.PackMode = PackModeType::TicAndFile;
+  UseFailingPacker(*this, true);
+  EXPECT_TRUE(Forward());
+  EXPECT_THAT(shown, HasSubstr("Msg  Error creating TIC+File archive for 2:280/200\n"));
+  EXPECT_THAT(dir.List("tic"), ElementsAre(testing::EndsWith(".TIC")));
+  EXPECT_EQ(Flow(), Concat("files/games/A.ZIP\n^tic/", TicName(), '\n'));
+}
+
+TEST_F(Packing, LimitsCloseAPackageOrKeepAFileOut) {
+  link.PackMode = PackModeType::AllFiles;
+  setup.TicArchiveMaxKB = 5;
+  EXPECT_TRUE(Forward("1.ZIP", 3 * 1024) && Forward("2.ZIP", 2 * 1024) && Forward("3.ZIP", 1024));
+  EXPECT_TRUE(Forward("BIG.ZIP", 5 * 1024));
+  EXPECT_THAT(Flow(), testing::StartsWith(Concat("^tic/", Package(".C00"), "\n^tic/", Package(".C01"),
+                                                 "\nfiles/games/BIG.ZIP\n^tic/")));
+  EXPECT_THAT(shown,
+              AllOf(HasSubstr("Creating list file for 2:280/200"), HasSubstr("Updating list file for 2:280/200")));
+
+  for (int n = 0; n < 20; ++n) EXPECT_TRUE(Forward(Concat("SMALL", n, std::string(40, '_'))));
+  EXPECT_TRUE(dir.Exists("tic/" + Package("._02"))) << "a long list closes its package";
+}
+
+TEST_F(Packing, PackagesThatWereNotPackedAreByALaterRun) {
+  link.PackMode = PackModeType::AllFiles;
+  setup.TicArchiveMaxKB = 5;
+  UseFailingPacker(*this, true);
+  EXPECT_TRUE(Forward("1.ZIP", 4096) && Forward("2.ZIP", 4096));
+  Running().PackOutboundFiles();
+  EXPECT_THAT(shown, HasSubstr("Msg  Packing files for 2:280/200 (01)\n"));
+  EXPECT_THAT(shown, HasSubstr("Msg  Error packing files for 2:280/200\n"));
+
+  dir.Remove(Path(dir / "flow/out/011800c8.flo").Text());  // the mailer has not found the archives
+  NextRun();
+  Running().PackOutboundFiles();
+  EXPECT_THAT(Delivered(*this, Flow()), AllOf(HasSubstr("File 1.ZIP"), HasSubstr("File 2.ZIP")));
+  EXPECT_THAT(dir.List("tic"), ElementsAre(Package(".C00"), Package(".C01")));
+  EXPECT_FALSE(RemembersAPackage());
+}
+
+TEST_F(Packing, WaitingArchiveIsFilledUpAndAttachedAgainOnlyOnceItHasGone) {
+  link.PackMode = PackModeType::AllFiles;
+  for (const char* name : {"1.ZIP", "2.ZIP"}) {
+    EXPECT_TRUE(Forward(name));
+    Running().PackOutboundFiles();
+    NextRun();
+  }
+  ASSERT_EQ(Flow(), Concat("^tic/", Package(".C00"), '\n'));
+  EXPECT_THAT(Delivered(*this, Flow()), AllOf(HasSubstr("File 1.ZIP"), HasSubstr("File 2.ZIP")));
+
+  EXPECT_TRUE(Forward("3.ZIP"));
+  dir.Remove("tic/" + Package(".C00"));
+  dir.Remove(Path(dir / "flow/out/011800c8.flo").Text());
+  Running().PackOutboundFiles();
+  EXPECT_THAT(Delivered(*this, Flow()), HasSubstr("File 3.ZIP"));
+}
+
+TEST_F(Packing, FailedListKeepsItsEarlierEntries) {
+  link.PackMode = PackModeType::TicFiles;
+  EXPECT_TRUE(Forward("1.ZIP"));
+  {
+    const test::Faults faults({.On = test::Call::Write, .PathHolds = "._00"});
+    EXPECT_TRUE(Forward("2.ZIP"));
+  }
+  Running().PackOutboundFiles();
+  EXPECT_THAT(shown, HasSubstr("Msg  Error adding files to package list\n"));
+  EXPECT_THAT(Delivered(*this, Flow()), AllOf(HasSubstr("File 1.ZIP"), HasSubstr("File 2.ZIP")));
+}
+
+TEST(PackageAttach, MailerSeesItOnlyWhenTheArchiveIsThere) {
+  for (const auto mode : {MailerModeType::FrontDoorMode, MailerModeType::BinkleyMode, MailerModeType::FrontDoorSTQ}) {
+    Hub hub;
+    hub.setup.MailerMode = mode;
+    hub.link.PackMode = PackModeType::AllFiles;
+    hub.Running();
+    {
+      const auto faults = test::Faults::Unwritable("/flow/");
+      EXPECT_TRUE(hub.Forward());
+    }
+    const bool queued = mode == MailerModeType::FrontDoorSTQ;
+    EXPECT_EQ(Join(hub.dir.List("netmail"), " "), queued ? "" : "1.GV");
+    hub.Running().PackOutboundFiles();
+    EXPECT_EQ(Join(hub.dir.List("netmail"), " "), queued ? "" : "1.MSG");
+    EXPECT_THAT(hub.shown, HasSubstr(queued ? Concat("Msg  Updating STQ for 2:280/200 (", hub.TicName(), ")\n")
+                                            : "Msg  Creating new file attach for 2:280/200 (1.MSG)\n"));
+  }
+}
+
+// The file is forwarded again unless the first run has come to the end of it, as when its TIC stays in the inbound.
+TEST(PackageAttach, SurvivesAKillAtAnyMoment) {
+  for (int nth = 1;; ++nth) {
+    Hub hub;
+    hub.link.PackMode = PackModeType::AllFiles;
+    hub.Save();
+    const bool killed = test::KilledAtChange(nth, [&] {
+      if (hub.Forward()) hub.dir.Write("forwarded", "");
+      hub.Running().PackOutboundFiles();
+    });
+    if (const Path flag = hub.dir / "flow/out/011800c8.bsy"; hub.dir.Exists(flag.Text())) hub.dir.Remove(flag.Text());
+    hub.NextRun();
+    EXPECT_TRUE(hub.dir.Exists("forwarded") || hub.Forward());
+    hub.Running().PackOutboundFiles();
+    EXPECT_THAT(Delivered(hub, hub.Flow()), AllOf(HasSubstr("File A.ZIP"), HasSubstr("xxxxx"))) << nth << hub.shown;
+    if (!killed) break;
+  }
+}
+
+}  // namespace
+}  // namespace gorvan

@@ -1,0 +1,128 @@
+#include <csignal>
+#include <sstream>
+
+#include <gmock/gmock.h>
+
+#include "fileecho/run/credit.h"
+#include "fileecho/run/run_end.h"
+#include "fileecho/run/run_start.h"
+#include "shared/fatal_error.h"
+#include "support/faults.h"
+#include "support/scoped_env.h"
+#include "support/station.h"
+
+namespace gorvan {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+struct ProcessingRun : testing::Test, test::Station {
+  int End(const std::function<int()>& run) {
+    std::ostringstream out;
+    Console console(out, false);
+    return RunCoreExitProc(run, counters, log, console);
+  }
+};
+
+TEST_F(ProcessingRun, NamesEveryDirectoryThatIsWrong) {
+  EXPECT_NO_THROW(CheckDirectories(Open(), log));
+  Open().Setup().InboundPath = "";
+  Open().Setup().RcvdPath = "/no/such/";
+  EXPECT_THROW(CheckDirectories(Open(), log), FatalError);
+  EXPECT_EQ(shown, "'Inbound' directory not defined: ''\n'Rcvd path' directory not found: '/no/such/'\n");
+}
+
+TEST_F(ProcessingRun, KeepsASecondRunOutButTakesOverFromADeadOne) {
+  dir.Write("system/GORVAN.BSY", "");
+  {
+    const BusyFile first = OccupyStation(Open(), log, 0);
+    EXPECT_THROW(OccupyStation(Open(), log, 30), FatalError);
+    EXPECT_EQ(clock.NowPacked(), test::kTestTime + 30);
+    EXPECT_THAT(LogText(), HasSubstr(dir / "system/GORVAN.BSY"));
+    EXPECT_TRUE(dir.Exists("system/GORVAN.BSY"));
+  }
+  EXPECT_FALSE(dir.Exists("system/GORVAN.BSY"));
+
+  const auto faults = test::Faults::Unwritable("GORVAN.BSY");
+  EXPECT_NO_THROW(OccupyStation(Open(), log, 0));
+}
+
+TEST_F(ProcessingRun, ErasesItsBusyFileWhenInterrupted) {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+    const auto interrupted = [&] {
+      std::signal(number, SIG_DFL);
+      const BusyFile busy = OccupyStation(Open(), log, 0);
+      std::raise(number);
+    };
+    EXPECT_EXIT(interrupted(), testing::KilledBySignal(number), "");
+    EXPECT_FALSE(dir.Exists("system/GORVAN.BSY"));
+  }
+}
+
+TEST_F(ProcessingRun, ExitCodeTellsWhatWasDoneEvenAfterAFatalError) {
+  const std::pair<RunCounters, int> cases[] = {
+      {{.NetmailWritten = 1, .FilesImported = 1}, 11},
+      {{.NetmailWritten = 1, .ReportsPosted = 1}, 10},
+      {{.FileFindReplies = 1, .FilesImported = 1}, 9},
+      {{.FilesImported = 1, .FilesHatched = 1}, 8},
+      {{.FilesHatched = 1}, 7},
+      {{.NotifyPosted = 1, .BadTics = 1}, 254},
+  };
+  for (const auto& [done, exitCode] : cases) {
+    counters = done;
+    EXPECT_EQ(End([]() -> int { throw FatalError(); }), exitCode);
+  }
+  EXPECT_EQ(End([] { return 0; }), 0);
+}
+
+TEST_F(ProcessingRun, RunTimeErrorIsLoggedAndAlwaysEndsWith254) {
+  Open();
+  counters.FilesImported = 1;
+  EXPECT_EQ(End([]() -> int { throw IoError(IoResult(IoResult::kWriteError)); }), 254);
+  EXPECT_THAT(LogText(), testing::ContainsRegex("Disk write error, program aborted.\n.*Error address : ....:....\n"));
+  EXPECT_EQ(End([] { return std::vector<int>().at(0); }), 254);
+  EXPECT_THAT(shown, HasSubstr("Range check error, program aborted."));
+}
+
+TEST_F(ProcessingRun, LogsItsStatistics) {
+  LogRunStatistics({.NetmailWritten = 1}, 20, log);
+  LogRunStatistics({.FilesImported = 3, .FilesExported = 1200, .MagicActions = 2, .CostOut = 1.5}, 6005, log);
+  EXPECT_EQ(shown,
+            "\nNothing to do (00:20)\n\n"
+            "File : Import   [3  ] Export   [1200] Hatched  [0  ] In cost  [0.00]\n"
+            "File : Autoadd  [0  ] Magic    [2  ] New files[0  ] Out cost [1.50]\n"
+            "Active (100:05)\n");
+}
+
+TEST_F(ProcessingRun, LeavesFlagFilesForWhatItWrote) {
+  const test::ScopedEnv flags("FLAGS", dir.MakeDir("flags"));
+  setup.NetmailFlagFile = "%flags%netmail.now";
+  setup.ReportFlagFile = dir / "flags/report.now";
+  CreateRunFlagFiles({.NetmailWritten = 1}, Open());
+  EXPECT_THAT(dir.List("flags"), ElementsAre("netmail.now"));
+  CreateRunFlagFiles({.FileFindReplies = 1}, Open());
+  EXPECT_THAT(dir.List("flags"), ElementsAre("netmail.now", "report.now"));
+
+  TouchFile(dir / "flags/netmail.now");
+  TouchFile(dir.Write("flags/report.now", "x"));
+  EXPECT_THAT(dir.List("flags"), ElementsAre("report.now"));
+  EXPECT_EQ(dir.Read("flags/report.now"), std::string("x\0\0", 3));
+}
+
+TEST_F(ProcessingRun, CreditChangesTheMatchingSystemsOnly) {
+  for (const netaddress& address : {test::kUplink, test::kLink, test::kOtherLink}) AddNode(address).Credit = 3;
+  UpdateCredits(ParseAddressSpec("2:280/*")->Spec, -5, Open(), log, counters);
+  UpdateCredits(ParseAddressSpec("281/300")->Spec, 1, Open(), log, counters);
+  EXPECT_EQ(counters.MgrRequests, 2);
+  EXPECT_EQ(shown,
+            "Updating credit for 2:280/1 from 3.00 to -2.00\nUpdating credit for 2:280/200 from 3.00 to -2.00\n");
+  EXPECT_EQ(Reopen().FindNode(test::kLink).Credit, -2);
+  EXPECT_EQ(Open().FindNode(test::kOtherLink).Credit, 3);
+
+  const test::Faults faults({.On = test::Call::Write, .PathHolds = "NODEFILE"});
+  EXPECT_THROW(UpdateCredits(ParseAddressSpec("*")->Spec, 1, Open(), log, counters), FatalError);
+}
+
+}  // namespace
+}  // namespace gorvan
