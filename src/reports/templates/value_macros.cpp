@@ -120,7 +120,7 @@ constexpr Keyword<std::string, State&, NodeMGRrec&> kNodeKeywords[] = {
      }},
     {"PACKMODE",
      [](auto&, auto& node) {
-       return TextOf(node.PackMode, {"No packing", "Pack TIC files", "Pack ALL files", "Pack TIC+File"});
+       return TextOf(node.PackMode, {"No packing", "Pack TIC files", "Pack ALL files", "TIC + file"});
      }},
     {"TEMPLATE", [](auto&, auto& node) { return SwitchText(node.IncludeTemplate); }},
     {"NOTIFY", [](auto&, auto& node) { return SwitchText(node.SendNotify); }},
