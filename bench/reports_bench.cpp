@@ -17,7 +17,8 @@ Workload Report(int files) {
     AddExport(station.AddReport("NEWFILES").Links, test::kLink, {});
     Config& config = station.Open();
     ToBeRepRec entry;
-    entry.FileDesc = "A description that is too long for one line of the report,\rand that has a second line of its own";
+    entry.FileDesc =
+        "A description that is too long for one line of the report,\rand that has a second line of its own";
     for (int n = files; n > 0; --n) {
       entry.FileName = Concat('F', n, ".ZIP");
       entry.FileEcho = Concat("ECHO", n % 40);

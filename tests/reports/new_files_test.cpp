@@ -83,7 +83,10 @@ TEST_F(NewFilesTest, StoresEntriesInTheQueueFormat) {
   ASSERT_TRUE(AddToBeReported(station.Open(), FileEntry("A", "Y", 1)));
   ASSERT_TRUE(AddToBeReported(station.Open(), FileEntry("A", "Z", 1, std::string(2000, 'z'))));
 
-  EXPECT_EQ(station.dir.Read("system/toberep.idx"), std::string("\x09\0\0\0\0" "\0\xF0\x02\0\0" "\0\xDE\x05\0\0", 15));
+  EXPECT_EQ(station.dir.Read("system/toberep.idx"), std::string("\x09\0\0\0\0"
+                                                                "\0\xF0\x02\0\0"
+                                                                "\0\xDE\x05\0\0",
+                                                                15));
   std::string data = station.dir.Read("system/toberep.gvn");
   EXPECT_EQ(data.substr(711, 2) + data.substr(748, 6), std::string("\3\0HHi\0\1Y", 8));
   EXPECT_THAT(Queued(), ElementsAre("X:Hi", "Y:", "Z:" + std::string(2000, 'z')));
@@ -133,18 +136,20 @@ TEST_F(NewFilesTest, ImportedAndScannedFilesAreAnnouncedByArea) {
   Scan();
   Announce();
 
-  const auto row = [](std::string_view start, std::string_view text) { return Concat(start, PadRight(text, 51), '\n'); };
+  const auto row = [](std::string_view start, std::string_view text) {
+    return Concat(start, PadRight(text, 51), '\n');
+  };
   const std::string rule = std::string(78, '-') + '\n';
   const std::string indent(27, ' ');
-  const std::string expected = Concat(
-      "New files at Test Station (2:280/100), Tuesday 5 March 2024\n\nGAMES: About GAMES\n", rule,
-      row("CHESS.ZIP              500 ", "Chess"),
-      row("ZORK.ZIP         1,000,000 ", "A game whose description is too long for the one"), row(indent, "line"),
-      row(indent, "that it has"), "2 file(s), 1,000,500 bytes\n\nUTILS: About UTILS\n", rule,
-      row("PACK.ZIP             2,048 ", "Packs"), "1 file(s), 2,048 bytes\n\nUploads: Local files\n", rule,
-      row("LISTED.ZIP               5 ", "From the list"), "a_long_dotless_name\n",
-      row("                         1 ", "Description not available"),
-      "2 file(s), 6 bytes\n\nIn all 5 file(s), 1,002,554 bytes.\n");
+  const std::string expected =
+      Concat("New files at Test Station (2:280/100), Tuesday 5 March 2024\n\nGAMES: About GAMES\n", rule,
+             row("CHESS.ZIP              500 ", "Chess"),
+             row("ZORK.ZIP         1,000,000 ", "A game whose description is too long for the one"),
+             row(indent, "line"), row(indent, "that it has"), "2 file(s), 1,000,500 bytes\n\nUTILS: About UTILS\n",
+             rule, row("PACK.ZIP             2,048 ", "Packs"), "1 file(s), 2,048 bytes\n\nUploads: Local files\n",
+             rule, row("LISTED.ZIP               5 ", "From the list"), "a_long_dotless_name\n",
+             row("                         1 ", "Description not available"),
+             "2 file(s), 6 bytes\n\nIn all 5 file(s), 1,002,554 bytes.\n");
   const auto echomail = MessagesIn(station, "news/");
   const auto netmail = MessagesIn(station);
   ASSERT_EQ(echomail.size(), 1U);
@@ -154,7 +159,8 @@ TEST_F(NewFilesTest, ImportedAndScannedFilesAreAnnouncedByArea) {
   EXPECT_EQ(netmail[0].Header.ToName.View(), "Sysop 200");
   EXPECT_TRUE(netmail[0].Header.Attribute.Has(MsgAttribute::Hold));
   EXPECT_EQ(netmail[1].Header.ToName.View(), "SysOp");
-  EXPECT_EQ(netmail[1].Header.Attribute, (MsgAttributes{MsgAttribute::Private, MsgAttribute::Local, MsgAttribute::Crash}));
+  EXPECT_EQ(netmail[1].Header.Attribute,
+            (MsgAttributes{MsgAttribute::Private, MsgAttribute::Local, MsgAttribute::Crash}));
   EXPECT_THAT(station.shown, HasSubstr(Concat("New file report, *.MSG path : ", report.BasePath,
                                               "\nNew file report, Netmail folder to 2:280/200 (1.MSG)\n")));
   EXPECT_EQ(station.counters.NewFilesFound, 2);
@@ -163,7 +169,8 @@ TEST_F(NewFilesTest, ImportedAndScannedFilesAreAnnouncedByArea) {
 }
 
 TEST_F(NewFilesTest, AMessageHoldsAThousandFiles) {
-  station.dir.Write("templates/COUNT.apl", "@FILEBEGIN\n@TEST(a,=,b)\n@FILENAME\n@END\n@END\n@TOTALFILES\n@FILEBEGIN\nx\n@END");
+  station.dir.Write("templates/COUNT.apl",
+                    "@FILEBEGIN\n@TEST(a,=,b)\n@FILENAME\n@END\n@END\n@TOTALFILES\n@FILEBEGIN\nx\n@END");
   AddEchoReport("COUNT");
   QueueMany(2500);
   Announce();

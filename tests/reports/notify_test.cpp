@@ -33,7 +33,9 @@ class NotifyTest : public testing::Test {
     return Notifier(station.Open(), poster, station.log, station.counters).SendNotifyMessages(request);
   }
 
-  void Template(std::string_view name, std::string_view text) { station.dir.Write(Concat("templates/", name, ".apl"), text); }
+  void Template(std::string_view name, std::string_view text) {
+    station.dir.Write(Concat("templates/", name, ".apl"), text);
+  }
 
   std::vector<TMsgMessage> TakeMessages() {
     auto messages = MessagesIn(station);
@@ -86,7 +88,8 @@ TEST_F(NotifyTest, ListsEchoesUnderTheirGroupHeadings) {
             "3 \n[ ] COMMON\n4 \nBye\n");
   EXPECT_EQ(messages[0].Header.Subject.View(), "Notify list");
   EXPECT_EQ(messages[0].Header.FromName.View(), "Test Sysop");
-  EXPECT_EQ(messages[0].Header.Attribute, (MsgAttributes{MsgAttribute::Private, MsgAttribute::Local, MsgAttribute::Hold}));
+  EXPECT_EQ(messages[0].Header.Attribute,
+            (MsgAttributes{MsgAttribute::Private, MsgAttribute::Local, MsgAttribute::Hold}));
   EXPECT_THAT(station.shown, HasSubstr("Sending notify list (NOTIFY) to 2:280/200 (1.MSG)\n"));
   EXPECT_EQ(station.counters.NotifyPosted, 1);
 }
@@ -97,9 +100,12 @@ TEST_F(NotifyTest, ThePatternChoosesTheRecipients) {
   NodeMGRrec& resting = station.AddNode(kOtherLink);
   resting.SendNotify = resting.Inactive = true;
   const std::pair<const char*, const char*> cases[] = {
-      {"*", "2:280/200\n"},          {"2:*", "2:280/1\n2:280/200\n2:281/300\n"},
-      {"281/*", "2:281/300\n"},      {"1", "2:280/1\n"},
-      {"2:280/20*.0", "2:280/200\n"}, {"3:4/5", "3:4/5\n"},
+      {"*", "2:280/200\n"},
+      {"2:*", "2:280/1\n2:280/200\n2:281/300\n"},
+      {"2:281/*", "2:281/300\n"},
+      {"1", "2:280/1\n"},
+      {"2:280/20*.0", "2:280/200\n"},
+      {"3:4/5", "3:4/5\n"},
       {"3:*", ""},
   };
   for (const auto& each : cases) {
@@ -131,7 +137,9 @@ TEST_F(NotifyTest, EverySampleTemplateExpandsWhole) {
 }
 
 TEST_F(NotifyTest, RemoteMaintenanceShowsTheOtherSystem) {
-  Template("QUERY", "@MSGTOAKA\n@AREABEGIN\n@FILEECHO @AVGFILES @AVGKB\n@END\n@PENDINGBEGIN\n@PFILEECHO @PDESC @PDATE\n@END\n@PFILEECHO");
+  Template("QUERY",
+           "@MSGTOAKA\n@AREABEGIN\n@FILEECHO @AVGFILES @AVGKB\n@END\n@PENDINGBEGIN\n@PFILEECHO @PDESC "
+           "@PDATE\n@END\n@PFILEECHO");
   station.AddEcho("MINE", {kLink});
   const auto addEcho = [&](std::string_view tag, int year, int month) {
     FileMGRrec& echo = station.AddEcho(tag, {kOtherLink});
@@ -161,7 +169,8 @@ TEST_F(NotifyTest, RemoteMaintenanceShowsTheOtherSystem) {
 TEST_F(NotifyTest, AnswersIntoAGivenPacket) {
   const std::string path = station.dir / "temp/ANSWER.PKT";
   for (const NotifyKind kind : {NotifyKind::List, NotifyKind::Status}) {
-    ASSERT_TRUE(Send({.Kind = kind, .Target = kLink, .Base = MsgBaseType::Pkt, .PacketName = path, .PacketPassword = "OPEN"}));
+    ASSERT_TRUE(
+        Send({.Kind = kind, .Target = kLink, .Base = MsgBaseType::Pkt, .PacketName = path, .PacketPassword = "OPEN"}));
   }
   EXPECT_THAT(station.dir.Read(path).substr(0, kPktHeaderSize), HasSubstr("OPEN"));
   PktReader packet = *PktReader::CreateReadOnly(path);
@@ -320,10 +329,9 @@ TEST_F(BillTest, MembersAreBilledOnceOnEachBillDay) {
   };
   Template("BILL", "@DAYNR/@MONTHNR/@YEAR");
   link.Billing = BillingType::Membership;
-  for (const Period& period : {Period{BillPeriodType::Monthly, 0, "1/4/2024\n1/3/2025\n"},
-                               Period{BillPeriodType::Weekly, 1, "10/3/2024\n"},
-                               Period{BillPeriodType::Weekly, 9, "1/3/2025\n"},
-                               Period{BillPeriodType::Yearly, 3, "5/3/2024\n1/3/2025\n"}}) {
+  for (const Period& period :
+       {Period{BillPeriodType::Monthly, 0, "1/4/2024\n1/3/2025\n"}, Period{BillPeriodType::Weekly, 1, "10/3/2024\n"},
+        Period{BillPeriodType::Weekly, 9, "1/3/2025\n"}, Period{BillPeriodType::Yearly, 3, "5/3/2024\n1/3/2025\n"}}) {
     link.BillPeriod = period.Kind;
     link.BillDay = period.Day;
     station.Save();

@@ -177,7 +177,7 @@ TEST_F(TemplateTest, TestsChooseTheText) {
 TEST_F(TemplateTest, ContinuesLongTextsOnOverflowLines) {
   file.FileDesc = "one two three four\rfive\rabcdefghijklm";
   ExpectAll({
-      {"@JUST(@FILEDESC,L,10)|\n> @OVERFLOW|", 
+      {"@JUST(@FILEDESC,L,10)|\n> @OVERFLOW|",
        "one two   |\n> three     |\n> four      |\n> five      |\n> abcdefghi |\n> jklm      |\n"},
       {"@CENTER(@FILEDESC,20,.)\n@SETOFLIMIT(1)\n@OVERFLOW\n@OVERFLOW", ".one two three four.\n........five........\n"},
       {"@CENTER(@MSGSUBJECT,3)\n@CENTER(a bcd,4,.)\n@OVERFLOW", "New\n.a .\nbcd.\n"},
@@ -267,7 +267,8 @@ TEST_F(TemplateTest, FeedsBlocks) {
 
 TEST_F(TemplateTest, CutsMessagesWhereTheTemplateAsks) {
   const std::string line(99, 'x');
-  ASSERT_EQ(Open(Concat("one\n@FORCEBREAK\n", line, '\n', line, "\n@ALLOWBREAK\n", line, "\n@TEST(a,=,b)\n@FORCEBREAK\n@END\nend")),
+  ASSERT_EQ(Open(Concat("one\n@FORCEBREAK\n", line, '\n', line, "\n@ALLOWBREAK\n", line,
+                        "\n@TEST(a,=,b)\n@FORCEBREAK\n@END\nend")),
             TemplateResult::Opened);
   MessageText text(1);
   TemplateWriter(engine, text).WriteAll();
