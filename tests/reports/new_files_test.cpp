@@ -200,7 +200,7 @@ TEST_F(NewFilesTest, OneReportsTroubleDoesNotStopTheOthers) {
                                                  "New file report, <no message output>\n"));
   EXPECT_THAT(station.shown, HasSubstr("Unable to write new file report, Netmail folder to 2:280/200"));
   EXPECT_THAT(station.shown, HasSubstr("New file report, EchoTag : NEWS"));
-  EXPECT_THAT(station.dir.Read("out/00000000.QQQ"), HasSubstr("AREA:NEWS\r"));
+  EXPECT_THAT(station.dir.Read("out/011600B4.QQQ"), HasSubstr("AREA:NEWS\r"));
   EXPECT_THAT(station.dir.List("news"), IsEmpty());
   EXPECT_FALSE(HasQueueFiles());
 }
