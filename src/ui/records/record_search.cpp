@@ -18,19 +18,20 @@ std::int64_t HighestSought(SortType kind) {
   return kind == SortType::Long ? 0xFFFFFFF : 0;
 }
 
-std::optional<std::string> AskString(DialogKit& kit, EditPlace place, std::size_t length, std::string_view typed) {
-  place.TypeOver = typed.empty();
+std::optional<std::string> AskString(DialogKit& kit, const EditPlace& place, std::size_t length,
+                                     std::string_view typed) {
   const int longest = std::min(static_cast<int>(length), kLayoutSize.Columns - place.Column);
   const auto edited = EditPicture(kit, typed, place, {longest});
   if (edited.LastKey == Key::Esc || edited.Value.empty()) return std::nullopt;
   return static_cast<char>(edited.Value.size()) + edited.Value;
 }
 
-std::optional<std::string> AskAddress(DialogKit& kit, const EditPlace& place, std::uint16_t zone) {
-  AOBJ field(kit, {zone}, place.Column, place.Row);
-  field.Edit();
-  if (field.LastKey == Key::Esc || field.GetValue().Zone == 0) return std::nullopt;
-  return std::string(BytesOf(field.GetValue()));
+// A number on its own is a zone.
+std::optional<std::string> AskAddress(DialogKit& kit, const EditPlace& place, std::string_view typed) {
+  const auto edited = EditPicture(kit, typed, place, {AOBJ::kWidth, Replicate('M', AOBJ::kWidth)});
+  const netaddress address = ParseAddress(Contains(edited.Value, ':') ? edited.Value : edited.Value + ':');
+  if (edited.LastKey == Key::Esc || address.Zone == 0) return std::nullopt;
+  return std::string(BytesOf(address));
 }
 
 std::optional<std::string> AskNumber(DialogKit& kit, EditPlace place, std::int64_t highest, std::uint16_t digit) {
@@ -43,11 +44,11 @@ std::optional<std::string> AskNumber(DialogKit& kit, EditPlace place, std::int64
 std::optional<std::string> AskValue(DialogKit& kit, const KeySegment& segment, std::string_view typed) {
   const std::string prompt = Concat("Enter ", segment.Name, " to search for: ");
   kit.ShowKeyLine(prompt);
-  const EditPlace place{VisibleLength(prompt) + 1, kit.ScreenRows()};
+  const EditPlace place{VisibleLength(prompt) + 1, kit.ScreenRows(), {Key::Enter}, typed.empty()};
   const std::uint16_t digit = ParseNumber<std::uint16_t>(typed).value_or(0);
   const SortType kind = segment.Value.Kind;
   if (kind == SortType::Str) return AskString(kit, place, segment.Value.Length, typed);
-  if (kind == SortType::Aka) return AskAddress(kit, place, digit);
+  if (kind == SortType::Aka) return AskAddress(kit, place, typed);
   if (HighestSought(kind) > 0) return AskNumber(kit, place, HighestSought(kind), digit);
   return std::nullopt;
 }
