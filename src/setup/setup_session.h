@@ -16,6 +16,13 @@ struct LinkColours {
   Colour Paused = 11;
 };
 
+struct EditorColours {
+  Colour Frame = 63;
+  Colour Status = 62;
+  Colour Text = 23;
+  Colour CurrentLine = 31;
+};
+
 // What every setup screen takes. `main` makes one: SetupSession session{kit, config, log};
 struct SetupSession {
   DialogKit& Kit;
@@ -25,6 +32,9 @@ struct SetupSession {
 
   NodePickList Nodes{};
   LinkColours LinkColour{};
+  // Of the template editor.
+  EditorColours EditorColour{};
+  bool InsertMode = true;
 
   // The screens change it in memory only.
   GORVANcfg& Setup() const { return Configuration.Setup(); }

@@ -17,19 +17,6 @@
 namespace gorvan {
 namespace {
 
-// The first argument has no directory when the program was found along PATH, so the system is asked.
-std::string ProgramPath() {
-  std::array<char, PATH_MAX + 1> path{};
-#ifdef __FreeBSD__
-  const int request[] = {CTL_KERN, KERN_PROC, KERN_PROC_PATHNAME, -1};
-  std::size_t size = PATH_MAX;
-  const bool known = ::sysctl(request, std::size(request), path.data(), &size, nullptr, 0) == 0;
-#else
-  const bool known = ::readlink("/proc/self/exe", path.data(), PATH_MAX) > 0;
-#endif
-  return known ? path.data() : CurrentDirectory();
-}
-
 bool HoldsSetupFile(std::string_view directory) {
   const std::optional<DirEntry> entry = FindEntry(JoinPath(directory, kSetupFileName));
   return entry && entry->IsRegularFile();
@@ -48,6 +35,19 @@ std::string ExpandEnvVars(std::string_view text, char delimiter) {
   if (close == std::string_view::npos) return std::string(text);
   return Concat(text.substr(0, open), GetEnv(UpperStr(text.substr(open + 1, close - open - 1))),
                 text.substr(close + 1));
+}
+
+// The first argument has no directory when the program was found along PATH, so the system is asked.
+std::string ProgramPath() {
+  std::array<char, PATH_MAX + 1> path{};
+#ifdef __FreeBSD__
+  const int request[] = {CTL_KERN, KERN_PROC, KERN_PROC_PATHNAME, -1};
+  std::size_t size = PATH_MAX;
+  const bool known = ::sysctl(request, std::size(request), path.data(), &size, nullptr, 0) == 0;
+#else
+  const bool known = ::readlink("/proc/self/exe", path.data(), PATH_MAX) > 0;
+#endif
+  return known ? path.data() : CurrentDirectory();
 }
 
 std::string ProgramDirectory() { return Path::Exact(ProgramPath()).Directory(); }

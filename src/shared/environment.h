@@ -12,7 +12,8 @@ std::string GetEnv(std::string_view name);
 // Replaces the first name between two delimiters, upper-cased, by that variable's value.
 std::string ExpandEnvVars(std::string_view text, char delimiter = '%');
 
-// The directory of the running program, ending in "/".
+// The file of the running program, and its directory, which ends in "/".
+std::string ProgramPath();
 std::string ProgramDirectory();
 
 inline constexpr std::string_view kSetupFileName = "setup.gvn";

@@ -38,11 +38,7 @@ MSGboxOBJ& MSGboxOBJ::AddLine(std::string_view text) {
   return *this;
 }
 
-MSGboxOBJ& MSGboxOBJ::AddPathLine(std::string_view text) {
-  constexpr std::string_view kCut = "...";
-  if (text.size() <= kLongestLine) return AddLine(text);
-  return AddLine(Concat(kCut, text.substr(text.size() - kLongestLine + kCut.size())));
-}
+MSGboxOBJ& MSGboxOBJ::AddPathLine(std::string_view text) { return AddLine(PathCutTo(text, kLongestLine)); }
 
 MSGboxOBJ& MSGboxOBJ::AddText(std::string_view text) {
   for (std::string_view line : SplitAtSlashes(text)) AddLine(line);

@@ -37,6 +37,11 @@ int VisibleLength(std::string_view text) {
 
 std::string WithoutColours(std::string_view text) { return ReplaceChar(text, kColourEscape, ' '); }
 
+std::string PathCutTo(std::string_view path, std::size_t width) {
+  if (path.size() <= width) return std::string(path);
+  return std::string(path.substr(path.size() - width)).replace(0, 3, "...");
+}
+
 Screen::OffsetScope::OffsetScope(Screen& screen, ScreenOffsets offsets)
     : screen_(screen), found_(std::exchange(screen.offsets_, offsets)) {}
 
@@ -160,8 +165,14 @@ void Screen::LendTerminal(const std::function<void()>& runProgram) {
   Flush();
 }
 
+int Screen::RunProgramWaiting(const Command& command) {
+  int exitCode = kProgramFailed;
+  LendTerminal([&] { exitCode = RunAndWait(command); });
+  return exitCode;
+}
+
 void Screen::DosShell() {
-  LendTerminal([] { RunAndWait({.Program = ShellProgram()}); });
+  RunProgramWaiting({.Program = ShellProgram()});
   HideCursor();
 }
 

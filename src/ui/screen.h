@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/programs/command.h"
 #include "ui/terminal/terminal.h"
 
 namespace gorvan {
@@ -19,6 +20,9 @@ int VisibleLength(std::string_view text);
 
 // For a text from a file, in which every byte is to take one cell: a colour escape becomes a blank.
 std::string WithoutColours(std::string_view text);
+
+// A path that is longer than the width loses its start to "...", and so keeps the name of its file.
+std::string PathCutTo(std::string_view path, std::size_t width);
 
 // The size that boxes and forms are laid out for.
 inline constexpr ScreenSize kLayoutSize{80, 25};
@@ -113,6 +117,8 @@ class Screen {
 
   // Gives the terminal to a child program for the time of the call, then shows the screen again.
   void LendTerminal(const std::function<void()>& runProgram);
+  // LendTerminal for a command. Gives its exit code.
+  int RunProgramWaiting(const Command& command);
   // Runs the shell that COMSPEC names, else SHELL, else sh. The cursor is hidden afterwards.
   void DosShell();
 

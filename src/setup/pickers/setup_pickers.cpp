@@ -60,22 +60,25 @@ class Picker : public WindowBox {
     return item != kEscaped ? std::optional(item) : std::nullopt;
   }
 
-  int Choose(int current) {
-    const std::optional<int> item = RunToDefined(StartItem(current));
+  int Choose(int current) { return Choose(current, ItemWith(current)); }
+
+  int Choose(int current, int startItem) {
+    const std::optional<int> item = RunToDefined(startItem);
     return item ? RowOf(*item).Value : current;
   }
 
   const PickerRow& RowOf(int item) const { return rows_[item - 1]; }
 
- private:
-  int ColumnAfterCaption(int item) const { return Items[item - 1].X + ItemWidth; }
-
-  int StartItem(int value) const {
+  // The first when none has that value.
+  int ItemWith(int value) const {
     for (int item = 1; item <= ItemCount(); ++item) {
-      if (RowOf(item).Value == value && RowOf(item).Defined) return item;
+      if (RowOf(item).Value == value) return item;
     }
     return 1;
   }
+
+ private:
+  int ColumnAfterCaption(int item) const { return Items[item - 1].X + ItemWidth; }
 
   std::vector<PickerRow> rows_;
 };
@@ -107,7 +110,8 @@ int PickAkaAddress(SetupSession& session, int current, ExtraAkaRow extraRow, int
   }
   AddAkaRows(picker, session.Setup());
   picker.OpenWithTexts(AOBJ::kWidth);
-  return picker.Choose(current);
+  const int item = picker.ItemWith(current);
+  return picker.Choose(current, picker.RowOf(item).Defined ? item : 1);
 }
 
 void PickSeenByAkas(SetupSession& session, SeenByList& akas, int helpTopic) {

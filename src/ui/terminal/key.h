@@ -18,7 +18,9 @@ enum class Key : std::uint16_t {
   Esc = 27,
   Space = 32,
 
-  ShiftTab = kExtendedKey + 15,
+  AltBackspace = kExtendedKey + 14,
+  ShiftTab,
+  AltE = kExtendedKey + 18,
   AltD = kExtendedKey + 32,
   AltZ = kExtendedKey + 44,
   F1 = kExtendedKey + 59,

@@ -115,6 +115,7 @@ DecodedKey DecodeEscape(std::string_view bytes, MoreInput more) {
     if (key.Length > 0 || more == MoreInput::Possible) return key;
     if (bytes != "\x1BO") return {bytes.size()};
   }
+  if (bytes[1] == kDelete) return {2, Key::AltBackspace};
   if (const auto alt = AltKey(bytes[1])) return {2, alt};
   return {1, Key::Esc};
 }

@@ -1,0 +1,50 @@
+#include "setup/program/index_command.h"
+
+#include "config/gvn_setup.h"
+#include "config/keyed/reindex.h"
+#include "shared/text/concat.h"
+#include "shared/text/strings.h"
+
+namespace gorvan {
+namespace {
+
+constexpr std::size_t kNameWidth = 14;
+
+std::string ResultText(const RebuildOutcome& outcome) {
+  const std::string entries = Concat(outcome.Entries, outcome.Entries == 1 ? " entry" : " entries");
+  switch (outcome.Status) {
+    case RebuildStatus::Absent:
+      return "not present";
+    case RebuildStatus::Packed:
+      return "packed and indexed, " + entries;
+    case RebuildStatus::Reindexed:
+      return "indexed, " + entries;
+    case RebuildStatus::InUse:
+      return "NOT indexed: in use by another program";
+    case RebuildStatus::Failed:
+      break;
+  }
+  return "NOT indexed: unable to read or write the files";
+}
+
+}  // namespace
+
+bool RunIndexCommand(Console& console, std::string_view systemDir) {
+  TSetupFile file;
+  const TSetupLoadResult loaded = file.Load(SetupFileIn(systemDir));
+  if (loaded != TSetupLoadResult::slOK && loaded != TSetupLoadResult::slFileNotFound) {
+    console.WriteLine(Concat("Unable to use ", file.FileName(), ": it is unreadable, corrupt or of a newer version"));
+    return false;
+  }
+  file.Upgrade();
+
+  console.WriteLine(Concat("Rebuilding the index files in ", systemDir));
+  bool allDone = true;
+  for (const RebuildOutcome& outcome : RebuildIndexFiles(systemDir, file.Setup.GroupOrderAreas)) {
+    console.WriteLine(PadRight(outcome.DataName, kNameWidth) + ResultText(outcome));
+    if (outcome.Status == RebuildStatus::InUse || outcome.Status == RebuildStatus::Failed) allDone = false;
+  }
+  return allDone;
+}
+
+}  // namespace gorvan

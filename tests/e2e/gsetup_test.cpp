@@ -1,0 +1,114 @@
+#include <gmock/gmock.h>
+
+#include "config/databases/route_table.h"
+#include "support/pseudo_terminal.h"
+#include "support/station.h"
+
+namespace gorvan {
+namespace {
+
+using test::PseudoTerminal;
+using testing::HasSubstr;
+
+constexpr const char* kProgram = GORVAN_BIN_DIR "gsetup";
+
+constexpr const char* kEsc = "\033";
+#define DOWN "\033[B"
+#define INS "\033[2~"
+#define F2 "\033OQ"
+#define F10 "\033[21~"
+
+struct Step {
+  std::string_view Keys;
+  // Must not be on the screen before.
+  std::string_view Shows;
+};
+
+void Walk(PseudoTerminal& terminal, std::initializer_list<Step> steps) {
+  for (const Step& step : steps) {
+    terminal.Send(step.Keys);
+    ASSERT_TRUE(terminal.WaitFor(step.Shows)) << step.Shows << '\n' << terminal.Text();
+  }
+}
+
+TEST(Gsetup, ANewOperatorGoesThroughEveryScreen) {
+  for (const auto& [columns, rows] : {std::pair{80, 24}, {132, 50}}) {
+    const test::TempDir dir;
+    PseudoTerminal terminal({kProgram}, {.Columns = columns, .Rows = rows, .Environment = {"GORVAN=" + dir.Root()}});
+    ASSERT_NO_FATAL_FAILURE(Walk(terminal, {
+                                               {"", "File not found, create a new one?"},
+                                               {"\r", "Node manager"},
+                                               {DOWN "\r", "Pack Via"},
+                                               {INS "\r2:280/1\r" F10 INS "2:28*\r", "1  2:*"},
+                                               {kEsc, "1  2:280/1 "},
+                                               {kEsc, "Esc-quit"},
+                                               {DOWN "\r" INS "mine\r" F2 "\rx\177" F10, "MINE               7"},
+                                               {kEsc, "Esc-quit"},
+                                               {DOWN "\r\r*.bak\r", "  *.BAK"},
+                                               {kEsc, "Esc-quit"},
+                                               {DOWN "\r", "Requested by"},
+                                               {kEsc, "Esc-quit"},
+                                               {DOWN "\r", "GORVAN installation program"},
+                                               {"\r/\r", "Error executing"},
+                                               {"\r", "setup program"},
+                                           }));
+    EXPECT_EQ(dir.Read("setup.gvn").substr(14613, 6), "\5*.BAK");
+    terminal.Send(kEsc);
+    EXPECT_EQ(terminal.WaitForExit(), 0);
+    EXPECT_TRUE(terminal.IsAsFound());
+
+    EXPECT_THAT(dir.List(), testing::ElementsAre("MINE.apl", "PACKFILE.GVN", "setup.gvn"));
+    EXPECT_EQ(dir.Read("MINE.apl"), "@msgto\n");
+    EXPECT_EQ(FindRouteVia(LoadRouteTable(dir / "PACKFILE.GVN").value(), {2, 281, 5, 0}), test::kUplink);
+  }
+}
+
+TEST(Gsetup, AnExternalEditorGetsTheTerminalAndAHangUpLeavesNothingBehind) {
+  test::Station station;
+  station.AddEcho("GAMES", {test::kLink});
+  station.dir.Write("templates/A.apl", "old\n");
+  station.setup.ExternalPrograms.EditorProgram =
+      station.dir.WriteScript("edit", "echo Type; read -r line; echo \"$line\" >\"$1\"; sleep 1");
+  station.Save();
+
+  PseudoTerminal terminal({kProgram}, {.Directory = station.SystemDir()});
+  ASSERT_NO_FATAL_FAILURE(Walk(terminal, {{"", "Templates"},
+                                          {DOWN DOWN "\r\r", "Type"},
+                                          {"By @msgsubject\r", "A                 15"},
+                                          {"v\r", "By Template view"}}));
+  station.Open().OpenFileAreaTable();
+  terminal.HangUp();
+  EXPECT_EQ(terminal.WaitForExit(), 254);
+  EXPECT_TRUE(station.dir.List("temp").empty());
+}
+
+TEST(Gsetup, IndexNeedsNoTerminalAndReportsEachFile) {
+  test::Station station;
+  station.AddEcho("GAMES", {test::kUplink, test::kLink});
+  station.Save();
+  const std::string index = station.dir.Read("system/FAREAS.IDX");
+  station.dir.Remove("system/FAREAS.IDX");
+  const auto run = [&](const char* argument) {
+    return RunAndWait({"/bin/sh", {"-c", R"("$0" "$1" >../shown 2>&1 </dev/null)", kProgram, argument}},
+                      {.WorkDirectory = station.SystemDir()});
+  };
+
+  EXPECT_EQ(run("Index"), 0);
+  EXPECT_EQ(station.dir.Read("system/FAREAS.IDX"), index);
+  EXPECT_THAT(station.dir.Read("shown"),
+              testing::AllOf(HasSubstr("FAREAS.GVN    indexed, 1 entry\n"), HasSubstr("AREAS.GVN     not present\n"),
+                             HasSubstr("NODEFILE.GVN  packed and indexed, 2 entries\n")));
+
+  station.Open().LoadNodeTable();
+  EXPECT_EQ(run("INDEX"), 254);
+  EXPECT_THAT(station.dir.Read("shown"), HasSubstr("NODEFILE.GVN  NOT indexed: in use"));
+  station.Close();
+
+  EXPECT_EQ(run("INDEXES"), 254);
+  EXPECT_THAT(station.dir.Read("shown"), HasSubstr("usage:"));
+  station.dir.Write("system/setup.gvn", "damaged");
+  EXPECT_EQ(run("INDEX"), 254);
+}
+
+}  // namespace
+}  // namespace gorvan
