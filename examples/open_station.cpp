@@ -1,11 +1,10 @@
-// Makes the upgraded sample station in the current directory ready for a run: writes its setup, rebuilds its indexes,
-// and plays the mailer, which has just received a few files from the uplink.
+// Makes the upgraded sample station in the current directory ready for a run: writes its setup, and plays the mailer,
+// which has just received a few files from the uplink.
 
 #include <iostream>
 #include <string>
 
 #include "config/gvn_setup.h"
-#include "config/keyed/reindex.h"
 #include "sample_station.h"
 #include "shared/crc32.h"
 #include "shared/files/directory.h"
@@ -57,15 +56,6 @@ bool MakeDirectories(const GORVANcfg& setup) {
   return made;
 }
 
-bool Reindex(const std::string& station) {
-  for (const RebuildOutcome& outcome : RebuildIndexFiles(station, false)) {
-    if (outcome.Status == RebuildStatus::Failed || outcome.Status == RebuildStatus::InUse) return false;
-    if (outcome.Status != RebuildStatus::Absent)
-      std::cout << outcome.DataName << ": " << outcome.Entries << " indexed\n";
-  }
-  return true;
-}
-
 }  // namespace
 }  // namespace gorvan
 
@@ -74,7 +64,7 @@ int main() {
   try {
     const std::string station = CurrentDirectory();
     const GORVANcfg setup = sample::Setup();
-    if (!SaveSetupRecord(station, setup) || !MakeDirectories(setup) || !Reindex(station)) {
+    if (!SaveSetupRecord(station, setup) || !MakeDirectories(setup)) {
       std::cerr << "Unable to set up the station in " << station << '\n';
       return 1;
     }
