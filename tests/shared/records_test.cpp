@@ -92,12 +92,12 @@ TEST(Records, StoredNumbersAreCheckedBeforeUse) {
   for (int number : {0, 21}) EXPECT_EQ(setup.Uplink(number), nullptr);
   for (int index : {-1, 41, 255}) EXPECT_EQ(&setup.Aka(index), &setup.Addresses.front());
 
-  for (std::uint8_t limit : {0, 1, 2, 16}) {
+  const std::pair<std::uint8_t, std::size_t> partSizes[] = {{0, 10752},  {1, 768},    {3, 768},
+                                                            {16, 10752}, {31, 22272}, {200, 22272}};
+  for (const auto& [limit, bytes] : partSizes) {
     setup.Internet.MaxMessageKB = limit;
-    EXPECT_EQ(setup.Internet.RawBytesPerMail(), 10752U);
+    EXPECT_EQ(setup.Internet.RawBytesPerMail(), bytes);
   }
-  setup.Internet.MaxMessageKB = 3;
-  EXPECT_EQ(setup.Internet.RawBytesPerMail(), 768U);
 }
 
 TEST(Records, BitmapsHaveTheStoredBitOrder) {

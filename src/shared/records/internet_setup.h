@@ -1,6 +1,7 @@
 // The setup of the transfer of files and netmail through an internet mail client.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -41,9 +42,17 @@ struct InternetRec {
   Boolean Gateway;             // local netmail to a name with "@" is sent by internet
   ShortString<30> ClientText;  // written into each entry of pop_outlook's index
 
-  // How much of a file one mail carries: 2 KB go to the header, and encoding makes four bytes of three. A limit that
-  // leaves no room counts as 16 KB.
-  constexpr std::size_t RawBytesPerMail() const { return ((MaxMessageKB > 2 ? MaxMessageKB : 16) - 2) * 768; }
+  // A smaller mail has no room for a part, and a larger one is more than a receiver reads.
+  static constexpr std::uint8_t kLeastMessageKB = 3;
+  static constexpr std::uint8_t kMostMessageKB = 31;
+  static constexpr std::uint8_t kDefaultMessageKB = 16;
+
+  // How much of a file a mail of that size carries: 2 KB go to the header, and encoding makes four bytes of three.
+  static constexpr std::size_t RawBytesIn(std::size_t messageKB) { return (messageKB - 2) * 768; }
+  constexpr std::size_t RawBytesPerMail() const {
+    return RawBytesIn(MaxMessageKB == 0 ? kDefaultMessageKB
+                                        : std::clamp(MaxMessageKB, kLeastMessageKB, kMostMessageKB));
+  }
 };
 static_assert(sizeof(InternetRec) == 355);
 

@@ -1,0 +1,39 @@
+#include "msgbase/internet/log_lines.h"
+
+#include "shared/text/concat.h"
+
+namespace gorvan::internet {
+namespace {
+
+void LogMail(Log& log, std::string_view title, std::string_view party, InternetMessageType kind) {
+  log.WriteLog(0, LogSet::Main, '#', "");
+  log.WriteLog(0, LogSet::Main, '#', title);
+  log.WriteLog(0, LogSet::Main, '#', party);
+  log.WriteLog(0, LogSet::Main, '#', Concat("  Type: ", InternetMsgTypeName(kind)));
+}
+
+}  // namespace
+
+std::string_view TransportName(pop_style client) { return client == pop_style::pop_uucp ? "UUCP" : "SMTP"; }
+
+void LogIncomingMail(Log& log, const gvSMTPobj& mail, pop_style client, std::string_view mailFile) {
+  LogMail(log, Concat("Processing incoming ", TransportName(client), " message ", mailFile), "  From: " + mail.HdrFrom,
+          mail.MsgType);
+}
+
+void LogOutgoingMail(Log& log, const gvSMTPobj& mail, pop_style client, std::string_view mailFile) {
+  LogMail(log, Concat("Sending ", TransportName(client), " message ", mailFile), "  To:   " + mail.HdrTo, mail.MsgType);
+}
+
+void LogMailError(Log& log, std::string_view error) { log.WriteLog(0, LogSet::Main, '!', Concat("  Err : ", error)); }
+
+void LogUnusableAddress(Log& log, std::string_view address) {
+  LogMailError(log, Concat("Unusable e-mail address '", OnOneLine(address), '\''));
+}
+
+bool Check(Log& log, IoResult result, std::string_view action) {
+  if (!result) log.WriteLog(0, LogSet::Main, '?', Concat("Unable to ", action, "; IO error ", result.Code()));
+  return static_cast<bool>(result);
+}
+
+}  // namespace gorvan::internet
