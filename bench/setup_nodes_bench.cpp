@@ -1,10 +1,12 @@
-// How the screens about nodes scale: four times the entries, opened, paged through from end to end and closed.
+// How the screens about nodes and echoes scale: four times the entries, opened, paged through from end to end and
+// closed.
 #include <functional>
 #include <optional>
 
 #include "ratio.h"
 #include "setup/links/connected_echoes.h"
 #include "setup/nodes/node_manager.h"
+#include "setup/pickers/select_file_echo.h"
 #include "shared/text/concat.h"
 #include "support/station.h"
 
@@ -52,11 +54,14 @@ void BrowseNodes(Stopwatch& watch, int count) {
   TimeScreen(watch, station, Key::F5, count, [](SetupSession& session) { EditNodeManager(session); });
 }
 
-void ListEchoes(Stopwatch& watch, int count) {
+void ShowEchoesOfNode(SetupSession& session) { ShowConnectedEchoes(session, test::kLink, 0); }
+void ChooseEcho(SetupSession& session) { SelectFileEcho(session, true).Choose("", true); }
+
+void ListEchoes(Stopwatch& watch, int count, void (*screen)(SetupSession&)) {
   test::Station station(test::kHub, test::RamDisk());
   for (int echo = 0; echo < count; ++echo)
     station.AddEcho("ECHO", {test::kUplink, test::kLink}).Tag = Concat("E.", echo);
-  TimeScreen(watch, station, {}, count, [](SetupSession& session) { ShowConnectedEchoes(session, test::kLink, 0); });
+  TimeScreen(watch, station, {}, count, screen);
 }
 
 }  // namespace
@@ -64,8 +69,10 @@ void ListEchoes(Stopwatch& watch, int count) {
 void RegisterRatios() {
   Compare({"browse 2,000 nodes against 500", [](Stopwatch& watch) { BrowseNodes(watch, 2000); },
            [](Stopwatch& watch) { BrowseNodes(watch, 500); }, 5});
-  Compare({"a node's 32,000 echoes against 8,000", [](Stopwatch& watch) { ListEchoes(watch, 32000); },
-           [](Stopwatch& watch) { ListEchoes(watch, 8000); }, 5});
+  Compare({"a node's 32,000 echoes against 8,000", [](Stopwatch& watch) { ListEchoes(watch, 32000, ShowEchoesOfNode); },
+           [](Stopwatch& watch) { ListEchoes(watch, 8000, ShowEchoesOfNode); }, 5});
+  Compare({"choose among 32,000 echoes against 8,000", [](Stopwatch& watch) { ListEchoes(watch, 32000, ChooseEcho); },
+           [](Stopwatch& watch) { ListEchoes(watch, 8000, ChooseEcho); }, 5});
 }
 
 }  // namespace gorvan::bench

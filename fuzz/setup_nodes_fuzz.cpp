@@ -4,50 +4,19 @@
 #include <string_view>
 
 #include "config/setup_defaults.h"
+#include "key_terminal.h"
 #include "require.h"
 #include "setup/links/area_links.h"
 #include "setup/nodes/node_manager.h"
 #include "shared/fatal_error.h"
 #include "support/recording_log.h"
-#include "support/scripted_terminal.h"
 #include "support/temp_dir.h"
 
 namespace gorvan {
 namespace {
 
-// A byte below the blank stands for one of these.
 constexpr Key kKeys[] = {Key::Enter, Key::Esc, Key::Down, Key::Up, Key::Right, Key::End, Key::Ins, Key::Del,
                          Key::F2,    Key::F3,  Key::F4,   Key::F5, Key::F6,    Key::F7,  Key::F10, Key::Tab};
-
-class KeyTerminal final : public test::ScriptedTerminal {
- public:
-  explicit KeyTerminal(std::string_view keys) : keys_(keys) {}
-
-  // Every offer to create a directory is declined.
-  std::optional<Key> ReadKey() override {
-    if (Shows("Create directory?")) return TypedKey('N');
-    if (keys_.empty()) return std::nullopt;
-    const auto code = static_cast<std::uint8_t>(keys_.front());
-    keys_.remove_prefix(1);
-    return code < ' ' ? kKeys[code % std::size(kKeys)] : TypedKey(static_cast<char>(code));
-  }
-
- private:
-  std::string_view keys_;
-};
-
-std::string_view TakePart(std::string_view& input) {
-  const std::string_view part = input.substr(0, input.find("||"));
-  input.remove_prefix(std::min(input.size(), part.size() + 2));
-  return part;
-}
-
-// So that a short input fills many records.
-std::string FilledWith(std::string_view bytes, std::size_t size) {
-  std::string filled(size, '\0');
-  for (std::size_t at = 0; at < size && !bytes.empty(); ++at) filled[at] = bytes[at % bytes.size()];
-  return filled;
-}
 
 void Fuzz(std::string_view input) {
   const std::string_view keys = TakePart(input);
@@ -60,7 +29,7 @@ void Fuzz(std::string_view input) {
 
   test::RecordingLog recorder;
   Config config(dir.Root(), DefaultSetup(), recorder.log);
-  KeyTerminal terminal(keys);
+  KeyTerminal terminal(keys, kKeys);
   DialogKit kit(terminal);
   SetupSession session{kit, config, recorder.log};
   try {

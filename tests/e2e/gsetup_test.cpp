@@ -38,8 +38,11 @@ TEST(Gsetup, ANewOperatorGoesThroughEveryScreen) {
     ASSERT_NO_FATAL_FAILURE(Walk(terminal, {
                                                {"", "File not found, create a new one?"},
                                                {"\r", "Node manager"},
+                                               {"\r", "Would you like to add one?"},
+                                               {"y\r2:280/1\r" DOWN "\rAnna\r" F10, "Enter-edit"},
+                                               {kEsc, "Esc-quit"},
                                                {DOWN "\r", "Pack Via"},
-                                               {INS "\r2:280/1\r" F10 INS "2:28*\r", "1  2:*"},
+                                               {INS DOWN "\r\r" F10 INS "2:28*\r", "1  2:*"},
                                                {kEsc, "1  2:280/1 "},
                                                {kEsc, "Esc-quit"},
                                                {DOWN "\r" INS "mine\r" F2 "\rx\177" F10, "MINE               7"},
@@ -48,7 +51,7 @@ TEST(Gsetup, ANewOperatorGoesThroughEveryScreen) {
                                                {kEsc, "Esc-quit"},
                                                {DOWN "\r", "Requested by"},
                                                {kEsc, "Esc-quit"},
-                                               {DOWN "\r", "GORVAN installation program"},
+                                               {DOWN "\r", "GORVAN installation"},
                                                {"\r/\r", "Error executing"},
                                                {"\r", "setup program"},
                                            }));
@@ -57,9 +60,12 @@ TEST(Gsetup, ANewOperatorGoesThroughEveryScreen) {
     EXPECT_EQ(terminal.WaitForExit(), 0);
     EXPECT_TRUE(terminal.IsAsFound());
 
-    EXPECT_THAT(dir.List(), testing::ElementsAre("MINE.apl", "PACKFILE.GVN", "setup.gvn"));
+    EXPECT_THAT(dir.List(),
+                testing::ElementsAre("MINE.apl", "NODEFILE.GVN", "NODEFILE.IDX", "PACKFILE.GVN", "setup.gvn"));
     EXPECT_EQ(dir.Read("MINE.apl"), "@msgto\n");
     EXPECT_EQ(FindRouteVia(LoadRouteTable(dir / "PACKFILE.GVN").value(), {2, 281, 5, 0}), test::kUplink);
+    test::RecordingLog recorder;
+    EXPECT_EQ(Config(dir.Root(), recorder.log).FindNode(test::kUplink).SysOp.View(), "Anna");
   }
 }
 

@@ -73,7 +73,7 @@ TEST_F(LinksTest, EachKindOfAreaKeepsOnlyTheFlagsThatItShows) {
 TEST_F(LinksTest, LinkingAnUnknownSystemAddsTheNode) {
   Session();
   station.dir.Remove("system/NODEFILE.GVN");
-  Expect("{Ins}" + Item(2), "There is not enough memory for this operation");
+  Expect("{Ins}" + Item(2), "Unable to read the list of nodes");
   Expect("{Enter}" + Item(1) + "2:280/200{Enter}{Esc}", "Add this system to the Node manager now?");
   Expect("y", "System                2:280/200");
   Expect("{Down}{Enter}Jan{Enter}{F10}", "2:280/200           Jan");

@@ -4,6 +4,7 @@
 #include "screen_fixture.h"
 #include "setup/program/colour_scheme.h"
 #include "setup/program/install_bbs.h"
+#include "setup/program/setup_main.h"
 #include "support/faults.h"
 
 namespace gorvan {
@@ -79,6 +80,17 @@ TEST_F(SetupRecord, IsSavedWithTheCountersOfARunMadeMeanwhile) {
   edited.ReportExcludeMasks[0] = afterRun.ReportExcludeMasks[0] = "*.TMP";
   EXPECT_TRUE(SaveSetup(ui.kit, dir.Root(), edited));
   EXPECT_TRUE(dir.Read("setup.gvn") == BytesOf(afterRun));
+}
+
+TEST_F(SetupRecord, AFailedSaveIsTriedAgainWhenTheProgramEnds) {
+  dir.Write("setup.gvn", BytesOf(DefaultSetup()));
+  for (const bool diskStaysFull : {true, false}) {
+    const test::Faults full({.On = test::Call::Write, .AndAllLater = diskStaysFull});
+    ui.Type("{Down}{Down}{Down}{Enter}{Enter}x{Enter}{Esc}");
+    Expect("Unable to save").Type(diskStaysFull ? "{Enter}{Esc}{Enter}" : "{Enter}{Esc}");
+    EXPECT_EQ(SetupMain(ui, station.clock, dir.Root()), !diskStaysFull);
+    EXPECT_EQ(dir.Read("setup.gvn")[14614], diskStaysFull ? '\0' : 'X');
+  }
 }
 
 TEST_F(SetupRecord, ColoursComeFromItsSchemeAsFarAsThatGoes) {

@@ -81,15 +81,10 @@ class AreaLinkView : public EditingList {
     form.AddAddress({"Node Address", "The Address of for this system"}, link.Address);
     form.AddPicked(
         {"SysOp", "Select the node for the list of configured nodes"}, 35, [&] { return NameOf(link.Address); },
-        [&] { PickAddress(link.Address); });
+        [&] { link.Address = session_.Nodes.PickNode(Kit(), link.Address).value_or(link.Address); });
     const LinkFlagRows rows(form, kind_, link.Flags);
     form.Edit();
     link.Flags = rows.Flags();
-  }
-
-  void PickAddress(netaddress& address) {
-    if (!session_.Nodes.Available()) return ErrorBox(Kit(), "There is not enough memory for this operation");
-    address = session_.Nodes.PickNode(Kit(), address).value_or(address);
   }
 
   void OfferToAddNode(const ExportEntry& link) {

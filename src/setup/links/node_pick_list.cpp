@@ -4,6 +4,7 @@
 #include "config/keyed/peek_records.h"
 #include "shared/text/concat.h"
 #include "ui/lists/list_view.h"
+#include "ui/message_box.h"
 
 namespace gorvan {
 
@@ -34,6 +35,7 @@ std::string NodePickList::ReadNodeLine(int line) const {
 }
 
 std::optional<netaddress> NodePickList::PickNode(DialogKit& kit, const netaddress& start) const {
+  if (!built_) ErrorBox(kit, "Unable to read the list of nodes//Systems are entered in the Node manager");
   if (nodes_.empty()) return std::nullopt;
   ViewMgrOBJ list(kit, "Select", 60);
   list.ColumnHeader = "     #  System                 SysOp";

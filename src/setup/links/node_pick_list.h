@@ -18,11 +18,10 @@ class NodePickList {
   // Does nothing when the list is built already. It stays unbuilt when the node files cannot be read.
   void BuildNodePickList(std::string_view systemDir);
   void FreeNodePickList() { *this = {}; }
-  bool Available() const { return built_; }
 
   // Nothing for a system that is not in the list.
   std::optional<std::string> FindNodeName(const netaddress& address) const;
-  // Shows the list, starting on an address. Nothing after Esc, and at once when the list is empty or not available.
+  // Shows the list, starting on an address. Nothing after Esc or for an empty list; an unbuilt one is an error box.
   std::optional<netaddress> PickNode(DialogKit& kit, const netaddress& start) const;
 
  private:

@@ -64,7 +64,6 @@ class PackManagerView : public RoutingList {
         {"SysOp", "Select the node for the list of configured nodes"}, kSysOpWidth,
         [&] { return session_.Nodes.FindNodeName(via).value_or(""); },
         [&] {
-          if (!session_.Nodes.Available()) return ErrorBox(Kit(), "There are no nodes defined");
           if (const auto node = session_.Nodes.PickNode(Kit(), via)) {
             via = *node;
             abandoned = false;
