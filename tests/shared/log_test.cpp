@@ -97,10 +97,20 @@ TEST(Console, SendsNoControlSequenceIntoAPipeAndNoneOfAStrangers) {
   std::ostringstream out;
   Console console(out, false);
   console.ShowBanner();
+  console.WriteProgress("busy");
   console.WriteLine("a\x1B[2Jb");
   EXPECT_THAT(out.str(),
               testing::AllOf(StartsWith("GORVAN for DOS 6.1.8-"), EndsWith("\n\na [2Jb\n"), Not(HasSubstr("\x1B"))));
   EXPECT_EQ(AnsiColour(14), "\x1B[1;36;40m");
+}
+
+TEST(Console, WritesTheNextLineOverAProgressLine) {
+  std::ostringstream out;
+  Console console(out, true);
+  console.WriteProgress("one\a");
+  console.WriteLine("done");
+  console.WriteLine("next");
+  EXPECT_EQ(out.str(), "one \r\x1B[Kdone\nnext\n");
 }
 
 }  // namespace
