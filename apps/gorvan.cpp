@@ -15,6 +15,7 @@
 #include "msgbase/poster.h"
 #include "reports/newfiles/announce.h"
 #include "reports/notify/notifier.h"
+#include "robots/areamgr/areamgr.h"
 #include "shared/environment.h"
 #include "shared/fatal_error.h"
 #include "shared/identity.h"
@@ -48,10 +49,10 @@ class Run {
     if (line_.CmdScan) NotConnected("Scan");
     if (line_.CmdMgr && !line_.CmdFile) NotConnected("Mgr");
     if (line_.CmdFile) ProcessTics({config_, log_, counters_, line_, poster_, lists_, forwarder_});
-    if (line_.CmdFakeMgr) NotConnected("FakeMgr");
-    if (line_.CmdFakeZiv) NotConnected("FakeZiv");
-    if (line_.CmdReRequest) NotConnected("ReRequest");
-    if (line_.CmdReLink) NotConnected("ReLink");
+    if (line_.CmdFakeMgr) areaMgr_.ProcessFakeRequest(line_.Arguments, RobotKind::MsgAreas);
+    if (line_.CmdFakeZiv) areaMgr_.ProcessFakeRequest(line_.Arguments, RobotKind::FileEchoes);
+    if (line_.CmdReRequest) areaMgr_.ReRequest();
+    if (line_.CmdReLink) areaMgr_.ReLink();
     if (line_.CmdCredit) UpdateCredits(line_.CreditMask, line_.CreditAmount, config_, log_, counters_);
     if (line_.CmdNotify) SendNotifyMessages();
     if (line_.CmdAnnounce) AnnounceNewFiles(config_, poster_, log_, counters_);
@@ -79,6 +80,8 @@ class Run {
   Poster poster_{config_, log_, counters_};
   FileLists lists_{config_, log_};
   Forwarder forwarder_{config_, log_, counters_, poster_};
+  Notifier robotTemplates_{config_, poster_, log_, counters_};
+  AreaMgr areaMgr_{{config_, log_, counters_, poster_, robotTemplates_, forwarder_, lists_}};
   int exitCode_ = 0;
 };
 

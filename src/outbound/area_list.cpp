@@ -1,5 +1,6 @@
 #include "outbound/area_list.h"
 
+#include "config/config.h"
 #include "shared/text/strings.h"
 
 namespace gorvan {
@@ -45,14 +46,18 @@ AreaList::AreaList(const Path& listFile, AreaListForm form) {
   }
 }
 
+AreaList::AreaList(const Config& config, const UplinkRec& uplink)
+    : AreaList(JoinPath(config.HostDirectoryOrSystemDir(config.Setup().UplinkListPath), uplink.AreaListFile),
+               uplink.Has(UplinkOption::ExtendedList) ? AreaListForm::Extended : AreaListForm::Plain) {}
+
 std::optional<std::string> AreaList::Find(std::string_view tag) const {
   const auto found = descriptions_.find(UpperStr(tag));
   if (found == descriptions_.end()) return std::nullopt;
   return found->second;
 }
 
-std::optional<std::string> FindTagInAreaList(const Path& listFile, std::string_view tag, AreaListForm form) {
-  return AreaList(listFile, form).Find(tag);
+std::optional<std::string> FindTagInAreaList(const Config& config, const UplinkRec& uplink, std::string_view tag) {
+  return AreaList(config, uplink).Find(tag);
 }
 
 }  // namespace gorvan

@@ -10,6 +10,9 @@
 
 namespace gorvan {
 
+class Config;
+struct UplinkRec;
+
 enum class AreaListForm {
   Plain,     // "TAG description"
   Extended,  // "Area TAG 0 ! description"; lines that begin with ";" or "%" are comments
@@ -29,6 +32,8 @@ std::optional<AreaListLine> ReadAreaListLine(TextReader& list, AreaListForm form
 class AreaList {
  public:
   AreaList(const Path& listFile, AreaListForm form);
+  // The list that the setup names for an uplink.
+  AreaList(const Config& config, const UplinkRec& uplink);
 
   // The description on the first line with this tag, in any case.
   std::optional<std::string> Find(std::string_view tag) const;
@@ -38,6 +43,6 @@ class AreaList {
 };
 
 // A single look-up.
-std::optional<std::string> FindTagInAreaList(const Path& listFile, std::string_view tag, AreaListForm form);
+std::optional<std::string> FindTagInAreaList(const Config& config, const UplinkRec& uplink, std::string_view tag);
 
 }  // namespace gorvan

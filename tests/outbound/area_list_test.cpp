@@ -15,8 +15,8 @@ TEST(AreaListTest, PlainListsHoldATagAndADescription) {
   EXPECT_EQ(list.Find("NewFiles"), "New  uploads");
   EXPECT_EQ(list.Find("BARE"), "");
   EXPECT_EQ(list.Find("NEW"), std::nullopt);
-  EXPECT_EQ(FindTagInAreaList(file, "BARE", AreaListForm::Plain), "");
-  EXPECT_EQ(FindTagInAreaList(dir / "missing", "BARE", AreaListForm::Plain), std::nullopt);
+  EXPECT_EQ(AreaList(file, AreaListForm::Plain).Find("BARE"), "");
+  EXPECT_EQ(AreaList(dir / "missing", AreaListForm::Plain).Find("BARE"), std::nullopt);
 }
 
 TEST(AreaListTest, ExtendedListsHaveCommentsAndFurtherWords) {

@@ -80,9 +80,7 @@ class EchoAdder {
   std::optional<std::string> ListedDescription() const {
     const UplinkRec* uplink = setup_.Uplink(echo_.Uplink);
     if (uplink == nullptr || uplink->AreaListFile.empty()) return std::nullopt;
-    const AreaListForm form = uplink->Has(UplinkOption::ExtendedList) ? AreaListForm::Extended : AreaListForm::Plain;
-    const Path list = JoinPath(config_.HostDirectoryOrSystemDir(setup_.UplinkListPath), uplink->AreaListFile);
-    return FindTagInAreaList(list, tic_.Area, form);
+    return FindTagInAreaList(config_, *uplink, tic_.Area);
   }
 
   void ChooseDescription() {
@@ -96,14 +94,11 @@ class EchoAdder {
 
   // True when some system had asked for the echo.
   bool ConnectRequesters() {
-    LinkFlags flags;
-    flags.Set(LinkFlag::ReceiveFiles, echo_.Raid.RaidUpload == 1);
-    flags.Set(LinkFlag::SendFiles, !echo_.Raid.RaidNoSend);
     bool served = false;
     for (auto request = dbase_.DbaseFindFirst<UplinkDbaseRec>(); request; request.DbaseFindNext()) {
       if (request->IsMsgArea || !EqualsNoCase(request->Tag, tic_.Area)) continue;
       if (config_.FindNode(request->Requester).NodeFound()) {
-        AddExport(echo_.Links, request->Requester, flags);
+        AddExport(echo_.Links, request->Requester, echo_.Raid.NewLinkFlags());
         served = true;
       }
       request.DbaseDeleteCurrent();

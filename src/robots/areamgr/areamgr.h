@@ -10,6 +10,7 @@
 namespace gorvan {
 
 class Config;
+class FileLists;
 class Forwarder;
 class Log;
 class Notifier;
@@ -33,7 +34,11 @@ struct AreaMgrServices {
   Poster& Mail;
   Notifier& Templates;
   Forwarder& Files;
+  FileLists& Lists;
 };
+
+// Which of the requests that uplinks have not answered are sent again.
+enum class DueRequests { AfterWaitDays, All };
 
 class AreaMgr {
  public:
@@ -46,6 +51,12 @@ class AreaMgr {
   // FakeMgr and FakeZiv: a request in a system's name, without its password. The arguments are those of the program:
   // the command, the system's address, and the words of the request.
   void ProcessFakeRequest(std::span<const std::string> arguments, RobotKind kind);
+
+  // Asks the uplinks again for the areas that have not arrived, and forgets the requests and removals that are too old.
+  void ReRequest(DueRequests due = DueRequests::AfterWaitDays);
+
+  // Asks every uplink for all the areas that it feeds, in case it has lost the subscriptions.
+  void ReLink();
 
  private:
   AreaMgrServices services_;

@@ -56,6 +56,13 @@ struct RaidRec {
   std::uint8_t RaidFlag = 0;    // only shown: "!" for 0, "." for 1
   std::uint8_t RaidUpload = 0;  // 1: new links may send into the echo, and an unlinked sender may be linked
   Boolean RaidNoSend;           // new links are not sent the echo's files
+
+  constexpr LinkFlags NewLinkFlags() const {
+    LinkFlags flags;
+    flags.Set(LinkFlag::ReceiveFiles, RaidUpload == 1);
+    flags.Set(LinkFlag::SendFiles, !RaidNoSend);
+    return flags;
+  }
 };
 
 struct FileMGRrec {

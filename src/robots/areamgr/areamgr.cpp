@@ -1,0 +1,195 @@
+#include "robots/areamgr/areamgr.h"
+
+#include <algorithm>
+
+#include "robots/areamgr/commands.h"
+#include "robots/areamgr/envelope.h"
+#include "robots/areamgr/robot_log.h"
+#include "shared/files/file_operations.h"
+#include "shared/run_counters.h"
+#include "shared/text/concat.h"
+
+namespace gorvan {
+namespace areamgr {
+namespace {
+
+bool IsListed(std::span<const ShortString<20>> names, std::string_view name) {
+  return !name.empty() &&
+         std::any_of(names.begin(), names.end(), [&](const auto& listed) { return EqualsNoCase(listed, name); });
+}
+
+NotifyKind HelpOf(RobotKind kind) { return kind == RobotKind::FileEchoes ? NotifyKind::FileMgr : NotifyKind::AreaMgr; }
+
+std::string NodeText(const Session& session) { return AddressToStr(session.Node().Address); }
+
+void ReplyRefusal(Session& session, std::string_view reason) {
+  session.OpenRobotReplies();
+  session.WriteReplyLine(reason);
+  session.WriteReplyLine(Concat("Please contact ", session.Setup().SysOpName, " about this problem."));
+  session.PostRobotReplies();
+}
+
+void ReplyNotAllowed(Session& session) {
+  session.LogLine(NodeText(session) + " not allowed to make AreaMgr requests");
+  ReplyRefusal(session, NodeText(session) + " is not allowed to make AreaMgr requests.");
+}
+
+void ReplyInvalidPassword(Session& session) {
+  session.LogLine("Invalid password '***' from " + NodeText(session));
+  session.OpenRobotReplies();
+  session.WriteReplyLine(Concat("Invalid or missing password for ", NodeText(session), ". Please contact ",
+                                session.Setup().SysOpName, '.'));
+  session.PostRobotReplies();
+  session.SendRobotTemplate(HelpOf(session.Kind()));
+}
+
+// True when the session is now about the maintained system.
+bool ReplyRemoteMaintenance(Session& session, const netaddress& address) {
+  session.LogLine("%FROM");
+  if (!session.Node().RemoteMaintenance) {
+    session.LogLine("System not allowed to use Remote maintenance");
+    ReplyRefusal(session, "You are not allowed to use the remote maintenance feature");
+    return false;
+  }
+  const StoredNode maintained = session.Services().Configuration.FindNode(address);
+  if (!maintained.NodeFound()) {
+    session.LogLine("System for remote maintenance unknown : " + AddressToStr(address));
+    return false;
+  }
+  session.BeginRemoteMaintenance(maintained);
+  session.OpenRobotReplies(Session::Readers::MaintainerOnly);
+  session.LogAndReply("Remote maintenance for " + AddressToStr(address));
+  session.PostRobotReplies();
+  return true;
+}
+
+void ReplyRequestErrors(Session& session, std::span<const RequestErrorEntry> errors) {
+  for (const RequestErrorEntry& entry : errors) {
+    const bool unknown = entry.Error == RequestError::UnknownCommand;
+    session.LogAndReply(Concat(unknown ? "Unknown command  : " : "Incorrect syntax : ", entry.Text));
+  }
+  session.WriteReplyLine();
+}
+
+void AnswerSettings(Session& session, const AreaMgrRequest& request) {
+  session.OpenRobotReplies();
+  ChangeNodeSettings(session, request);
+  if (!request.Resends.empty()) HandleResend(session, request.Resends);
+  if (request.Pause || request.Resume) SetPauseState(session, request.Pause);
+  if (!request.Errors.empty()) ReplyRequestErrors(session, request.Errors);
+  session.PostRobotReplies();
+}
+
+void AnswerAreaChanges(Session& session, Areas& areas, const AreaMgrRequest& request) {
+  session.OpenRobotReplies();
+  HandleAreaRequests(session, areas, request);
+  session.PostRobotReplies();
+}
+
+void CarryOut(Session& session, Areas& areas, const AreaMgrRequest& request, NotifyKind help) {
+  if (!request.IgnoreRest) {
+    if (request.HasSettings()) AnswerSettings(session, request);
+    if (request.HasAreaChanges()) AnswerAreaChanges(session, areas, request);
+    if (request.Unlinked) session.SendRobotTemplate(NotifyKind::Unlinked);
+    if (request.Query || request.HasAreaChanges()) session.SendRobotTemplate(NotifyKind::Query);
+    if (request.List) session.SendRobotTemplate(NotifyKind::List);
+    if (request.Status) session.SendRobotTemplate(NotifyKind::Status);
+  }
+  if (request.Help) session.SendRobotTemplate(help);
+}
+
+bool CheckRequestPassword(const NodeMGRrec& node, const RequestSubject& subject) {
+  return node.MgrPassword == subject.Password;
+}
+
+// For the message of a known system.
+void ProcessAreaMgrRequest(Session& session, const TMsgMessage& message) {
+  session.LogLine("Processing AreaMgr request from " + NodeText(session));
+  RequestSubject subject = ParseRequestSubject(message.Header.Subject);
+  if (!CheckRequestPassword(session.Node(), subject)) return ReplyInvalidPassword(session);
+
+  const auto areas = AreasOf(session.Kind(), session.Services().Configuration);
+  AreaMgrRequest& request = subject.Request;
+  ParseRequestText(request, message.Text, {session.Kind(), RequestSource::Message, session.Setup(), *areas});
+  if (request.Maintained && !ReplyRemoteMaintenance(session, *request.Maintained)) return;
+  CarryOut(session, *areas, request, HelpOf(session.Kind()));
+}
+
+// Unlike a node that the operator adds, it gets neither the default packing nor remote maintenance.
+void AutoAddRequestNode(Config& config, Log& log, const netaddress& address, const NetMail& header) {
+  const NodeDefaultsRec& defaults = config.Setup().NodeDefaults;
+  NodeMGRrec node = DefaultNodeRecord(config.Setup(), address);
+  node.SysOp = TrimmedView(header.FromName);
+  node.MgrPassword = ParseRequestSubject(header.Subject).Password;
+  node.ForwardRequests = defaults.ForwardRequests;
+  node.AllowAutoAdd = defaults.AllowAutoAdd;
+  node.PackMode = PackModeType::None;
+  node.RemoteMaintenance = false;
+  if (config.AddNode(node)) {
+    LogStep(log, "Auto-added node : " + AddressToStr(address));
+  } else {
+    LogFailure(log, "Unable to auto-add node : " + AddressToStr(address));
+  }
+}
+
+IoResult MarkReceived(TMsgFile& file) {
+  file.Msg().Header.Attribute.Set(MsgAttribute::Received);
+  const IoResult written = file.WriteHeader();
+  return written ? file.Close() : written;
+}
+
+}  // namespace
+}  // namespace areamgr
+
+bool IsOwnRobotName(const GORVANcfg& setup, std::string_view name) {
+  return areamgr::IsListed(setup.FileRobotNames, name);
+}
+
+bool IsAreaMgrRobotName(const GORVANcfg& setup, std::string_view name) {
+  return areamgr::IsListed(setup.AreaRobotNames, name);
+}
+
+void AreaMgr::ProcessAreaMgrMessage(const Path& message, RobotKind kind) {
+  using namespace areamgr;
+  Config& config = services_.Configuration;
+  Result<TMsgFile> file = TMsgFile::CreateReadWrite(message);
+  if (!file || !file->Loaded()) return;
+  const Envelope envelope = ReadEnvelope(file->Msg(), config.Setup().MainAddress());
+  if (!config.IsOwnAddress(envelope.Destination)) return;
+
+  ++services_.Counters.MgrRequests;
+  if (config.Setup().AutoCreateNodes && !config.FindNode(envelope.Origin).NodeFound()) {
+    AutoAddRequestNode(config, services_.Logs, envelope.Origin, file->Msg().Header);
+  }
+  Session session(services_, kind, config.FindNode(envelope.Origin), envelope.MsgId);
+  const bool known = session.Node().NodeFound();
+  known ? ProcessAreaMgrRequest(session, file->Msg()) : ReplyNotAllowed(session);
+
+  // A stranger's request is kept for the operator. So is one that cannot be erased, or every run would carry it out.
+  if (known && !config.Setup().KeepAreaMgrRequests && EraseFileEx(message)) return;
+  if (const IoResult marked = MarkReceived(*file); !marked) {
+    LogFailure(services_.Logs, Concat("Unable to mark ", message.Name(), " as received. IO error ", marked.Code()));
+  }
+}
+
+void AreaMgr::ProcessFakeRequest(std::span<const std::string> arguments, RobotKind kind) {
+  using namespace areamgr;
+  constexpr std::size_t kAddressArgument = 1;
+  if (arguments.size() <= kAddressArgument) return;
+  Config& config = services_.Configuration;
+  ++services_.Counters.MgrRequests;
+  const netaddress address = ParseAddress(CutAtChar(arguments[kAddressArgument], '@'), config.Setup().MainAddress());
+  Session session(services_, kind, config.FindNode(address), "");
+  if (!session.Node().NodeFound()) {
+    return LogFailure(services_.Logs, "Unable to process FakeReq, unknown node : " + AddressToStr(address));
+  }
+
+  session.LogLine("Process FakeReq for " + AddressToStr(address));
+  const auto areas = AreasOf(kind, config);
+  AreaMgrRequest request;
+  ParseRequestLine(request, Join(arguments.subspan(kAddressArgument + 1), " "),
+                   {kind, RequestSource::CommandLine, config.Setup(), *areas});
+  CarryOut(session, *areas, request, NotifyKind::FileMgr);
+}
+
+}  // namespace gorvan
