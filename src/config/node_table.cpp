@@ -40,9 +40,13 @@ void NodeTable::Collect() {
 }
 
 StoredNode NodeTable::Load(std::size_t index) const {
-  const auto record = index < items_.size() ? file_.ReadRecord(items_[index].RecNo) : std::nullopt;
+  if (index >= items_.size()) FailIndexError(log_, NodeTraits::kBaseName);
+  const RecordNumber number = items_[index].RecNo;
+  const auto known = read_.find(number);
+  const auto record = known != read_.end() ? std::optional(known->second) : file_.ReadRecord(number);
   if (!record || record->Address != items_[index].Address) FailIndexError(log_, NodeTraits::kBaseName);
-  return {{*record, items_[index].RecNo.Value()}};
+  read_.try_emplace(number, *record);
+  return {{*record, number}};
 }
 
 std::optional<StoredNode> NodeTable::Find(const netaddress& address) const {
@@ -60,6 +64,7 @@ std::optional<StoredNode> NodeTable::Add(NodeMGRrec record) {
 }
 
 bool NodeTable::Save(const StoredNode& node) {
+  if (node.RecNo) read_.erase(*node.RecNo);
   const auto position = node.RecNo ? file_.PositionOf(*node.RecNo, node.Address) : std::nullopt;
   return position && file_.GetKey(*position) == node.Address && file_.Update(*position, node);
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "config/keyed/gvn_nodes.h"
@@ -34,6 +35,8 @@ class NodeTable {
   TNodeFile file_;
   Log& log_;
   std::vector<NodeMGRidx> items_;
+  // Forwarding asks for the same few records for every file, and nobody else can change them.
+  mutable std::unordered_map<RecordNumber, NodeMGRrec> read_;
 };
 
 }  // namespace gorvan

@@ -2,6 +2,7 @@
 
 #include "fileecho/forward/link_sender.h"
 #include "reports/notify/notifier.h"
+#include "shared/interruptions.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 
@@ -86,6 +87,8 @@ bool Forwarder::ForwardToLinks(const ForwardList& list, TICrec& tic, const FileM
   if (!shipment.Template.empty()) what.Announce = &announcement;
   if (shipment.SeenByAll) what.SeenByAll = receivers;
 
+  // A run that stopped between two links would send the first one the file again.
+  const DeferredInterruptions untilAllAreServed;
   bool complete = true;
   for (const ForwardEntry& entry : list) {
     if (entry.Address.Zone == 0) continue;
