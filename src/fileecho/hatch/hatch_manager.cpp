@@ -36,8 +36,8 @@ class HatchJob {
   // A file that this run has imported into the directory is not new. Another of the same name waits for the next run.
   bool Take(const DirEntry& file) const {
     if (!context_.Station.Marks().HasArchiveAttr(file) || !CanBeHatched(context_, file)) return false;
-    if (context_.SkipList.Take(file.Name)) return true;
-    if (context_.SkipList.WasImported(file)) context_.MarkHandled(file.Location);
+    if (!context_.SkipList.WasImported(file)) return context_.SkipList.Take(file.Name);
+    context_.MarkHandled(file.Location);
     return false;
   }
 

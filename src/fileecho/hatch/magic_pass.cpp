@@ -48,7 +48,7 @@ void HatchNewFile(TicContext& context, const DirEntry& file, const StoredEcho& e
 
   const std::string directory = file.Location.Directory();
   if (outcome.Status == ImportStatus::Done) {
-    context.SkipList.NoteImported(file);
+    context.SkipList.Add(file.Name);
     if (converts && outcome.SourceIsSpent) DropListEntry(context, file, echo);
     if (outcome.Imported.Location.Directory() == directory) MarkAsSeen(context.Files, directory, outcome.Imported.Name);
   }

@@ -116,7 +116,8 @@ class MagicImport {
     ImportOutcome outcome = ImportTicFile(context_, arrival, options);
     if (outcome.Status == ImportStatus::Done) {
       UpdateAreaCounters(config_, context_.Time(), arrival.Echo, outcome.Forwarded.Size);
-      if (!tic_.CopyFileOnly) context_.SkipList.NoteImported(outcome.Imported);
+      context_.SkipList.NoteImported(outcome.Imported);
+      if (!tic_.CopyFileOnly) context_.SkipList.Add(outcome.Imported.Name);
     }
     return outcome;
   }

@@ -23,10 +23,9 @@ void SortAuxPath(const Config& config, std::string_view configured, std::string&
 
 bool TakenNames::Take(std::string_view name) { return !IsAreaListName(name) && !names_.Contains(NameKey(name)); }
 
-void TakenNames::NoteImported(const DirEntry& file) {
-  names_.Add(NameKey(file.Name));
-  imported_.emplace(NameKey(file.Name), file.Size);
-}
+void TakenNames::Add(std::string_view name) { names_.Add(NameKey(name)); }
+
+void TakenNames::NoteImported(const DirEntry& file) { imported_.emplace(NameKey(file.Name), file.Size); }
 
 bool TakenNames::WasImported(const DirEntry& file) const { return imported_.contains({NameKey(file.Name), file.Size}); }
 

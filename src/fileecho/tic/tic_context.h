@@ -34,6 +34,7 @@ class TakenNames {
  public:
   // False for a name that was taken before, and for those of an area's own lists.
   [[nodiscard]] bool Take(std::string_view name);
+  void Add(std::string_view name);
 
   void NoteImported(const DirEntry& file);
   // The file is one that this run has imported, or a copy of it.

@@ -1,12 +1,10 @@
 #include "fileecho/tic/tic_writer.h"
 
 #include "config/gvn_setup.h"
-#include "shared/files/file.h"
 #include "shared/identity.h"
 #include "shared/text/concat.h"
 #include "shared/text/long_text.h"
 #include "shared/text/numbers.h"
-#include "shared/time/date.h"
 #include "shared/time/date_format.h"
 
 namespace gorvan {
@@ -40,13 +38,6 @@ void AddSeenByLines(std::string& text, const TICrec& tic, const TicDestination& 
   for (const netaddress& address : destination.SeenByAll.value_or(tic.SeenBy)) AddLine(text, "Seenby", address);
 }
 
-// The time of day, in fields wide enough that a later run usually begins above the names of an earlier one.
-std::uint32_t FirstTicNumber(const Clock& clock) {
-  const GVDateTime now = NowDateTime(clock);
-  const auto hundredths = static_cast<std::uint32_t>(clock.SinceEpoch().count() % 1000 / 10);
-  return std::uint32_t{now.Hour} << 27 | std::uint32_t{now.Min} << 21 | std::uint32_t{now.Sec} << 15 | hundredths << 8;
-}
-
 }  // namespace
 
 void WriteTicDescLines(std::string& text, std::string_view description, DescKeyword keyword, std::size_t width) {
@@ -57,10 +48,7 @@ void WriteTicDescLines(std::string& text, std::string_view description, DescKeyw
 }
 
 TicWriter::TicWriter(Config& config, Log& log)
-    : config_(config),
-      log_(log),
-      directory_(config.HostDirectory(config.Setup().TicPath)),
-      nextNumber_(FirstTicNumber(log.GetClock())) {}
+    : config_(config), log_(log), directory_(config.HostDirectory(config.Setup().TicPath)), names_(log.GetClock()) {}
 
 std::string TicWriter::TicText(const TICrec& tic, const FileMGRrec& echo, const TicDestination& destination) const {
   const StoredNode& node = destination.Node;
@@ -98,20 +86,11 @@ std::string TicWriter::OwnPathLine(const netaddress& ownAddress) const {
 
 std::optional<Path> TicWriter::WriteTicFile(const TICrec& tic, const FileMGRrec& echo,
                                             const TicDestination& destination) {
-  Result<Path> file = CreateTicFile(TicText(tic, echo, destination));
-  if (file) return *std::move(file);
+  NewTicFile file = names_.CreateTicFile(directory_, TicText(tic, echo, destination));
+  if (file.Status) return std::move(file.Location);
   log_.WriteLog(kFailureLogLevel, LogSet::Main, '!',
-                Concat("Msg  Unable to create TIC file. IO error ", file.Error().Code()));
+                Concat("Msg  Unable to create TIC file. IO error ", file.Status.Code()));
   return std::nullopt;
-}
-
-Result<Path> TicWriter::CreateTicFile(std::string_view text) {
-  for (;;) {
-    Path file = Path::Exact(Concat(directory_, HexLong(nextNumber_++), ".TIC"));
-    const IoResult created = CreateFileWith(file, text);
-    if (created) return file;
-    if (!created.IsNameTaken()) return created;
-  }
 }
 
 }  // namespace gorvan

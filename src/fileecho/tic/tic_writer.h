@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,7 +9,7 @@
 
 #include "config/config.h"
 #include "fileecho/tic/tic_record.h"
-#include "shared/files/io_result.h"
+#include "reports/tic_names.h"
 #include "shared/log.h"
 
 namespace gorvan {
@@ -40,16 +39,13 @@ class TicWriter {
   [[nodiscard]] std::optional<Path> WriteTicFile(const TICrec& tic, const FileMGRrec& echo,
                                                  const TicDestination& destination);
 
-  // Makes a TIC of any text under an unused name. Logs nothing, and leaves nothing behind after a failure.
-  Result<Path> CreateTicFile(std::string_view text);
-
  private:
   std::string OwnPathLine(const netaddress& ownAddress) const;
 
   Config& config_;
   Log& log_;
   std::string directory_;
-  std::uint32_t nextNumber_;
+  TicNames names_;
 };
 
 }  // namespace gorvan

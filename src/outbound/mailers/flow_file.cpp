@@ -119,7 +119,11 @@ std::optional<FlowClaim> FlowClaim::Take(const FlowNames& names, const netaddres
 
 // A pending file that cannot be read waits for a later attach.
 IoResult FlowClaim::AppendToFlowFile(const Path& flowFile, const Path& pending, std::string_view lines) const {
-  if (settled_.contains(flowFile.Text())) return AppendLines(flowFile, lines, LastLine::IsWhole);
+  if (settled_.contains(flowFile.Text())) {
+    const IoResult written = AppendLines(flowFile, lines, LastLine::IsWhole);
+    if (!written) settled_.erase(flowFile.Text());
+    return written;
+  }
   if (const Result<std::string> waiting = ReadWholeFile(pending)) {
     return AppendAfterPending(flowFile, pending, *waiting, lines);
   }
