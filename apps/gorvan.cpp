@@ -12,6 +12,7 @@
 #include "fileecho/run/run_start.h"
 #include "fileecho/run/usage.h"
 #include "msgbase/bases/message_bases.h"
+#include "msgbase/internet/internet_mail.h"
 #include "msgbase/poster.h"
 #include "reports/newfiles/announce.h"
 #include "reports/notify/notifier.h"
@@ -43,6 +44,7 @@ class Run {
 
   int CarryOutCommands() {
     // Internet mail and echomail come in first, so that the netmail among them reaches the robots.
+    if (line_.CmdFile || line_.CmdMgr || line_.CmdScan || line_.CmdEcho) ExchangeInternetMail();
     if (line_.CmdEcho) NotConnected("Echo");
     if (line_.CmdFileFind) NotConnected("FileFind");
     // The netmail scan precedes File: it empties the list of pending files and loads the pre-releases.
@@ -63,6 +65,14 @@ class Run {
   }
 
  private:
+  void ExchangeInternetMail() {
+    if (config_.Setup().Internet.OwnAddress.empty()) return;
+    internet_.ScanIncomingMail();
+    internet_.ProcessInternetSpool(config_.SystemDir(), config_.HostDirectory(config_.Setup().InboundPath));
+    internet_.PurgeInternetSpool(config_.SystemDir());
+    internet_.ProcessInternetLog();
+  }
+
   void SendNotifyMessages() {
     const NotifyOptions options{line_.NotifyMask, line_.NotifyTemplate, line_.CmdBill, line_.NotifyGroups};
     Notifier(config_, poster_, log_, counters_, options).SendNotifyMessages();
@@ -78,6 +88,7 @@ class Run {
   Log& log_;
   RunCounters& counters_;
   Poster poster_{config_, log_, counters_};
+  InternetMail internet_{config_, log_, counters_, poster_};
   FileLists lists_{config_, log_};
   Forwarder forwarder_{config_, log_, counters_, poster_};
   Notifier robotTemplates_{config_, poster_, log_, counters_};
