@@ -1,5 +1,6 @@
 // The processing program. Its commands combine, so a run is one sequence of steps, each under its condition.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "reports/newfiles/announce.h"
 #include "reports/notify/notifier.h"
 #include "robots/areamgr/areamgr.h"
+#include "robots/maintenance/received_files.h"
+#include "robots/scan/netmail_scan.h"
 #include "shared/environment.h"
 #include "shared/fatal_error.h"
 #include "shared/identity.h"
@@ -43,14 +46,17 @@ class Run {
   }
 
   int CarryOutCommands() {
+    const bool handlesMail = line_.CmdFile || line_.CmdMgr || line_.CmdScan || line_.CmdEcho;
     // Internet mail and echomail come in first, so that the netmail among them reaches the robots.
-    if (line_.CmdFile || line_.CmdMgr || line_.CmdScan || line_.CmdEcho) ExchangeInternetMail();
+    if (handlesMail) ExchangeInternetMail();
     if (line_.CmdEcho) NotConnected("Echo");
     if (line_.CmdFileFind) NotConnected("FileFind");
     // The netmail scan precedes File: it empties the list of pending files and loads the pre-releases.
-    if (line_.CmdScan) NotConnected("Scan");
-    if (line_.CmdMgr && !line_.CmdFile) NotConnected("Mgr");
-    if (line_.CmdFile) ProcessTics({config_, log_, counters_, line_, poster_, lists_, forwarder_});
+    if (handlesMail) ScanNetmail();
+    if (line_.CmdFile) {
+      ProcessTics({config_, log_, counters_, line_, poster_, lists_, forwarder_});
+      MoveOrphanedInboundFiles(config_, log_);
+    }
     if (line_.CmdFakeMgr) areaMgr_.ProcessFakeRequest(line_.Arguments, RobotKind::MsgAreas);
     if (line_.CmdFakeZiv) areaMgr_.ProcessFakeRequest(line_.Arguments, RobotKind::FileEchoes);
     if (line_.CmdReRequest) areaMgr_.ReRequest();
@@ -73,6 +79,12 @@ class Run {
     internet_.ProcessInternetLog();
   }
 
+  void ScanNetmail() {
+    const ScanReceivers receivers{.ProcessAreaMgrMessage = std::bind_front(&AreaMgr::ProcessAreaMgrMessage, &areaMgr_),
+                                  .SendFileToNode = std::bind_front(&InternetMail::SendFileToNode, &internet_)};
+    gorvan::ScanNetmail(config_, log_, counters_, poster_, outbound_, line_, receivers);
+  }
+
   void SendNotifyMessages() {
     const NotifyOptions options{line_.NotifyMask, line_.NotifyTemplate, line_.CmdBill, line_.NotifyGroups};
     Notifier(config_, poster_, log_, counters_, options).SendNotifyMessages();
@@ -89,6 +101,7 @@ class Run {
   RunCounters& counters_;
   Poster poster_{config_, log_, counters_};
   InternetMail internet_{config_, log_, counters_, poster_};
+  Outbound outbound_{config_, log_};
   FileLists lists_{config_, log_};
   Forwarder forwarder_{config_, log_, counters_, poster_};
   Notifier robotTemplates_{config_, poster_, log_, counters_};

@@ -5,6 +5,8 @@
 
 #include "fileecho/run/command_line.h"
 #include "outbound/outbound.h"
+#include "robots/areamgr/areamgr.h"
+#include "robots/maintenance/diversion.h"
 #include "shared/files/path.h"
 #include "shared/log.h"
 #include "shared/run_counters.h"
@@ -14,12 +16,13 @@ namespace gorvan {
 class Config;
 class Poster;
 
-// The robots that the scan feeds.
-struct ScanRobots {
-  // Called after the walk, with the message closed; what becomes of it is up to the robot. Left empty, requests wait.
-  std::function<void(const Path& message, bool fileEchoes)> ProcessAreaMgrMessage;
-  // Left empty unless FileFind takes requests from packets.
+// Those to whom the scan hands its finds. What is meant for one that is left empty stays where it is.
+struct ScanReceivers {
+  // Called after the walk, with the message closed. What becomes of it is up to the robot.
+  std::function<void(const Path& message, RobotKind robot)> ProcessAreaMgrMessage;
+  // Only for a run in which FileFind takes requests from packets.
   Outbound::PacketScan ScanPacketForFileFind;
+  InternetFileSender SendFileToNode;
 };
 
 // Routes, packs and files away the stored netmail, hands waiting files on to holding directories and the internet,
@@ -27,6 +30,6 @@ struct ScanRobots {
 //
 // It begins the list of pending inbound files and loads the pre-releases, so it comes before any TIC is processed.
 void ScanNetmail(Config& config, Log& log, RunCounters& counters, Poster& poster, Outbound& outbound,
-                 const CommandLine& commands, const ScanRobots& robots);
+                 const CommandLine& commands, const ScanReceivers& receivers);
 
 }  // namespace gorvan

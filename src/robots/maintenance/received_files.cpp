@@ -1,0 +1,64 @@
+#include "robots/maintenance/received_files.h"
+
+#include <algorithm>
+
+#include "config/config.h"
+#include "robots/maintenance/outgoing_names.h"
+#include "shared/files/directory.h"
+#include "shared/files/file_operations.h"
+#include "shared/text/concat.h"
+#include "shared/text/strings.h"
+
+namespace gorvan {
+namespace {
+
+constexpr std::int32_t kOrphanLevel = 64;
+
+// Mail, TICs and the mailer's own files are some other pass's or program's business.
+bool BelongsInInbound(std::string_view name) {
+  constexpr std::string_view kExtensions[] = {".PKT", ".TIC", ".PTF", ".REQ"};
+  const std::string extension = UpperStr(SplitFileName(name).Extension);
+  return WeekdayOfExtension(extension) || IsPackageExtension(extension) || EqualsNoCase(name, ")(.ID") ||
+         std::count(std::begin(kExtensions), std::end(kExtensions), extension) > 0;
+}
+
+// "NEWS.TXT", else "NEWS.1.TXT" and so on.
+std::string FreeName(const std::string& wanted, const NameIndex& taken) {
+  std::string name = wanted;
+  for (int number = 1; taken.Find(name); ++number) {
+    name = WithExtension(wanted, Concat('.', number, SplitFileName(wanted).Extension));
+  }
+  return name;
+}
+
+void MoveOrphans(const Path& inbound, const Path& received, const PendingTicFiles& pending, Log& log) {
+  if (IsSameFile(inbound, received)) return;
+  NameIndex taken(received);
+  for (const DirEntry& file : ListDirectory(inbound).ValueOr({})) {
+    if (!pending.NotInPendingList(file.Name) || BelongsInInbound(file.Name)) continue;
+    const std::string name = FreeName(file.Name, taken);
+    if (MoveFileTo(file.Location, Path::Exact(received.Text(), name), IfTaken::Fail)) {
+      taken.Add(name);
+      log.WriteLog(kOrphanLevel, LogSet::Main, '#',
+                   Concat("Moved Orphan '", file.Location.Text(), "' to Rcvd '", name, '\''));
+    } else {
+      log.WriteLog(
+          kOrphanLevel, LogSet::Main, '!',
+          Concat("Error moving '", file.Location.Text(), "' to Rcvd: ", MoveErrorText(MoveErrorType::UnknownError)));
+    }
+  }
+}
+
+}  // namespace
+
+void MoveOrphanedInboundFiles(Config& config, Log& log) {
+  const GORVANcfg& setup = config.Setup();
+  if (setup.RcvdPath.empty()) return;
+  const Path received = Path::Exact(config.HostDirectory(setup.RcvdPath));
+  for (const std::string_view inbound : {setup.InboundPath.View(), setup.SecondInboundPath.View()}) {
+    if (!inbound.empty()) MoveOrphans(Path::Exact(config.HostDirectory(inbound)), received, config.PendingFiles(), log);
+  }
+  config.PendingFiles().FreePendingTicFiles();
+}
+
+}  // namespace gorvan
