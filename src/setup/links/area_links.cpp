@@ -61,7 +61,7 @@ class AreaLinkView : public EditingList {
   }
 
   EditResult EditEntry(int entry, bool isNew) override {
-    if (isNew) links_.insert(links_.begin() + entry - 1, {{}, {LinkFlag::SendFiles, LinkFlag::ReceiveFiles}});
+    if (isNew) links_.insert(links_.begin() + (entry - 1), {{}, {LinkFlag::SendFiles, LinkFlag::ReceiveFiles}});
     ExportEntry& link = links_[entry - 1];
     RunForm(entry, link);
 
@@ -72,7 +72,7 @@ class AreaLinkView : public EditingList {
     return EditResult::Kept;
   }
 
-  void RemoveEntry(int entry) override { links_.erase(links_.begin() + entry - 1); }
+  void RemoveEntry(int entry) override { links_.erase(links_.begin() + (entry - 1)); }
   void RefuseEntry() override { WarnTooManySystems(Kit(), MaxEntries); }
 
   void RunForm(int entry, ExportEntry& link) {

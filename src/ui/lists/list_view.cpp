@@ -50,7 +50,7 @@ void ViewMgrOBJ::InsertLine(std::string_view text) {
 
 void ViewMgrOBJ::DeleteLine() {
   if (lines_.empty()) return;
-  lines_.erase(lines_.begin() + Current() - 1);
+  lines_.erase(lines_.begin() + (Current() - 1));
   FitCursor();
 }
 
