@@ -9,6 +9,7 @@
 #include "fileecho/tic/bad_tics.h"
 #include "fileecho/tic/pre_release.h"
 #include "fileecho/tic/tic_archives.h"
+#include "fileecho/tic/tic_batch.h"
 #include "fileecho/tic/tic_log.h"
 #include "fileecho/tic/tic_validator.h"
 #include "reports/newfiles/area_scan.h"
@@ -29,8 +30,7 @@ ImportOutcome PreRelease(TicContext& context, Arrival& arrival, const Path& ticF
   return {.SourceIsSpent = !arrival.Tic.CopyFileOnly && !liesInQueue};
 }
 
-// Until the TIC is erased the next run would do all of this again, which is why the dupe is recorded last.
-void TakeIn(TicContext& context, Arrival& arrival, const Path& ticFile) {
+void TakeIn(TicContext& context, TicBatch& batch, Arrival& arrival, const Path& ticFile) {
   const TICrec announced = arrival.Tic;
   const bool isDue = announced.Release == 0 || context.Station.PreReleaseList().TimeReached(announced.Release);
   if (isDue) arrival.Tic.Release = 0;
@@ -39,8 +39,7 @@ void TakeIn(TicContext& context, Arrival& arrival, const Path& ticFile) {
 
   switch (outcome.Status) {
     case ImportStatus::Done:
-      if (EraseFileEx(ticFile) && outcome.SourceIsSpent) context.Files.Erase(arrival.Found.Location);
-      context.Dupes.RecordFileDupe(context.Dupes.KeyOf(announced));
+      batch.Add(ticFile, announced, outcome.SourceIsSpent ? std::optional(arrival.Found.Location) : std::nullopt);
       break;
     case ImportStatus::Unfinished:
       LeaveForLater(context, announced);
@@ -51,7 +50,7 @@ void TakeIn(TicContext& context, Arrival& arrival, const Path& ticFile) {
   }
 }
 
-void ProcessTic(TicContext& context, const Path& ticFile) {
+void ProcessTic(TicContext& context, TicBatch& batch, const Path& ticFile) {
   std::optional<TICrec> read = ReadTicFile(ticFile, context.Setup().MainAddress());
   if (!read) return;
   Arrival arrival{.Tic = *std::move(read)};
@@ -67,7 +66,7 @@ void ProcessTic(TicContext& context, const Path& ticFile) {
   }
   LogTicHeader(context, arrival, ticFile.Name(), verdict.Warnings, verdict.IsDupe);
   if (verdict.Result == TicResult::Accepted) {
-    TakeIn(context, arrival, ticFile);
+    TakeIn(context, batch, arrival, ticFile);
   } else {
     const Refusal refusal = verdict.Result == TicResult::Duplicate ? Refusal::Duplicate : Refusal::Bad;
     MoveBadTic(context, ticFile, tic, refusal, verdict.ErrorText);
@@ -78,7 +77,9 @@ void ProcessTic(TicContext& context, const Path& ticFile) {
 void ProcessDirectory(TicContext& context, const std::string& directory) {
   const std::vector<std::string> ticNames = NameIndex(Path::Exact(directory)).Matching("*.TIC");
   context.Files.Forget();
-  for (const std::string& name : ticNames) ProcessTic(context, Path::Exact(directory, name));
+  TicBatch batch(context);
+  for (const std::string& name : ticNames) ProcessTic(context, batch, Path::Exact(directory, name));
+  batch.Finish();
 }
 
 // Those that are set, each once.

@@ -58,8 +58,37 @@ std::optional<std::string> Outbound::FlowFileAttach(const netaddress& address, c
 
 std::optional<std::string> Outbound::FlowFileAttach(const netaddress& address, std::span<const Attachment> files,
                                                     FlavourTypeSet flavours) {
+  const std::pair flowFile(address.SortKey(), FlavourLetter(flavours));
+  if (const auto held = gathered_.find(flowFile); held != gathered_.end()) {
+    held->second.Files.insert(held->second.Files.end(), files.begin(), files.end());
+    return held->second.FlowName;
+  }
+  std::optional<std::string> name = AttachNow(address, files, flavours);
+  if (name && gathering_) gathered_[flowFile] = {address, flavours, *name, {}};
+  return name;
+}
+
+std::optional<std::string> Outbound::AttachNow(const netaddress& address, std::span<const Attachment> files,
+                                               FlavourTypeSet flavours) {
   const std::optional<FlowClaim> claim = Claim(address);
   return claim ? claim->Attach(files, flavours) : std::nullopt;
+}
+
+bool Outbound::WriteGathered() {
+  bool written = true;
+  for (const auto& [flowFile, held] : std::exchange(gathered_, {})) {
+    if (held.Files.empty() || AttachNow(held.Address, held.Files, held.Flavours)) continue;
+    log_.WriteLog(0, LogSet::Main, '?', "Msg  Unable to update flo file for " + AddressToStr(held.Address));
+    written = false;
+  }
+  allWritten_ = allWritten_ && written;
+  return written;
+}
+
+bool Outbound::EndGathering() {
+  gathering_ = false;
+  const bool written = WriteGathered();
+  return std::exchange(allWritten_, true) && written;
 }
 
 void Outbound::ScanOwnFlowFiles(const PacketScan& scan) {

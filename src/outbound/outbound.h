@@ -2,9 +2,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "outbound/mailers/file_queue.h"
 #include "outbound/mailers/flow_file.h"
@@ -46,6 +49,13 @@ class Outbound {
   // A loop over many links is faster still under one DeferredInterruptions.
   std::optional<std::string> FlowFileAttach(const netaddress& address, std::span<const Attachment> files,
                                             FlavourTypeSet flavours);
+  // Between these two, lines for a flow file that has already taken some are held back and then written together,
+  // which spares most of the busy flags. The end is false when any of them could not be written.
+  void BeginGathering() { gathering_ = true; }
+  [[nodiscard]] bool EndGathering();
+  // Writes what has been held back so far. A failure is also remembered for EndGathering.
+  [[nodiscard]] bool WriteGathered();
+
   // Takes a system's busy flag for longer than an attach. Nothing, after a log line, when its directory cannot be made.
   std::optional<FlowClaim> Claim(const netaddress& address);
 
@@ -66,6 +76,15 @@ class Outbound {
   std::string FileBox(const netaddress& address, FlavourTypeSet flavours) const;
 
  private:
+  struct Gathered {
+    netaddress Address;
+    FlavourTypeSet Flavours;
+    std::string FlowName;
+    std::vector<Attachment> Files;
+  };
+
+  std::optional<std::string> AttachNow(const netaddress& address, std::span<const Attachment> files,
+                                       FlavourTypeSet flavours);
   void ScanOwnFlowFile(const Path& flowFile, const PacketScan& scan);
 
   const Config& config_;
@@ -73,6 +92,10 @@ class Outbound {
   std::string directory_;
   FlowNames names_;
   SettledFlowFiles settled_;
+  bool gathering_ = false;
+  bool allWritten_ = true;
+  // By system and flavour letter.
+  std::map<std::pair<std::uint64_t, char>, Gathered> gathered_;
 };
 
 }  // namespace gorvan

@@ -118,6 +118,8 @@ bool Forwarder::ForwardToLink(const ForwardEntry& entry, TICrec& tic, const forw
 
   const AttachResult result = sender_->SendTicToNode(what, node, entry.Flags, aka);
   if (result == AttachResult::Attached && billed && node.Billing != BillingType::Membership) {
+    // Nobody pays for a line that a batch still holds back.
+    if (!sender_->Mailer().WriteGathered()) return false;
     const FileFacts file = shipment.Imported.value_or(FileFacts{tic.File, tic.Size, tic.FileDate});
     Charge(node, what.Echo, ImportedFileRecord(tic, what.Echo, file));
   }
@@ -140,6 +142,10 @@ void Forwarder::Charge(StoredNode node, const FileMGRrec& echo, const ToBeRepRec
         .SendNotifyMessages({.Kind = *notice, .Target = node.Address, .Echo = &echo});
   }
 }
+
+void Forwarder::BeginBatch() { sender_->Mailer().BeginGathering(); }
+
+bool Forwarder::EndBatch() { return sender_->Mailer().EndGathering(); }
 
 void Forwarder::LoadTicArchives() { sender_->OpenPackages().LoadTicArchives(); }
 

@@ -57,6 +57,10 @@ class Forwarder {
   [[nodiscard]] bool ForwardToLinks(const ForwardList& list, TICrec& tic, const FileMGRrec& echo,
                                     const Shipment& shipment);
 
+  // For many files in a row. What is forwarded between these two counts as sent only when the end is true.
+  void BeginBatch();
+  [[nodiscard]] bool EndBatch();
+
   // Takes over the packages that earlier runs left unpacked. Before the first forwarding.
   void LoadTicArchives();
   // Makes the archives of the packages, which the outbound names already. After the last forwarding.

@@ -26,6 +26,7 @@ class LinkSender {
   AttachResult SendTicToNode(const Consignment& what, const StoredNode& node, LinkFlags link, std::uint8_t aka);
 
   Packages& OpenPackages() { return packages_; }
+  Outbound& Mailer() { return outbound_; }
 
  private:
   Destination DestinationFor(const Consignment& what, const StoredNode& node, LinkFlags link, std::uint8_t aka);

@@ -2,8 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
+#include <unordered_set>
 
 #include "config/databases/btree.h"
 #include "shared/records/setup_choices.h"
@@ -25,7 +24,9 @@ class FileDupes {
   // Take it before the import, which may change the file's name, echo and CRC.
   std::uint32_t KeyOf(const TICrec& tic) const;
 
-  bool IsFileDupe(std::uint32_t key) { return Open() && keys_.Search(key); }
+  bool IsFileDupe(std::uint32_t key) { return expected_.contains(key) || (Open() && keys_.Search(key)); }
+  // Makes it a dupe for this run only, while the file is not yet safely sent.
+  void Expect(std::uint32_t key) { expected_.insert(key); }
   void RecordFileDupe(std::uint32_t key);
 
  private:
@@ -34,6 +35,7 @@ class FileDupes {
   const Config& config_;
   Log& log_;
   gvDataBase keys_;
+  std::unordered_set<std::uint32_t> expected_;
 };
 
 }  // namespace gorvan

@@ -27,6 +27,11 @@ void DeliverEarly(TicStation& hub) {
 
 const Scene kScenes[] = {
     {"Received", [](TicStation& hub) { hub.Deliver("A.TXT"); }},
+    {"BehindAnotherFile",
+     [](TicStation& hub) {
+       hub.Deliver("FIRST");
+       hub.Deliver("A.TXT");
+     }},
     {"Converted",
      [](TicStation& hub) {
        hub.echo.ConvertType = NodeMGRrec::kDefaultCompression;
@@ -60,7 +65,8 @@ const Scene kScenes[] = {
 // In the flow file or, where that could not be written, by netmail.
 bool IsQueued(const TicStation& hub, const netaddress& link, std::string_view flow) {
   const std::vector<Sent> sent = hub.SentTo(flow);
-  if (std::any_of(sent.begin(), sent.end(), [](const Sent& each) { return each.IsSound; })) return true;
+  const auto isIt = [](const Sent& each) { return each.IsSound && Contains(each.File, "/A."); };
+  if (std::any_of(sent.begin(), sent.end(), isIt)) return true;
   constexpr std::size_t kSubjectOffset = 72;
   std::string attached;
   for (const std::string& name : hub.dir.List("netmail")) {

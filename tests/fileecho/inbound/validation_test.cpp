@@ -127,6 +127,21 @@ TEST_F(Validation, ADupeGoesToItsOwnDirectoryAndLogUnlessItReplacesItself) {
   EXPECT_THAT(FilesSent(), ElementsAre("files/games/a.zip?", "files/games/a.zip"));
 }
 
+TEST_F(Validation, ManyFilesGoOutInOrderAndADupeAmongThemIsCaught) {
+  echo.Options.Set(EchoOption::DupeCheck);
+  setup.DupeKeyKind = DupeKeyType::Crc;
+  std::vector<std::string> expected;
+  for (tics = 100; tics < 170;) {
+    expected.push_back(Concat("files/games/F", tics));
+    Deliver(Concat("F", tics), Concat(tics));
+  }
+  Deliver("AGAIN", "169");
+  RunFile();
+  EXPECT_EQ(FilesSent(), expected);
+  EXPECT_THAT(dir.List("bad"), ElementsAre("171.TIC", "AGAIN", "BADTICS.LOG"));
+  EXPECT_THAT(dir.List("in"), IsEmpty());
+}
+
 TEST_F(Validation, TheSwitchesLetWhatWasRefusedIn) {
   echo.DestDir = dir / "new/below";
   Deliver("A.ZIP", "data", "Crc 1");

@@ -1,0 +1,41 @@
+#include "fileecho/tic/tic_batch.h"
+
+#include <utility>
+
+#include "fileecho/forward/forwarder.h"
+#include "shared/files/file_operations.h"
+
+namespace gorvan {
+namespace {
+
+// These bound the work that is done twice after a run is killed.
+constexpr std::size_t kMostFiles = 32;
+constexpr std::int64_t kMostSeconds = 1;
+
+}  // namespace
+
+TicBatch::TicBatch(TicContext& context) : context_(context), age_(context.Time()) { context_.Links.BeginBatch(); }
+
+void TicBatch::Add(const Path& ticFile, const TICrec& tic, std::optional<Path> spent) {
+  handled_.push_back({ticFile, tic.File, std::move(spent), context_.Dupes.KeyOf(tic)});
+  context_.Dupes.Expect(handled_.back().DupeKey);
+  if (handled_.size() < kMostFiles && age_.Elapsed() < kMostSeconds) return;
+  Finish();
+  age_.Start();
+  context_.Links.BeginBatch();
+}
+
+// The dupe is recorded last, or a TIC that is still there would be refused.
+void TicBatch::Finish() {
+  const bool sent = context_.Links.EndBatch();
+  for (const Handled& each : std::exchange(handled_, {})) {
+    if (!sent) {
+      context_.Station.PendingFiles().AddPendingTicFile(each.FileName);
+      continue;
+    }
+    if (EraseFileEx(each.TicFile) && each.Spent) context_.Files.Erase(*each.Spent);
+    context_.Dupes.RecordFileDupe(each.DupeKey);
+  }
+}
+
+}  // namespace gorvan
