@@ -9,7 +9,7 @@ all:
 	$(CONFIGURE) -B build $(CMAKE_FLAGS)
 	cmake --build build
 
-# Builds only what it runs, makes a sample station in build/demo and takes it through the upgrade and a File run.
+# Builds only what it runs, makes a sample station in build/demo and takes it through the upgrade, Mgr and File.
 demo:
 	@scripts/install-deps build
 	$(CONFIGURE) -B build $(CMAKE_FLAGS)

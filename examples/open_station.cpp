@@ -1,10 +1,11 @@
 // Makes the upgraded sample station in the current directory ready for a run: writes its setup, and plays the mailer,
-// which has just received a few files from the uplink.
+// which has just received a few files from the uplink and a netmail from a link.
 
 #include <iostream>
 #include <string>
 
 #include "config/gvn_setup.h"
+#include "msgbase/msg/msg_file.h"
 #include "sample_station.h"
 #include "shared/crc32.h"
 #include "shared/files/directory.h"
@@ -45,6 +46,21 @@ void Receive(const Arrival& arrival, std::string_view inbound) {
   Put(inbound, arrival.File, contents);
 }
 
+// The second link wants the newsletter too, and an echo that the hub does not carry.
+std::string SubscriptionRequest() {
+  const NodeMGRrec link = sample::SecondLink();
+  TMsgMessage message{.Header = {.DestNode = sample::kHub.Node,
+                                 .OrigNode = link.Address.Node,
+                                 .OrigNet = link.Address.Net,
+                                 .DestNet = sample::kHub.Net,
+                                 .Attribute = {MsgAttribute::Private}},
+                      .Text = "+NETNEWS\r+RECIPES\r"};
+  message.Header.FromName = link.SysOp;
+  message.Header.ToName = "FileFix";
+  message.Header.Subject = link.MgrPassword;
+  return EncodeMsgFile(message);
+}
+
 bool MakeDirectories(const GORVANcfg& setup) {
   bool made = true;
   for (const std::string_view directory :
@@ -69,6 +85,7 @@ int main() {
       return 1;
     }
     for (const Arrival& arrival : kArrivals) Receive(arrival, setup.InboundPath);
+    Put(setup.NetmailPath, "1.MSG", SubscriptionRequest());
     Put("hatch", "ALLFILES.TXT", "All files at the hub, by echo\n");
     return 0;
   } catch (const IoError& error) {

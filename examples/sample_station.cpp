@@ -84,17 +84,20 @@ GORVANcfg Setup() {
   return setup;
 }
 
+NodeMGRrec SecondLink() {
+  NodeMGRrec paying = Node(kSecondLink, "Carla Visser", "HERON");
+  paying.Credit = 12.5;
+  return paying;
+}
+
 std::vector<NodeMGRrec> Nodes() {
   NodeMGRrec announced = Node(kFirstLink, "Bram Jansen", "WINDMILL");
   announced.IncludeTemplate = true;
 
-  NodeMGRrec paying = Node(kSecondLink, "Carla Visser", "HERON");
-  paying.Credit = 12.5;
-
   NodeMGRrec point = Node(kPoint, "Daan Bakker", "CANAL");
   point.FileAttachStatus = SendStatus::Hold;
   point.PackMode = PackModeType::AllFiles;
-  return {Node(kUplink, "Anna de Wit", kUplinkPassword), announced, paying, point};
+  return {Node(kUplink, "Anna de Wit", kUplinkPassword), announced, SecondLink(), point};
 }
 
 std::vector<GrpFileMgrRec> Groups() {

@@ -23,6 +23,7 @@ inline constexpr netaddress kPoint{2, 280, 100, 1};
 inline constexpr std::string_view kUplinkPassword = "TULIP";
 
 GORVANcfg Setup();
+NodeMGRrec SecondLink();
 std::vector<NodeMGRrec> Nodes();
 std::vector<GrpFileMgrRec> Groups();
 std::vector<FileMGRrec> Echoes();

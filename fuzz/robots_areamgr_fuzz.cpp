@@ -40,7 +40,7 @@ void Describe(test::Station& station) {
 void CheckUplinkRequest(std::string_view text) {
   while (!text.empty()) {
     const std::string_view line = TakeLine(text);
-    if (line.empty() || IsKludgeLine(line) || line.starts_with("--- ") || line == "-THRU") continue;
+    if (line.empty() || IsKludgeLine(line) || line == "---" || line == "-THRU") continue;
     Require(!CharSet("%+-~=").Has(line.front()) && line.find_first_of("*? \t,") == std::string_view::npos);
   }
 }
