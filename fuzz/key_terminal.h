@@ -14,12 +14,12 @@ class KeyTerminal final : public test::ScriptedTerminal {
   // A byte below the blank stands for one of the special keys.
   KeyTerminal(std::string_view keys, std::span<const Key> special) : keys_(keys), special_(special) {}
 
-  // Every offer to create a directory is declined.
+  // Every offer to create a directory is declined. That uses a key up, as the text may be one that was typed.
   std::optional<Key> ReadKey() override {
-    if (Shows("Create directory?")) return TypedKey('N');
     if (keys_.empty()) return std::nullopt;
     const auto code = static_cast<std::uint8_t>(keys_.front());
     keys_.remove_prefix(1);
+    if (Shows("Create directory?")) return TypedKey('N');
     return code < ' ' ? special_[code % special_.size()] : TypedKey(static_cast<char>(code));
   }
 

@@ -75,13 +75,13 @@ void Fuzz(std::string_view input) {
   Config& config = station.Begin();
   // The viewer's P would print into the current directory.
   KeyTerminal terminal(screen == Preview ? "" : keys, kKeys);
-  DialogKit kit(terminal, AtEndOfInput::ReadEsc);
+  DialogKit kit(terminal);
   kit.WorkDir = config.TempDirectory();
   SetupSession session{kit, config, station.log};
   try {
     screen(station, session, input);
   } catch (const FatalError&) {
-    // Esc does not end an editor whose text has changed.
+    // The keys are used up.
   }
 }
 
