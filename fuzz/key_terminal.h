@@ -14,11 +14,15 @@ class KeyTerminal final : public test::ScriptedTerminal {
   // A byte below the blank stands for one of the special keys.
   KeyTerminal(std::string_view keys, std::span<const Key> special) : keys_(keys), special_(special) {}
 
+  // The screen is copied once for each key, not for each change.
+  void Show(const ScreenImage& image, const ScreenCursor& /*cursor*/) override { shown_ = &image; }
+
   // Every offer to create a directory is declined. That uses a key up, as the text may be one that was typed.
   std::optional<Key> ReadKey() override {
     if (keys_.empty()) return std::nullopt;
     const auto code = static_cast<std::uint8_t>(keys_.front());
     keys_.remove_prefix(1);
+    if (shown_ != nullptr) ScriptedTerminal::Show(*shown_, {});
     if (Shows("Create directory?")) return TypedKey('N');
     return code < ' ' ? special_[code % special_.size()] : TypedKey(static_cast<char>(code));
   }
@@ -26,6 +30,7 @@ class KeyTerminal final : public test::ScriptedTerminal {
  private:
   std::string_view keys_;
   std::span<const Key> special_;
+  const ScreenImage* shown_ = nullptr;
 };
 
 // Up to the next "||".

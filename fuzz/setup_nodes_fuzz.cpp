@@ -18,44 +18,6 @@ namespace {
 constexpr Key kKeys[] = {Key::Enter, Key::Esc, Key::Down, Key::Up, Key::Right, Key::End, Key::Ins, Key::Del,
                          Key::F2,    Key::F3,  Key::F4,   Key::F5, Key::F6,    Key::F7,  Key::F10, Key::Tab};
 
-<<<<<<< Updated upstream
-=======
-class KeyTerminal final : public test::ScriptedTerminal {
- public:
-  explicit KeyTerminal(std::string_view keys) : keys_(keys) {}
-
-  // The screen is copied once for each key, not for each change.
-  void Show(const ScreenImage& image, const ScreenCursor& /*cursor*/) override { shown_ = &image; }
-
-  // Every offer to create a directory is declined.
-  std::optional<Key> ReadKey() override {
-    if (keys_.empty()) return std::nullopt;
-    const auto code = static_cast<std::uint8_t>(keys_.front());
-    keys_.remove_prefix(1);
-    if (shown_ != nullptr) ScriptedTerminal::Show(*shown_, {});
-    if (Shows("Create directory?")) return TypedKey('N');
-    return code < ' ' ? kKeys[code % std::size(kKeys)] : TypedKey(static_cast<char>(code));
-  }
-
- private:
-  std::string_view keys_;
-  const ScreenImage* shown_ = nullptr;
-};
-
-std::string_view TakePart(std::string_view& input) {
-  const std::string_view part = input.substr(0, input.find("||"));
-  input.remove_prefix(std::min(input.size(), part.size() + 2));
-  return part;
-}
-
-// So that a short input fills many records.
-std::string FilledWith(std::string_view bytes, std::size_t size) {
-  std::string filled(size, '\0');
-  for (std::size_t at = 0; at < size && !bytes.empty(); ++at) filled[at] = bytes[at % bytes.size()];
-  return filled;
-}
-
->>>>>>> Stashed changes
 void Fuzz(std::string_view input) {
   const std::string_view keys = TakePart(input);
   const std::string_view index = TakePart(input);
