@@ -57,7 +57,8 @@ void UpdateMain(Terminal& terminal, std::span<const std::string> arguments) {
   if (!forceMode) DrawTitleScreen(kit);
   SetColourScheme(kit);
   UpdateDialogs(kit, forceMode ? argument(1) : GetConfigDirFromEnv(), forceMode).ConfirmAndConvert();
-  ClearFromRow(kit, forceMode ? 1 : kBannerRows + 1);
+  // A forced run leaves the last status line where it is.
+  if (!forceMode) ClearFromRow(kit, kBannerRows + 1);
 }
 
 }  // namespace gorvan

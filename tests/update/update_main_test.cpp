@@ -72,6 +72,13 @@ TEST_F(Update, ForcedDirectoryGetsNoSeparator) {
   EXPECT_FALSE(terminal.Showed("Run TALIK"));
 }
 
+TEST_F(Update, ForcedRunLeavesItsLastStatusLine) {
+  dir.Write("NODEFILE.GVN", test::OldNode().Old);
+  terminal.Type("Y");
+  Run({"/FORCE", dir.Root()});
+  EXPECT_EQ(terminal.TextAt(1, 25, 36), "Converting nodefile.gvn, please wait");
+}
+
 TEST_F(Update, ScreenReaderCursorFollowsTheMenuInMonochrome) {
   terminal = test::ScriptedTerminal({}, false);
   terminal.Type("y{Down}").Then([&] {
