@@ -71,8 +71,12 @@ bool MessageText::IsNearlyFull(std::size_t margin) const {
   return limit_ < ReadMsgPart(breaks_.size()).size() + margin;
 }
 
+// A line that is ended here is not ended again by an LF that follows.
 void MessageText::EndPart() {
-  if (!text_.empty() && text_.back() != '\r') text_ += '\r';
+  if (!text_.empty() && text_.back() != '\r') {
+    text_ += '\r';
+    afterCr_ = true;
+  }
   breaks_.push_back(text_.size());
 }
 

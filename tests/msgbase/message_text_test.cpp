@@ -46,7 +46,7 @@ TEST(MessageText, AForcedBreakEndsTheLineAndClearsTheFlags) {
   MessageText text(1);
   BreakFlags flags{true, true};
   text.WriteMsgLine("open", flags);
-  text.WriteMsgLine("next\r", flags);
+  text.WriteMsgLine("\nnext\r", flags);
   EXPECT_THAT(PartsOf(text), ElementsAre("open\r", "next\r"));
   EXPECT_FALSE(flags.AllowBreak || flags.ForceBreak);
 
