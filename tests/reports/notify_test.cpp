@@ -179,10 +179,10 @@ TEST_F(NotifyTest, AnswersIntoAGivenPacket) {
 }
 
 TEST_F(NotifyTest, AWarningLeavesTheCallersEchoAndTheCommandAlone) {
-  Template("WARNING", "@DESTDIR\n@AREABEGIN\n@FILEECHO\n@END");
+  Template("WARNING", "@DESTDIR\n@AREABEGIN\n@FILEECHO @DESTDIR\n@END\n@DESTDIR");
   Template("NOTIFY", "notify");
   station.AddEcho("FIRST", {kLink}).DestDir = "first";
-  station.AddEcho("LAST", {kLink});
+  station.AddEcho("LAST", {kLink}).DestDir = "last";
   Config& config = station.Open();
   Poster poster(config, station.log, station.counters);
   Notifier notifier(config, poster, station.log, station.counters);
@@ -193,7 +193,7 @@ TEST_F(NotifyTest, AWarningLeavesTheCallersEchoAndTheCommandAlone) {
   ASSERT_TRUE(config.SaveCurrentFileArea(importing));
   notifier.SendNotifyMessages();
 
-  EXPECT_THAT(TakeBodies(), ElementsAre("first\nFIRST\nLAST\n", "notify\n"));
+  EXPECT_THAT(TakeBodies(), ElementsAre("first\nFIRST first\nLAST last\nfirst\n", "notify\n"));
   EXPECT_EQ(config.FindFileArea("FIRST")->StatFiles, 1);
   EXPECT_EQ(config.FindFileArea("LAST")->StatFiles, 0);
   EXPECT_THAT(station.shown, HasSubstr("Sending credit low warning to 2:280/200 (1.MSG)"));

@@ -48,13 +48,13 @@ class NotifyTextWriter {
   bool Feed(BlockKind block) {
     switch (block) {
       case BlockKind::Group:
-        WriteGroups();
+        WithCallersRecords([&] { WriteGroups(); });
         return true;
       case BlockKind::Area:
-        WriteFileEchoes({});
+        WithCallersRecords([&] { WriteFileEchoes({}); });
         return true;
       case BlockKind::Conference:
-        WriteConferences({});
+        WithCallersRecords([&] { WriteConferences({}); });
         return true;
       case BlockKind::Bill:
         WriteBillEntries();
@@ -67,6 +67,16 @@ class NotifyTextWriter {
         break;
     }
     return false;
+  }
+
+  // The blocks show each area in turn; what comes after them shows again the file and echo that the caller gave, such
+  // as the echo whose file is being forwarded. Only the node, whose credit a bill may change, goes on.
+  template <typename Write>
+  void WithCallersRecords(const Write& write) {
+    TemplateContext callers = shown_;
+    write();
+    callers.Node = shown_.Node;
+    shown_ = callers;
   }
 
   void WriteGroups() {
