@@ -201,6 +201,7 @@ TEST_F(NewFilesTest, OneReportsTroubleDoesNotStopTheOthers) {
   EXPECT_THAT(station.shown, HasSubstr("Unable to write new file report, Netmail folder to 2:280/200"));
   EXPECT_THAT(station.shown, HasSubstr("New file report, EchoTag : NEWS"));
   EXPECT_THAT(station.dir.Read("out/011600B4.QQQ"), HasSubstr("AREA:NEWS\r"));
+  EXPECT_EQ(station.counters.ReportsPosted, 1);
   EXPECT_THAT(station.dir.List("news"), IsEmpty());
   EXPECT_FALSE(HasQueueFiles());
 }

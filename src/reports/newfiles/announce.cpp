@@ -176,8 +176,9 @@ class Announcer {
   void Post(const GroupMgrRec& report, const ReportTarget& target, const MessageText& text) {
     const PostOptions options{target.IsEcho, target.IsEcho ? report.BaseType : MsgBaseType::Netmail, true,
                               report.Origin};
+    // A text that asks for no message is done with, but it is no report for the exit code to tell of.
     const bool posted = engine_.NoMsgOutput() || poster_.PostMessage(target.Header, text, options);
-    if (posted) ++counters_.ReportsPosted;
+    if (posted && !engine_.NoMsgOutput()) ++counters_.ReportsPosted;
     log_.WriteLog(kReportLogLevel, LogSet::Main, '$',
                   (posted ? "New file report, " : "Unable to write new file report, ") + TargetText(report, target));
   }
