@@ -123,7 +123,7 @@ class Config {
   // Groups.
 
   // Reads the groups anew and gives them in index order or, with `byGroup`, one for each number from 0 to 255, the
-  // undefined ones without masks and title.
+  // undefined ones without masks, title or record (number 65535).
   std::vector<GrpFileMgrIdx> LoadGroupTable(bool byGroup);
   // Empty for an undefined group.
   std::string GroupName(std::uint8_t group);

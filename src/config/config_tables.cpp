@@ -13,6 +13,8 @@ namespace gorvan {
 namespace {
 
 constexpr std::size_t kGroupCount = 256;
+// The record number of an undefined group's slot, which no record has.
+constexpr RecordNumber kNoGroupRecord = 65535;
 
 template <typename Traits>
 std::vector<typename Traits::Record> ReadAllRecords(std::string_view directory, Log& log) {
@@ -110,7 +112,10 @@ std::vector<GrpFileMgrIdx> Config::LoadGroupTable(bool byGroup) {
   if (!byGroup) return *groups_;
 
   std::vector<GrpFileMgrIdx> slots(kGroupCount);
-  for (std::size_t group = 0; group < slots.size(); ++group) slots[group].GroupChar = group;
+  for (std::size_t group = 0; group < slots.size(); ++group) {
+    slots[group].GroupChar = group;
+    slots[group].RecNo = kNoGroupRecord;
+  }
   for (const GrpFileMgrIdx& entry : *groups_) slots[entry.GroupChar] = entry;
   return slots;
 }

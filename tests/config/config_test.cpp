@@ -155,8 +155,11 @@ TEST(Config, GroupsGiveNamesAndTemplatesAndReportsMayBeDisabled) {
   EXPECT_EQ(echo.KeepCount, 3);
   EXPECT_FALSE(config.AreaFromGroupTemplate("UTILS", 0));
   EXPECT_EQ(config.GroupName(7) + config.GroupName(8), "Games");
-  EXPECT_EQ(config.LoadGroupTable(true).at(7).Title, "Games");
-  EXPECT_EQ(config.LoadGroupTable(true).at(255).GroupChar, 255);
+  const std::vector<GrpFileMgrIdx> slots = config.LoadGroupTable(true);
+  EXPECT_EQ(slots.at(7).Title, "Games");
+  EXPECT_EQ(slots.at(7).RecNo, 0);
+  EXPECT_EQ(slots.at(255).GroupChar, 255);
+  EXPECT_EQ(slots.at(255).RecNo, 65535);
   ASSERT_EQ(config.LoadReportTable().size(), 1U);
   EXPECT_EQ(config.LoadReportTable()[0].Template, "ON");
 }
