@@ -10,10 +10,15 @@
 #include "config/databases/pre_releases.h"
 #include "config/databases/route_table.h"
 #include "config/file_area_list.h"
+#include "config/keyed/gvn_areas.h"
+#include "config/keyed/gvn_bbsareas.h"
 #include "config/keyed/gvn_fareas.h"
 #include "config/keyed/gvn_groups.h"
+#include "config/keyed/gvn_hatch.h"
 #include "config/keyed/gvn_magic.h"
+#include "config/keyed/gvn_mareas.h"
 #include "config/keyed/gvn_nodes.h"
+#include "config/keyed/gvn_reports.h"
 #include "support/recording_log.h"
 #include "support/temp_dir.h"
 
@@ -34,11 +39,11 @@ std::string Repeated(std::string_view bytes, std::size_t size) {
   return repeated;
 }
 
-template <typename Keyed>
+template <typename Keyed, auto... kOptions>
 void FuzzKeyed(const TempDir& dir, std::string_view index, std::string_view data) {
   dir.Write(Keyed::IndexName(), index);
   dir.Write(Keyed::DataName(), Repeated(data, 3 * sizeof(typename Keyed::Record) + data.size() % 2));
-  Keyed file;
+  Keyed file(kOptions...);
   Require(file.Open(dir.Root()));
   file.IsIndexSound();
   for (std::size_t i = 0; i < file.Count(); ++i) Require(file.Find(file.GetKey(i)) <= i && file.Find(file.GetKey(i)));
@@ -132,6 +137,12 @@ constexpr void (*kStores[])(const TempDir&, std::string_view, std::string_view) 
     FuzzStatistics,
     FuzzRoutes,
     FuzzFileAreas,
+    FuzzKeyed<TMAreasFile>,
+    FuzzKeyed<TMAreasFile, MAreasTraits{.SortByGroup = true}>,
+    FuzzKeyed<THatchFile>,
+    FuzzKeyed<TReportFile>,
+    FuzzKeyed<TBBSAreasFile>,
+    FuzzKeyed<TAreasFile>,
 };
 
 }  // namespace
