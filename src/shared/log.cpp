@@ -124,12 +124,17 @@ const std::string& Log::TimeStamp() {
 }
 
 void Log::WriteLog(std::int32_t level, LogSet log, char marker, std::string_view text) {
+  // A log that cannot be opened says so before the line that wanted it.
+  LogChannel& channel = ChannelFor(log);
   Show(text);
-  WriteLogUnechoed(level, log, marker, text);
+  WriteTo(channel, level, marker, text);
 }
 
 void Log::WriteLogUnechoed(std::int32_t level, LogSet log, char marker, std::string_view text) {
-  LogChannel& channel = ChannelFor(log);
+  WriteTo(ChannelFor(log), level, marker, text);
+}
+
+void Log::WriteTo(LogChannel& channel, std::int32_t level, char marker, std::string_view text) {
   const bool passes = settings_.LogLevelMask < 0 || (level & settings_.LogLevelMask) == level;
   if (!channel.Out.IsOpen() || !passes) return;
 

@@ -63,6 +63,7 @@ class Log {
   };
 
   LogChannel& ChannelFor(LogSet log);
+  void WriteTo(LogChannel& channel, std::int32_t level, char marker, std::string_view text);
   void Open(LogChannel& channel, std::string_view name, std::string_view header);
   void Reopen(LogChannel& channel);
   const std::string& TimeStamp();

@@ -68,7 +68,7 @@ TEST_F(Logging, AreaMgrLinesGoToTheirOwnLogOrElseToTheMainOne) {
   other.log.OpenLogFile(dir / "main.log", "");
   other.log.WriteLog(0, LogSet::AreaMgr, '#', "first");
   other.log.WriteLog(0, LogSet::AreaMgr, '#', "second");
-  EXPECT_EQ(other.shown, "first\nUnable to create log file: '" + dir / "none/area.log'; IO error 3\nsecond\n");
+  EXPECT_EQ(other.shown, "Unable to create log file: '" + dir / "none/area.log'; IO error 3\nfirst\nsecond\n");
   EXPECT_THAT(dir.Read("main.log"), EndsWith("first\n# 14:07:09  second\n"));
 }
 
