@@ -86,6 +86,7 @@ TEST(TextList, DescriptionsFollowTheSetup) {
   bbs.Add(Entry("B.ZIP", ""));
   EXPECT_EQ(bbs.dir.Read(kList),
             "A.ZIP        [00] seven up\r\n   \r\n   and\r\n   abcdefghij\r\n   kl\r\nB.ZIP        [00] \r\n");
+  EXPECT_EQ(bbs.Describe("A.ZIP"), "seven up\r\rand\rabcdefghij\rkl");
   bbs.Open().Setup().BreakAtCR = true;
   bbs.Add(Entry("A.ZIP", "one\rtwo"));
   EXPECT_EQ(bbs.dir.Read(kList), "A.ZIP        [00] one two\r\nB.ZIP        [00] \r\n");

@@ -135,8 +135,10 @@ std::string_view ListLayout::ContinuationText(std::string_view line) const {
   };
   line.remove_prefix(indent_);
   skip(mark_);
-  if (kind_ == BbsPackage::PCBoard) skip(' ');
   if (kind_ == BbsPackage::TBBS && !skip('>')) skip(' ');
+  // The blanks that Format puts after the mark are no part of the text. PCBoard's own lists have one.
+  const std::size_t gap = kind_ == BbsPackage::PCBoard ? std::max<std::size_t>(gap_, 1) : gap_;
+  line.remove_prefix(std::min({gap, line.size(), line.find_first_not_of(' ')}));
   return line;
 }
 
