@@ -186,6 +186,7 @@ TEST(TextList, StrangersCannotForgeEntries) {
   bbs.Add(Entry("A.ZIP", Concat("a\nB.ZIP b", '\0', "\x1A\r\nc")));
   EXPECT_FALSE(bbs.Add(Entry("C.ZIP\nD.ZIP", "")));
   EXPECT_FALSE(bbs.Add(Entry("+E.ZIP", "")));
+  EXPECT_FALSE(bbs.Add(Entry("A.ZIP forged", "")));
   EXPECT_EQ(bbs.dir.Read(kList), "A.ZIP        a\r\n+B.ZIP b  \r\n+c\r\n");
 }
 

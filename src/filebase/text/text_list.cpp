@@ -44,6 +44,11 @@ class TextList final : public AreaList {
       Complain("Error: ", change.NewEntry->Name, " would pass for a description line in ", path_.Text());
       return false;
     }
+    // The name ends at the first blank, and the rest would describe the file of the shorter name.
+    if (change.NewEntry && Contains(change.NewEntry->Name, ' ')) {
+      Complain("Error: ", change.NewEntry->Name, " would pass for another file's entry in ", path_.Text());
+      return false;
+    }
     if (const IoResult stored = Store(change, lines); !stored) {
       cache_.Forget(path_);
       Complain("Error: unable to rename FILES.$$0 to ", path_.Text(), " IO=", stored.Code());
