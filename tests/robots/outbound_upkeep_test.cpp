@@ -278,7 +278,7 @@ TEST_F(UpkeepTest, OrphansOfTheInboundsAreMovedWithoutReplacingAnything) {
   EXPECT_THAT(dir.List("rcvd"), ElementsAre("NEWS.2.TXT", "News.txt", "news.1.txt", "x.com"));
   EXPECT_THAT(dir.List("in2"), ElementsAre("Incomplete.zip", "stuck"));
   EXPECT_THAT(shown, AllOf(HasSubstr("Moved Orphan '" + dir / "in/x.com' to Rcvd 'x.com'"),
-                           HasSubstr("Error moving '" + dir / "in2/stuck' to Rcvd: Unknown error")));
+                           HasSubstr("Error moving '" + dir / "in2/stuck' to Rcvd: File access denied")));
   EXPECT_TRUE(Open().PendingFiles().NotInPendingList("Incomplete.zip"));
 }
 

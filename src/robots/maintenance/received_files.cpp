@@ -22,6 +22,23 @@ bool BelongsInInbound(std::string_view name) {
          std::count(std::begin(kExtensions), std::end(kExtensions), extension) > 0;
 }
 
+// What the log says of a failed move. A name that is taken cannot be the reason: the free one was chosen.
+MoveErrorType MoveErrorOf(const IoResult& failure) {
+  if (failure.IsDiskFull()) return MoveErrorType::InsufficientSpace;
+  switch (failure.Code()) {
+    case IoResult::kFileNotFound:
+      return MoveErrorType::FileNotFound;
+    case IoResult::kPathNotFound:
+      return MoveErrorType::PathNotFound;
+    case IoResult::kAccessDenied:
+      return MoveErrorType::FileAccessDenied;
+    case IoResult::kInUse:
+      return MoveErrorType::ShareViolation;
+    default:
+      return MoveErrorType::UnknownError;
+  }
+}
+
 // "NEWS.TXT", else "NEWS.1.TXT" and so on.
 std::string FreeName(const std::string& wanted, const NameIndex& taken) {
   std::string name = wanted;
@@ -37,14 +54,14 @@ void MoveOrphans(const Path& inbound, const Path& received, const PendingTicFile
   for (const DirEntry& file : ListDirectory(inbound).ValueOr({})) {
     if (!pending.NotInPendingList(file.Name) || BelongsInInbound(file.Name)) continue;
     const std::string name = FreeName(file.Name, taken);
-    if (MoveFileTo(file.Location, Path::Exact(received.Text(), name), IfTaken::Fail)) {
+    const IoResult moved = MoveFileTo(file.Location, Path::Exact(received.Text(), name), IfTaken::Fail);
+    if (moved) {
       taken.Add(name);
       log.WriteLog(kOrphanLevel, LogSet::Main, '#',
                    Concat("Moved Orphan '", file.Location.Text(), "' to Rcvd '", name, '\''));
     } else {
-      log.WriteLog(
-          kOrphanLevel, LogSet::Main, '!',
-          Concat("Error moving '", file.Location.Text(), "' to Rcvd: ", MoveErrorText(MoveErrorType::UnknownError)));
+      log.WriteLog(kOrphanLevel, LogSet::Main, '!',
+                   Concat("Error moving '", file.Location.Text(), "' to Rcvd: ", MoveErrorText(MoveErrorOf(moved))));
     }
   }
 }
