@@ -268,6 +268,18 @@ TEST_F(NetmailScanTest, SentAndReceivedMailIsFiledAway) {
   EXPECT_THAT(shown, AllOf(HasSubstr("Sent mail 2:280/200 (1.msg)\n"), HasSubstr("Rcvd mail 2:280/100 (3.msg)\n")));
 }
 
+TEST_F(NetmailScanTest, ACopyForAPacketStaysAtThisStation) {
+  setup.SentMailArea = {MsgBaseType::Pkt, 0, {}, ShortString<40>("SENT")};
+  Store(1, {.Dest = kLink, .Subject = "Private", .Attributes = {Local, Sent, Private}});
+  Scan();
+  EXPECT_THAT(dir.List("netmail"), IsEmpty());
+  EXPECT_THAT(dir.List("out"), ElementsAre(HexLong(Open().AddressKey(kHub)) + ".QQQ"));
+  const Packet packet = PacketFor(kHub);
+  EXPECT_EQ(packet.Info.Dest, kHub);
+  ASSERT_EQ(packet.Messages.size(), 1);
+  EXPECT_THAT(packet.Messages[0].Text, testing::StartsWith("AREA:SENT\r"));
+}
+
 TEST_F(NetmailScanTest, OwnAttachesGoWhenOldOrWithoutTheirFile) {
   setup.OldAttachDays = 5;
   const auto attach = [](std::string subject, std::string from = "Gorvan") {

@@ -95,7 +95,9 @@ bool Reposter::ToArea(const ScannedMessage& message, const MsgAreaRec& area, Fla
   hdr.Flavours = FlavourTypeSet::FromWord(hdr.Flavours.ToWord() | more.ToWord());
   hdr.Board = area.Board;
   hdr.AreaTag = area.BaseName.View();
-  if (area.BaseType == MsgBaseType::Pkt) return AddToPacket(message, hdr, message.Node);
+  // A copy is for this station's own bases: in the destination's packet it would leave as echomail.
+  if (area.BaseType == MsgBaseType::Pkt)
+    return AddToPacket(message, hdr, config_.FindNode(config_.Setup().PointAddress));
 
   if (area.BaseType == MsgBaseType::Internet) {
     hdr.EMail = area.BasePath.View();
