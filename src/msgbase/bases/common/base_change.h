@@ -75,7 +75,7 @@ BaseResult ChangeRecordAt(BaseFile& file, std::int64_t offset, const T& record) 
 // The same for a record that the file must already hold.
 template <StoredRecord T>
 BaseResult OverwriteRecordAt(BaseFile& file, std::int64_t offset, const T& record) {
-  if (offset < 0 || offset + kSizeOf < T >> file.Size()) return BaseFault::NoSuchMessage;
+  if (offset < 0 || file.Size() < offset + kSizeOf<T>) return BaseFault::NoSuchMessage;
   return ChangeRecordAt(file, offset, record);
 }
 
