@@ -322,6 +322,10 @@ TEST(FileBase, ShotGunSortsAndCountsInBothAreaFiles) {
     EXPECT_EQ(bbs.Files()["BBS/FA000000.DAT"], Image(608, {{304 + 110, {order}}, {304 + 165, Word(3) + Long(6)}}));
     EXPECT_EQ(bbs.Files()["BBS/FA000107.DAT"], Image(304, {{165, Word(3) + Long(6)}}));
   }
+  TwoAreas bbs(25);
+  bbs.Write({{"BBS/FA000000.DAT", Image(304, {{110, "\2"}})}, {"BBS/FA000107.DAT", ""}});
+  for (const char* name : {"b", "C", "a"}) bbs.Add(Entry(name, ""));
+  EXPECT_EQ(Join(bbs.Names(), ""), "Cab");
 }
 
 }  // namespace

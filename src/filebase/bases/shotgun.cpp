@@ -21,12 +21,13 @@ struct Entry {
 };
 static_assert(sizeof(Entry) == 72);
 
+// Names are in the order of their bytes, as ShotGun sorts them.
 bool ComesBefore(const Entry& a, const Entry& b, ShotGunOrder order) {
   switch (order) {
     case ShotGunOrder::NameUp:
-      return CompareNoCase(a.Name, b.Name) < 0;
+      return a.Name.View() < b.Name.View();
     case ShotGunOrder::NameDown:
-      return CompareNoCase(a.Name, b.Name) > 0;
+      return a.Name.View() > b.Name.View();
     case ShotGunOrder::DateUp:
       return a.Date < b.Date;
     case ShotGunOrder::DateDown:
