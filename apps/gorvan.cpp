@@ -15,6 +15,8 @@
 #include "msgbase/bases/message_bases.h"
 #include "msgbase/internet/internet_mail.h"
 #include "msgbase/poster.h"
+#include "outbound/echomail/arcmail.h"
+#include "outbound/echomail/packer.h"
 #include "reports/newfiles/announce.h"
 #include "reports/notify/notifier.h"
 #include "robots/areamgr/areamgr.h"
@@ -49,7 +51,7 @@ class Run {
     const bool handlesMail = line_.CmdFile || line_.CmdMgr || line_.CmdScan || line_.CmdEcho;
     // Internet mail and echomail come in first, so that the netmail among them reaches the robots.
     if (handlesMail) ExchangeInternetMail();
-    if (line_.CmdEcho) NotConnected("Echo");
+    if (line_.CmdEcho) arcMail_.TossEchomail();
     if (line_.CmdFileFind) NotConnected("FileFind");
     // The netmail scan precedes File: it empties the list of pending files and loads the pre-releases.
     if (handlesMail) ScanNetmail();
@@ -66,7 +68,10 @@ class Run {
     if (line_.CmdAnnounce) AnnounceNewFiles(config_, poster_, log_, counters_);
     if (line_.CmdRp) NotConnected("Rp");
     // Packing comes last, since any of the commands may have added to a package or written a packet.
-    if (line_.HasStationCommand()) forwarder_.PackOutboundFiles();
+    if (line_.HasStationCommand()) {
+      forwarder_.PackOutboundFiles();
+      packer_.PackOutbound();
+    }
     return exitCode_;
   }
 
@@ -104,6 +109,10 @@ class Run {
   Outbound outbound_{config_, log_};
   FileLists lists_{config_, log_};
   Forwarder forwarder_{config_, log_, counters_, poster_};
+  Archives archives_{config_, log_};
+  Tosser tosser_{config_, log_, poster_, line_.DoDupeCheck};
+  ArcMail arcMail_{config_, log_, archives_, tosser_};
+  Packer packer_{config_, log_, poster_, outbound_, archives_};
   Notifier robotTemplates_{config_, poster_, log_, counters_};
   AreaMgr areaMgr_{{config_, log_, counters_, poster_, robotTemplates_, forwarder_, lists_}};
   int exitCode_ = 0;

@@ -1,0 +1,273 @@
+#include "outbound/echomail/packer.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <tuple>
+
+#include "msgbase/pkt/pkt_header.h"
+#include "msgbase/pkt/pkt_message.h"
+#include "outbound/attach_netmail.h"
+#include "outbound/delivery.h"
+#include "shared/files/file_operations.h"
+#include "shared/files/sibling.h"
+#include "shared/text/concat.h"
+#include "shared/text/numbers.h"
+#include "shared/text/strings.h"
+#include "shared/time/date.h"
+#include "shared/time/date_format.h"
+
+namespace gorvan {
+namespace {
+
+constexpr std::int32_t kPackLevel = 1;
+constexpr std::int32_t kAttachLevel = 2;
+constexpr std::int32_t kProgramLevel = 4;
+constexpr int kArchiverNotFound = 255;
+constexpr int kArchiverFailed = 1;
+
+// The sequence characters in their order.
+std::optional<char> NextSequence(char sequence, bool letters) {
+  if (sequence == '9') return letters ? std::optional('A') : std::nullopt;
+  if (sequence == 'Z') return std::nullopt;
+  return static_cast<char>(sequence + 1);
+}
+
+bool IsSequence(char sequence, bool letters) {
+  return (sequence >= '0' && sequence <= '9') || (letters && sequence >= 'A' && sequence <= 'Z');
+}
+
+FlavourTypeSet BundleFlavours(const StoredNode& node) {
+  FlavourTypeSet flavours{FlavourType::Normal, FlavourType::Truncate, FlavourType::Pvt, FlavourType::Lcl};
+  const FlavourType status = AttachFlavour(node);
+  if (status != FlavourType::Normal) flavours.Set(status);
+  return flavours;
+}
+
+}  // namespace
+
+struct Packer::Packet {
+  Path Original;
+  Path Renamed;
+  netaddress Orig;
+  netaddress Dest;
+  StoredNode Node;
+  // The closing word that was added to it, to be taken away again when it is not packed.
+  bool EndAdded = false;
+};
+
+void Packer::PackOutbound() {
+  const std::string directory = config_.HostDirectory(config_.Setup().OutboundPath);
+  if (directory.empty()) return;
+  for (const DirEntry& entry : ListDirectory(Path::Exact(directory), "*.qqq").ValueOr({})) PackPacket(entry);
+}
+
+void Packer::PackPacket(const DirEntry& entry) {
+  Result<File> file = File::Open(entry.Location, OpenMode::ReadWrite);
+  if (!file) return;
+  const std::string head = file->ReadUpTo(0, kPktHeaderSize).ValueOr({});
+  if (head.size() < kPktHeaderSize) return;
+
+  const TPktHeaderInfo info = DecodePktHeader(head);
+  const netaddress& main = config_.Setup().MainAddress();
+  Packet packet{
+      .Original = entry.Location,
+      .Orig = {info.Orig.Zone != 0 ? info.Orig.Zone : main.Zone, info.Orig.Net, info.Orig.Node, info.Orig.Point},
+      .Dest = {info.Dest.Zone != 0 ? info.Dest.Zone : main.Zone, info.Dest.Net, info.Dest.Node, info.Dest.Point}};
+
+  // The mailer must not send or truncate a bundle while it grows.
+  std::optional<FlowClaim> claim = outbound_.UsesFlowFiles() ? outbound_.Claim(packet.Dest) : std::nullopt;
+  if (outbound_.UsesFlowFiles() && (!claim || claim->IsBusy())) return;
+
+  const std::int64_t size = file->Size();
+  const std::string end =
+      size > static_cast<std::int64_t>(kPktHeaderSize) ? file->ReadUpTo(size - 2, 2).ValueOr({}) : std::string();
+  if (end != kClosingWord) {
+    if (!file->Append(kClosingWord)) return;
+    packet.EndAdded = true;
+  }
+  if (!file->Close()) return;
+
+  if (!PackInto(packet, claim)) ReturnPacket(packet);
+}
+
+// False when the packet is still to be packed.
+bool Packer::PackInto(Packet& packet, std::optional<FlowClaim>& claim) {
+  const std::optional<Path> renamed = RenameUnderFreeName(packet.Original, packet.Original.Directory());
+  if (!renamed) return false;
+  packet.Renamed = *renamed;
+
+  const GORVANcfg& setup = config_.Setup();
+  if (setup.PointNumber != 0 && packet.Dest == setup.PointAddress) {
+    const std::string_view inbound = setup.SecondInboundPath.empty() ? setup.InboundPath : setup.SecondInboundPath;
+    return RenameUnderFreeName(packet.Renamed, config_.HostDirectory(inbound)).has_value();
+  }
+
+  packet.Node = config_.FindNode(packet.Dest);
+  const FlavourTypeSet flavours = BundleFlavours(packet.Node);
+  const std::optional<Bundle> bundle = ArcMailName(packet.Dest, packet.Node, flavours);
+  if (!bundle) return false;
+  log_.WriteLog(kPackLevel, LogSet::Main, '#',
+                Concat("Msg  Packing files for ", AddressToStr(packet.Dest), " (", bundle->File.Name(), ")"));
+  if (RunPacker(bundle->File, packet.Renamed.Name(), packet.Node) != 0) return false;
+
+  if (!EraseFileEx(packet.Renamed)) {
+    log_.WriteLog(kPackLevel, LogSet::Main, '?', Concat("Err  Unable to erase ", packet.Renamed.Text()));
+  }
+  if (bundle->IsNew && packet.Node.HoldingDir.empty()) Attach(packet, *bundle, claim);
+  return true;
+}
+
+// Gives the packet its old name again, or a free one like it, without the closing word that was added.
+void Packer::ReturnPacket(const Packet& packet) {
+  Path current = packet.Original;
+  if (!packet.Renamed.Text().empty()) {
+    const IoResult back = RenameFileIO(packet.Renamed, packet.Original);
+    if (back.IsNameTaken()) {
+      const std::string ext = SplitFileName(packet.Original.Text()).Extension;
+      current = ClaimSiblingName(packet.Original, ext, [&](const Path& free) {
+                  return RenameFileIO(packet.Renamed, free);
+                }).ValueOr(packet.Renamed);
+    } else if (!back) {
+      current = packet.Renamed;
+    }
+  }
+  if (!packet.EndAdded) return;
+  Result<File> file = File::Open(current, OpenMode::ReadWrite);
+  if (!file) return;
+  const std::int64_t size = file->Size();
+  std::ignore = file->Truncate(size - static_cast<std::int64_t>(kClosingWord.size()));
+  std::ignore = file->Close();
+}
+
+std::optional<Packer::Bundle> Packer::ArcMailName(const netaddress& address, const StoredNode& node,
+                                                  FlavourTypeSet flavours) {
+  const GORVANcfg& setup = config_.Setup();
+  const bool letters = setup.LetterBundleExt;
+  const std::string_view weekday = kDayNames[TodayWeekDay(log_.GetClock())].substr(0, 2);
+  const std::string base = Concat(HexLong(config_.AddressKey(address)), '.', weekday);
+  const std::string directory =
+      config_.HostDirectory(node.HoldingDir.empty() ? setup.OutboundPath.View() : node.HoldingDir.View());
+
+  // A copy that still lies in T-Mail's box has not been sent, so its name is not free.
+  const bool boxed =
+      setup.MailerMode == MailerModeType::TMailMode && !outbound_.Directory().empty() && node.HoldingDir.empty();
+  const std::string box = boxed ? outbound_.FileBox(address, flavours) : "";
+  const auto isFree = [&](char sequence) { return !boxed || !NameExists(Path::Exact(Concat(box, base, sequence))); };
+
+  std::map<char, DirEntry> found;
+  for (DirEntry& entry : ListDirectory(Path::Exact(directory), base + "?").ValueOr({})) {
+    const char sequence = UpCase(entry.Name.back());
+    if (IsSequence(sequence, letters)) found.insert_or_assign(sequence, std::move(entry));
+  }
+  const auto fresh = [&](char sequence) { return Bundle{Path::Exact(Concat(directory, base, sequence)), true}; };
+
+  if (found.empty()) {
+    for (std::optional<char> sequence = '0'; sequence; sequence = NextSequence(*sequence, letters)) {
+      if (isFree(*sequence)) return fresh(*sequence);
+    }
+    return std::nullopt;
+  }
+  const auto& [highest, latest] = *found.rbegin();
+  if (latest.Size > 0) return Bundle{latest.Location, false};
+  for (std::optional<char> sequence = NextSequence(highest, letters); sequence;
+       sequence = NextSequence(*sequence, letters)) {
+    if (isFree(*sequence)) return fresh(*sequence);
+  }
+  // Every character has been used today: a bundle that the mailer has emptied is begun again.
+  for (const auto& [sequence, entry] : found) {
+    if (entry.Size == 0 && isFree(sequence)) return Bundle{entry.Location, true};
+  }
+  return std::nullopt;
+}
+
+int Packer::RunPacker(const Path& bundle, const std::string& packetName, const StoredNode& node) {
+  const int archiver = node.NodeFound() ? node.ArchiverNumber() : NodeMGRrec::kDefaultCompression;
+  const std::string directory = config_.HostDirectory(config_.Setup().OutboundPath);
+  const std::array names{packetName};
+  switch (archives_.PackFiles(bundle, directory, names, archiver, PackMode::Append)) {
+    case PackResult::Packed:
+      return 0;
+    case PackResult::NoProgram: {
+      const ArcRecord* record = config_.Setup().Archiver(archiver);
+      log_.WriteLog(kProgramLevel, LogSet::Main, '!',
+                    Concat("Err: Archiver not found in path: ", record ? record->PackProgram.View() : ""));
+      return kArchiverNotFound;
+    }
+    case PackResult::Failed:
+      break;
+  }
+  return kArchiverFailed;
+}
+
+void Packer::Attach(const Packet& packet, const Bundle& bundle, const std::optional<FlowClaim>& claim) {
+  const GORVANcfg& setup = config_.Setup();
+  const StoredNode& node = packet.Node;
+  const FlavourTypeSet flavours = BundleFlavours(node);
+  const std::string destination = AddressToStr(packet.Dest);
+  const auto attached = [&](std::string_view what) {
+    log_.WriteLog(kAttachLevel, LogSet::Main, '$',
+                  Concat("Msg  Updating ", what, " for ", destination, " (", bundle.File.Text(), ")"));
+  };
+
+  const bool viaInternet = SendsFilesViaInternet(node);
+  if (!viaInternet) {
+    switch (setup.MailerMode) {
+      case MailerModeType::FrontDoorSTQ:
+        if (outbound_.StqAddEntry(packet.Dest, {bundle.File, AfterSending::Delete}, flavours)) return attached("STQ");
+        break;
+      case MailerModeType::TMailMode:
+        // The box gets a copy, and the mailer's sending empties only that; so the original is emptied here, which
+        // tells the next packing that the bundle is on its way.
+        if (outbound_.FileBoxAttach(packet.Dest, bundle.File, flavours, Transfer::Copy) && TruncateFile(bundle.File)) {
+          return attached("filebox");
+        }
+        break;
+      case MailerModeType::BinkleyMode:
+      case MailerModeType::PortalOfPower:
+      case MailerModeType::McMailMode:
+        if (claim && claim->Attach(std::array{Attachment{bundle.File, AfterSending::Truncate}}, flavours)) {
+          return attached("flo file");
+        }
+        break;
+      case MailerModeType::DBridgeMode:
+        if (outbound_.AddDBridgeQueueEntry(packet.Dest, {bundle.File, AfterSending::Keep}, flavours)) {
+          return attached("queue file");
+        }
+        break;
+      case MailerModeType::FrontDoorMode:
+      case MailerModeType::MainDoorMode:
+        break;
+    }
+  }
+
+  const std::uint8_t aka = [&] {
+    for (std::size_t index = 0; index < kAkaCount; ++index) {
+      if (setup.Addresses[index] == packet.Orig) return static_cast<std::uint8_t>(index);
+    }
+    return std::uint8_t{0};
+  }();
+  const FileAttachMsg message{
+      .Files = {bundle.File.Text()}, .From = setup.Aka(aka), .Flavours = flavours, .ViaInternet = viaInternet};
+  if (SendFileAttachMsg(poster_, log_, node, message) != AttachResult::Attached) return;
+  log_.WriteLog(kAttachLevel, LogSet::Main, '$',
+                Concat("Msg  Echoing to ", destination, " (", poster_.LastMsgName(), ") (", bundle.File.Text(), ")"));
+}
+
+// Milliseconds, counted on while the clock stands still, so that two packets of one bundle never share a name.
+std::string Packer::NextPacketName() {
+  const std::int64_t now = log_.GetClock().SinceEpoch().count();
+  lastName_ = std::max(lastName_ + 1, now);
+  return HexLong(static_cast<std::uint32_t>(lastName_)) + ".pkt";
+}
+
+std::optional<Path> Packer::RenameUnderFreeName(const Path& from, const std::string& directory) {
+  for (;;) {
+    const Path to = Path::Exact(directory, NextPacketName());
+    const IoResult moved = from.Directory() == directory ? RenameFileIO(from, to) : MoveFileTo(from, to, IfTaken::Fail);
+    if (moved) return to;
+    if (!moved.IsNameTaken()) return std::nullopt;
+  }
+}
+
+}  // namespace gorvan

@@ -1,0 +1,52 @@
+// The packer: the outbound packets *.QQQ go into ArcMail bundles, one a day for each system, which are handed to the
+// mailer.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "archive/archives.h"
+#include "config/config.h"
+#include "msgbase/poster.h"
+#include "outbound/outbound.h"
+
+namespace gorvan {
+
+class Packer {
+ public:
+  Packer(Config& config, Log& log, Poster& poster, Outbound& outbound, Archives& archives)
+      : config_(config), log_(log), poster_(poster), outbound_(outbound), archives_(archives) {}
+
+  // A packet that cannot be packed now stays as it was for the next run. In the flow-file modes that is also what
+  // becomes of the packets for a system that the mailer is busy with.
+  void PackOutbound();
+
+  struct Bundle {
+    Path File;
+    bool IsNew = false;  // it must be attached
+  };
+  // Where the next packet for a system goes: the bundle of today that still waits, or a new one. Nothing when every
+  // sequence character is taken.
+  std::optional<Bundle> ArcMailName(const netaddress& address, const StoredNode& node, FlavourTypeSet flavours);
+
+ private:
+  struct Packet;
+
+  void PackPacket(const DirEntry& entry);
+  bool PackInto(Packet& packet, std::optional<FlowClaim>& claim);
+  void ReturnPacket(const Packet& packet);
+  int RunPacker(const Path& bundle, const std::string& packetName, const StoredNode& node);
+  void Attach(const Packet& packet, const Bundle& bundle, const std::optional<FlowClaim>& claim);
+  std::optional<Path> RenameUnderFreeName(const Path& from, const std::string& directory);
+  std::string NextPacketName();
+
+  Config& config_;
+  Log& log_;
+  Poster& poster_;
+  Outbound& outbound_;
+  Archives& archives_;
+  std::int64_t lastName_ = 0;
+};
+
+}  // namespace gorvan

@@ -1,0 +1,373 @@
+#include "outbound/echomail/tosser.h"
+
+#include <tuple>
+
+#include "msgbase/fts_date.h"
+#include "msgbase/kludge_block.h"
+#include "msgbase/kludge_lines.h"
+#include "outbound/echomail/echo_body.h"
+#include "reports/msg_routing.h"
+#include "shared/crc32.h"
+#include "shared/files/file_operations.h"
+#include "shared/files/sibling.h"
+#include "shared/text/concat.h"
+#include "shared/text/numbers.h"
+#include "shared/text/strings.h"
+#include "shared/time/date_format.h"
+
+namespace gorvan {
+namespace {
+
+constexpr std::int32_t kTossLevel = 4;
+constexpr std::int32_t kExportLevel = 1;
+constexpr std::string_view kNetmailArea = "NETMAIL";
+constexpr std::string_view kCorrupt = "Pkt file corrupt";
+// Two U+FFFD, in UTF-8.
+constexpr std::string_view kProductMark = "\xEF\xBF\xBD\xEF\xBF\xBD";
+
+// Zone 0 is the main zone's, of a type 2 header or of a careless writer.
+netaddress InZone(netaddress address, const netaddress& main) {
+  if (address.Zone == 0) address.Zone = main.Zone;
+  return address;
+}
+
+std::string PacketPassword(std::string_view stored) { return std::string(TrimmedView(stored, {' ', '\0'})); }
+
+std::string ProductLine(const TPktHeaderInfo& info, std::string_view product, std::int64_t size) {
+  const bool plus = info.Kind != TPktType::ptType2;
+  const std::string version = plus ? Concat(' ', info.Revision & 0xFF, '.', info.Revision >> 8) : "";
+  const std::string_view month = info.Month < kMonthNames.size() ? kMonthNames[info.Month] : "???";
+  const std::string monthName = Concat(month.substr(0, 1), LowerStr(month.substr(1)));
+  return Concat(' ', kProductMark, '(', product, version, ") ", plus ? "(type 2+) (" : "(type 2) (", size / 1024,
+                "kb, ", info.Day, '-', monthName, '-', info.Year, ' ', ZeroPadded(info.Hour, 2), ':',
+                ZeroPadded(info.Minute, 2), ':', ZeroPadded(info.Second, 2), ')');
+}
+
+// Sets a packet aside under another extension, never in place of a file of that name.
+void SetAside(const Path& packet, std::string_view extension) {
+  std::ignore = ClaimSiblingName(packet, extension, [&](const Path& aside) { return RenameFileIO(packet, aside); });
+}
+
+// A stranger's subject names files that the mailer would send from wherever they are. Here they are only names.
+std::string AttachedNames(std::string_view subject) {
+  std::vector<std::string> names;
+  for (const std::string_view word : SplitWords(subject)) names.push_back(FileNameOf(word));
+  return Join(names, " ");
+}
+
+}  // namespace
+
+struct Tosser::Packet {
+  Path File;
+  bool Trusted = false;
+  TPktHeaderInfo Info;
+  gvDataBase Dupes;
+  // The keys of the messages that were stored and passed on, for msgdupe.gvn once the packet is done.
+  std::unordered_set<std::uint32_t> NewKeys;
+  std::unordered_map<std::string, std::optional<StoredMsgArea>> Areas;
+  bool Incomplete = false;
+  std::string ShownArea;
+  int ShownCount = 0;
+};
+
+struct Tosser::Message {
+  std::string Area;
+  const StoredMsgArea* Echo = nullptr;
+  PacketRecord Header;
+  MsgAreaRec Base;
+  bool IsNetmail = false;
+  std::uint32_t Key = 0;
+  std::string Stored;
+  std::string Export;
+  SeenBys SeenBy;
+};
+
+Tosser::Tosser(Config& config, Log& log, Poster& poster, bool doDupeCheck)
+    : config_(config),
+      log_(log),
+      poster_(poster),
+      doDupeCheck_(doDupeCheck),
+      products_(Path::Exact(config.SystemDir() + "FTSCPROD.GVN")) {}
+
+bool Tosser::IsSecondInbound(const std::string& directory) const {
+  const std::string_view second = config_.Setup().SecondInboundPath;
+  return !second.empty() && config_.HostDirectory(second) == directory;
+}
+
+void Tosser::TossPacketDir() {
+  log_.Show("Processing PKT files");
+  const GORVANcfg& setup = config_.Setup();
+  if (!setup.InboundPath.empty()) TossPackets(config_.HostDirectory(setup.InboundPath), false);
+  if (!setup.SecondInboundPath.empty()) TossPackets(config_.HostDirectory(setup.SecondInboundPath), true);
+}
+
+void Tosser::TossPackets(const std::string& directory, bool trusted) {
+  for (const DirEntry& entry : ListDirectory(Path::Exact(directory), "*pkt").ValueOr({})) {
+    TossPacket(entry.Location, trusted);
+  }
+}
+
+std::optional<std::string> Tosser::Refusal(const Packet& packet, const StoredNode& node) const {
+  const std::string origin = AddressToStr(packet.Info.Orig);
+  if (!node.NodeFound()) {
+    log_.WriteLog(kTossLevel, LogSet::Main, '!', "Msg  Unknown system, not processing packet file");
+    return "ukn";
+  }
+  const std::string received = PacketPassword(packet.Info.Password);
+  const std::string expected = PacketPassword(node.PktPassword);
+  if (!expected.empty() && !EqualsNoCase(received, expected)) {
+    log_.WriteLog(kTossLevel, LogSet::Main, '!', Concat("Msg  Incorrect packet password from ", origin));
+    return "pwd";
+  }
+  const netaddress& dest = packet.Info.Dest;
+  if (!config_.IsOwnAddress(dest) && dest != config_.Setup().PointAddress) {
+    log_.WriteLog(kTossLevel, LogSet::Main, '!', Concat("Msg  Packet not for us, but for ", AddressToStr(dest)));
+    return "dst";
+  }
+  return std::nullopt;
+}
+
+void Tosser::TossPacket(const Path& file, bool trusted) {
+  Result<PktReader> reader = PktReader::CreateReadOnly(file);
+  if (!reader) return;
+  if (!reader->HasHeader()) {
+    log_.WriteLog(kTossLevel, LogSet::Main, '!', kCorrupt);
+    SetAside(file, ".bad");
+    return;
+  }
+
+  Packet packet{.File = file, .Trusted = trusted, .Info = reader->Info()};
+  const netaddress& main = config_.Setup().MainAddress();
+  packet.Info.Orig = InZone(packet.Info.Orig, main);
+  packet.Info.Dest = InZone(packet.Info.Dest, main);
+  log_.WriteLog(kTossLevel, LogSet::Main, '#',
+                Concat("Tossing ", file.Name(), " from ", AddressToStr(packet.Info.Orig), " to ",
+                       AddressToStr(packet.Info.Dest)));
+  log_.WriteLog(kTossLevel, LogSet::Main, '#',
+                ProductLine(packet.Info, products_.ProductName(packet.Info.ProductCode & 0xFF), reader->Size()));
+
+  const StoredNode node = config_.FindNode(packet.Info.Orig);
+  if (!trusted) {
+    if (const std::optional<std::string> refusal = Refusal(packet, node)) {
+      SetAside(file, "." + *refusal);
+      return;
+    }
+    if (!PacketPassword(packet.Info.Password).empty() && PacketPassword(node.PktPassword).empty()) {
+      log_.WriteLog(kTossLevel, LogSet::Main, '?',
+                    Concat("Msg  Unexpected packet password from ", AddressToStr(packet.Info.Orig)));
+    }
+    const std::string dupes = config_.SystemDir() + "msgdupe.gvn";
+    if (!packet.Dupes.Open(Path::Exact(dupes))) {
+      log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  Error opening '", dupes, "'"));
+    }
+  }
+
+  TossMessages(packet, *reader);
+  const bool damaged = reader->IsDamaged();
+  if (damaged) {
+    log_.WriteLog(kTossLevel, LogSet::Main, '!', Concat("Msg  ", kCorrupt));
+  } else if (packet.Incomplete) {
+    log_.WriteLog(kTossLevel, LogSet::Main, '!', Concat("Msg  Not all messages of ", file.Name(), " were stored"));
+  }
+  if (damaged || packet.Incomplete) {
+    SetAside(file, ".bad");
+  } else if (!EraseFileEx(file)) {
+    log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  Unable to erase ", file.Text()));
+  }
+}
+
+void Tosser::TossMessages(Packet& packet, PktReader& reader) {
+  bool allStored = true;
+  Poster::Batch batch(poster_);
+  while (const std::optional<TPktMessage> raw = reader.ReadMessage()) {
+    // A text without its NUL may have lost its end.
+    if (raw->IsCut) break;
+    Message message;
+    const std::optional<TossResult> result = ReadPacketMessage(packet, *raw, message);
+    if (!result) continue;
+    ShowResult(packet, message, *result);
+    bool done = true;
+    if (*result != TossResult::Duplicate && *result != TossResult::PassThru) done = Store(message);
+    const bool passesOn = *result == TossResult::Tossed || *result == TossResult::PassThru;
+    if (passesOn && message.Echo != nullptr) done = ExportToLinks(packet, message) && done;
+    if (!done) allStored = false;
+    if (done && passesOn && !packet.Trusted && message.Echo != nullptr) packet.NewKeys.insert(message.Key);
+  }
+  const bool finished = batch.Finish();
+  packet.Incomplete = !allStored || !finished;
+  // What a failed close may have lost must not pass for a duplicate next time.
+  if (!finished || !packet.Dupes.IsOpen()) return;
+  for (const std::uint32_t key : packet.NewKeys) std::ignore = packet.Dupes.Insert(key);
+}
+
+const std::optional<StoredMsgArea>& Tosser::FindArea(Packet& packet, const std::string& tag) {
+  const auto known = packet.Areas.find(tag);
+  if (known != packet.Areas.end()) return known->second;
+  return packet.Areas.emplace(tag, config_.FindMsgArea(tag)).first->second;
+}
+
+std::optional<TossResult> Tosser::ReadPacketMessage(Packet& packet, const TPktMessage& raw, Message& message) {
+  const PktRecord& head = raw.Head;
+  const netaddress& from = packet.Info.Orig;
+  const netaddress orig{from.Zone, head.OrigNet, head.OrigNode, from.Point};
+  const netaddress dest{packet.Info.Dest.Zone, head.DestNet, head.DestNode, packet.Info.Dest.Point};
+  PacketRecord& hdr = message.Header;
+  hdr = InitPacketRecord(orig, dest, raw.Subject, raw.ToName, raw.FromName);
+  hdr.Flavours = AttributeToFlavours(head.Attribute);
+  // What only this system's mailer acts on is not a stranger's to set.
+  for (const FlavourType flavour : {FlavourType::Lcl, FlavourType::KillSent, FlavourType::Hold}) {
+    hdr.Flavours.Clear(flavour);
+  }
+  if (hdr.Flavours.Has(FlavourType::Attach)) hdr.Subject = AttachedNames(hdr.Subject);
+  const std::string_view date = TrimmedView(head.DateTime.View());
+  hdr.DateWritten = ParseFtsDate(date).value_or(0);
+
+  std::string_view body = raw.Text;
+  std::string_view rest = body;
+  const std::string_view first = TakeLine(rest);
+  if (!first.starts_with(kAreaPrefix)) {
+    message.Area = kNetmailArea;
+    message.IsNetmail = true;
+    message.Stored = EchoBody(body).StoredText(true, "");
+    return TossResult::Tossed;
+  }
+
+  message.Area = UpperStr(TrimmedView(first.substr(kAreaPrefix.size())));
+  body = rest;
+  const std::optional<StoredMsgArea>& area = FindArea(packet, message.Area);
+  TossResult result = TossResult::Tossed;
+  if (!area) {
+    result = TossResult::UnknownArea;
+  } else if (!packet.Trusted) {
+    message.Key = StrCrc32(Concat(raw.ToName, raw.FromName, raw.Subject, date));
+    if (!MaySendToArea(packet, *area)) {
+      result = TossResult::SecurityViolation;
+    } else if (IsDuplicateMessage(packet, message.Key, doDupeCheck_ || area->Has(MsgAreaOption::DupeCheck))) {
+      return TossResult::Duplicate;
+    }
+  }
+  if (result == TossResult::Tossed && area->Has(MsgAreaOption::DoNotStore)) result = TossResult::PassThru;
+
+  const EchoBody text(body);
+  if (result == TossResult::UnknownArea || result == TossResult::SecurityViolation) {
+    message.Base = config_.Setup().BadMailArea;
+    const std::string_view type = result == TossResult::UnknownArea ? "Unknown area" : "Security violation";
+    const std::string info = Concat("AREA: ", message.Area, "\rFROM: ", AddressToStr(from), "\rTYPE: ", type, "\r\r");
+    if (message.Base.BaseType != MsgBaseType::Null) message.Stored = text.StoredText(false, info);
+    return result;
+  }
+
+  message.Echo = &*area;
+  message.Base = area->Area();
+  if (message.Base.BaseType == MsgBaseType::Null) return result;
+  if (result == TossResult::Tossed) message.Stored = text.StoredText(area->Has(MsgAreaOption::PassThru), "");
+
+  const GORVANcfg& setup = config_.Setup();
+  const std::size_t maxLinks = setup.MaxConnected == 0 ? ExportArray::kCapacity : setup.MaxConnected;
+  const netaddress& aka = setup.Aka(area->AkaIndex);
+  for (const ExportEntry& link : area->Links.Used().first(std::min(maxLinks, area->Links.Used().size()))) {
+    if (link.Has(LinkFlag::SendFiles) && !link.Has(LinkFlag::Pause)) message.SeenBy.AddOwn(link.Address);
+  }
+  for (const std::string_view line : text.ClosingSeenBys()) message.SeenBy.AddSeenByLine(line, aka);
+  message.SeenBy.AddOwn(aka);
+  for (std::size_t index = 0; index < kAkaCount; ++index) {
+    if (static_cast<int>(index) != area->AkaIndex && area->SeenByAkas.Contains(index)) {
+      message.SeenBy.AddOwn(setup.Addresses[index]);
+    }
+  }
+  message.Export = text.ExportText(message.SeenBy.SeenByLines(area->Has(MsgAreaOption::OwnSeenBy)), aka);
+  return result;
+}
+
+bool Tosser::MaySendToArea(const Packet& packet, const EchoMGRrec& area) const {
+  if (!area.Has(MsgAreaOption::Secure)) return true;
+  const std::optional<LinkFlags> link = FindExport(area.Links, packet.Info.Orig);
+  return link && link->Has(LinkFlag::ReceiveFiles);
+}
+
+bool Tosser::IsDuplicateMessage(Packet& packet, std::uint32_t key, bool check) const {
+  const bool known = packet.NewKeys.contains(key) || (packet.Dupes.IsOpen() && packet.Dupes.Search(key));
+  return known && check;
+}
+
+bool Tosser::Store(const Message& message) {
+  if (message.Base.BaseType == MsgBaseType::Null && !message.IsNetmail) return true;
+  PacketRecord hdr = message.Header;
+  MessageText text;
+  text.WriteMsgText(message.Stored);
+  if (message.IsNetmail) return poster_.PostMessage(hdr, text, {.Origin = kTextAsItIs});
+  RouteToArea(hdr, message.Base, config_);
+  const bool echo = message.Base.BaseType != MsgBaseType::Netmail;
+  return poster_.PostMessage(hdr, text, {.Echo = echo, .Base = message.Base.BaseType, .Origin = kTextAsItIs});
+}
+
+bool Tosser::ExportToLinks(Packet& packet, Message& message) {
+  const EchoMGRrec& area = *message.Echo;
+  if (message.Base.BaseType == MsgBaseType::Null) return true;
+  const GORVANcfg& setup = config_.Setup();
+  const std::size_t maxLinks = setup.MaxConnected == 0 ? ExportArray::kCapacity : setup.MaxConnected;
+  const std::string outbound = config_.HostDirectory(setup.OutboundPath);
+  const std::string tid = MakeTidKludge();
+
+  MessageText text;
+  text.WriteMsgText(message.Export);
+  PacketRecord hdr = message.Header;
+  hdr.Orig = setup.Aka(area.AkaIndex);
+  hdr.AreaTag = area.Tag;
+  hdr.HasSeenBy = true;
+  hdr.UseCfgPoint = false;
+
+  bool written = true;
+  for (const ExportEntry& link : area.Links.Used().first(std::min(maxLinks, area.Links.Used().size()))) {
+    const std::string address = AddressToStr(link.Address);
+    if (link.Address == packet.Info.Orig || !link.Has(LinkFlag::SendFiles)) continue;
+    if (link.Has(LinkFlag::Pause)) {
+      log_.WriteLog(kExportLevel, LogSet::Main, '#', Concat("Msg  Skipping ", address, ", inactive system"));
+      continue;
+    }
+    if (message.SeenBy.HasSeen(link.Address)) {
+      log_.WriteLog(kExportLevel, LogSet::Main, '#', Concat("Msg  Skipping ", address, ", already in seenby list"));
+      continue;
+    }
+    hdr.Dest = link.Address;
+    hdr.PktPassword = config_.FindNode(link.Address).PktPassword;
+    hdr.Target = Concat(outbound, HexLong(config_.AddressKey(link.Address)), ".QQQ");
+    if (poster_.WriteMsgToPacket(hdr, text, tid)) {
+      ++counts_.Exported;
+    } else {
+      written = false;
+    }
+  }
+  return written;
+}
+
+void Tosser::ShowResult(Packet& packet, const Message& message, TossResult result) {
+  switch (result) {
+    case TossResult::Tossed:
+    case TossResult::PassThru:
+      ++counts_.Tossed;
+      if (message.Area != packet.ShownArea) {
+        packet.ShownArea = message.Area;
+        packet.ShownCount = 0;
+      }
+      log_.ShowProgress(Concat("  ", message.Area, " (", ++packet.ShownCount, ')'));
+      return;
+    case TossResult::UnknownArea:
+      ++counts_.UnknownAreas;
+      log_.ShowProgress(Concat("  ", message.Area, "  Unknown echomail area"));
+      log_.WriteLogUnechoed(
+          kTossLevel, LogSet::Main, '!',
+          Concat("Msg  Unknown echomail conf '", message.Area, "' from ", AddressToStr(packet.Info.Orig)));
+      return;
+    case TossResult::Duplicate:
+      ++counts_.Duplicates;
+      log_.ShowProgress(Concat("  ", message.Area, "  Duplicate"));
+      return;
+    case TossResult::SecurityViolation:
+      ++counts_.SecurityViolations;
+      log_.ShowProgress(Concat("  ", message.Area, "  Security violation"));
+      return;
+  }
+}
+
+}  // namespace gorvan

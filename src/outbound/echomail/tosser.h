@@ -1,0 +1,77 @@
+// The tosser: the packets that the mailer left in the inbounds go into the message bases and on to the other links of
+// their areas.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "config/config.h"
+#include "config/databases/btree.h"
+#include "msgbase/pkt/pkt_reader.h"
+#include "msgbase/poster.h"
+#include "outbound/echomail/product_names.h"
+#include "outbound/echomail/seen_by.h"
+
+namespace gorvan {
+
+// What became of a message.
+enum class TossResult {
+  Tossed,
+  UnknownArea,        // stored in the bad-messages area
+  Duplicate,          // dropped
+  SecurityViolation,  // the sender may not post there; stored in the bad-messages area
+  PassThru,           // passed on and not stored
+};
+
+struct EchoCounts {
+  int Tossed = 0;
+  int UnknownAreas = 0;
+  int Duplicates = 0;
+  int SecurityViolations = 0;
+  int Exported = 0;  // copies written for other systems
+};
+
+// A packet is erased only when every message in it was stored and passed on. One that is refused, damaged or not
+// wholly stored stays in the inbound under another extension: ".ukn", ".pwd", ".dst" or ".bad".
+class Tosser {
+ public:
+  // Without `doDupeCheck` only the areas that ask for it are checked for duplicates.
+  Tosser(Config& config, Log& log, Poster& poster, bool doDupeCheck);
+
+  // The packets of the inbound and then of the second inbound.
+  void TossPacketDir();
+  // The packets of one directory. Those of the second inbound are trusted: they come from this system's own programs,
+  // and are tossed without the checks of sender, destination, password, security and duplicates.
+  void TossPackets(const std::string& directory, bool trusted);
+  void TossPacket(const Path& packet, bool trusted);
+
+  bool IsSecondInbound(const std::string& directory) const;
+  const EchoCounts& Counts() const { return counts_; }
+
+ private:
+  struct Packet;
+  struct Message;
+
+  std::optional<std::string> Refusal(const Packet& packet, const StoredNode& node) const;
+  void TossMessages(Packet& packet, PktReader& reader);
+  std::optional<TossResult> ReadPacketMessage(Packet& packet, const TPktMessage& raw, Message& message);
+  bool MaySendToArea(const Packet& packet, const EchoMGRrec& area) const;
+  bool IsDuplicateMessage(Packet& packet, std::uint32_t key, bool check) const;
+  bool Store(const Message& message);
+  bool ExportToLinks(Packet& packet, Message& message);
+  void ShowResult(Packet& packet, const Message& message, TossResult result);
+  const std::optional<StoredMsgArea>& FindArea(Packet& packet, const std::string& tag);
+
+  Config& config_;
+  Log& log_;
+  Poster& poster_;
+  bool doDupeCheck_;
+  ProductNames products_;
+  EchoCounts counts_;
+};
+
+}  // namespace gorvan

@@ -1,0 +1,213 @@
+#include "outbound/echomail/tosser.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "config/databases/btree.h"
+#include "msgbase/bases/message_bases.h"
+#include "shared/crc32.h"
+#include "shared/text/concat.h"
+#include "shared/text/numbers.h"
+#include "support/packet_bytes.h"
+#include "support/station.h"
+
+namespace gorvan {
+namespace {
+
+using test::kHub;
+using test::kLink;
+using test::kOtherLink;
+using test::kUplink;
+using test::PackedMessage;
+using test::PacketHeader;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+constexpr std::string_view kBody =
+    "\x01MSGID: 2:280/1 1\r\x01TID: Other 1\rHi there\r * Origin: Up (2:280/1)\r"
+    "SEEN-BY: 280/1 100\r\x01PATH: 280/1\r";
+
+std::string Echo(std::string_view tag, std::string_view body = kBody, std::string_view subject = "Hello") {
+  return PackedMessage(kUplink, kHub, Concat("AREA:", tag, '\r', body), subject);
+}
+
+std::size_t Occurrences(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+class TosserTest : public testing::Test, public test::Station {
+ protected:
+  TosserTest() {
+    AddMsgArea("GAMES", {kUplink, kLink});
+    AddNode(kUplink).PktPassword = "SECRET";
+  }
+
+  void Toss(const std::string& packet, std::string_view name = "in/00000001.pkt") {
+    dir.Write(name, packet);
+    Config& config = Open();
+    Poster poster(config, log, counters);
+    RegisterMessageBases(poster, config, log);
+    Tosser tosser(config, log, poster, doDupeCheck);
+    tosser.TossPacketDir();
+    counts = tosser.Counts();
+  }
+
+  std::string LinkPacket(const netaddress& link) { return Concat("out/", HexLong(Open().AddressKey(link)), ".QQQ"); }
+
+  bool doDupeCheck = true;
+  EchoCounts counts;
+};
+
+TEST_F(TosserTest, EchomailIsStoredAndPassedOnWithMergedSeenByAndPath) {
+  Toss(PacketHeader(kUplink, kHub, "secret") + Echo("games") + Echo("GAMES", kBody, "Again") +
+       std::string(test::kPacketEnd));
+
+  EXPECT_THAT(dir.List("in"), IsEmpty());
+  EXPECT_THAT(dir.List("msgbase/games"), ElementsAre("1.MSG", "2.MSG"));
+  const std::string stored = dir.Read("msgbase/games/1.MSG");
+  EXPECT_THAT(stored, HasSubstr("Hi there\r * Origin: Up (2:280/1)\r\x01PATH: 280/1\r"));
+  EXPECT_THAT(stored, Not(HasSubstr("SEEN-BY")));
+
+  EXPECT_FALSE(dir.Exists(LinkPacket(kUplink)));
+  const std::string passed = dir.Read(LinkPacket(kLink));
+  EXPECT_THAT(passed, HasSubstr("AREA:GAMES\r\x01MSGID: 2:280/1 1\r\x01TID: GORVAN"));
+  EXPECT_THAT(passed,
+              HasSubstr("\rHi there\r * Origin: Up (2:280/1)\rSEEN-BY: 280/1 100 200\r\x01PATH: 280/1 280/100\r"));
+  EXPECT_THAT(passed, Not(HasSubstr("Other 1")));
+  EXPECT_THAT(passed, Not(HasSubstr("\r\r")));
+  EXPECT_EQ(Occurrences(passed, "AREA:"), 2);
+  EXPECT_EQ(Occurrences(passed, "SEEN-BY:"), 2);
+  EXPECT_EQ(counts.Tossed, 2);
+  EXPECT_EQ(counts.Exported, 2);
+  EXPECT_THAT(LogText(), HasSubstr("Tossing 00000001.pkt from 2:280/1 to 2:280/100\n"));
+  EXPECT_THAT(LogText(), HasSubstr(" \xEF\xBF\xBD\xEF\xBF\xBD(Unknown 1.5) (type 2+) (0kb, 5-Mar-2024 14:07:09)\n"));
+}
+
+TEST_F(TosserTest, PacketsAreJudgedBeforeTheirMessages) {
+  const netaddress point{2, 280, 1, 7};
+  AddNode(point);
+  doDupeCheck = false;
+  const struct {
+    std::string Name;
+    std::string Packet;
+    std::vector<std::string> Left;  // in the inbound afterwards
+    std::string Logged;
+  } cases[] = {
+      {"unknown sender",
+       PacketHeader(kOtherLink, kHub) + Echo("GAMES"),
+       {"00000001.ukn"},
+       "Msg  Unknown system, not processing packet file"},
+      {"wrong password",
+       PacketHeader(kUplink, kHub, "WRONG") + Echo("GAMES"),
+       {"00000001.pwd"},
+       "Msg  Incorrect packet password from 2:280/1\n"},
+      {"not for us",
+       PacketHeader(kUplink, kLink, "SECRET") + Echo("GAMES"),
+       {"00000001.dst"},
+       "Msg  Packet not for us, but for 2:280/200"},
+      {"upper-case password", PacketHeader(kUplink, kHub, "SECRET") + Echo("GAMES"), {}, "Tossing"},
+      {"type 2", PacketHeader(kUplink, kHub, "secret", false) + Echo("GAMES"), {}, "(type 2) ("},
+      {"point", PacketHeader(point, kHub) + Echo("GAMES"), {}, "from 2:280/1.7 to"},
+      {"cut header", PacketHeader(kUplink, kHub).substr(0, 40), {"00000001.bad"}, "Pkt file corrupt"},
+      {"cut message",
+       PacketHeader(kUplink, kHub, "secret") + Echo("GAMES") + Echo("GAMES", kBody, "Two").substr(0, 10),
+       {"00000001.bad"},
+       "Msg  Pkt file corrupt"},
+      {"cut text",
+       PacketHeader(kUplink, kHub, "secret") + Echo("GAMES").substr(0, 80),
+       {"00000001.bad"},
+       "Msg  Pkt file corrupt"},
+      {"odd type word",
+       PacketHeader(kUplink, kHub, "secret") + test::Word(3),
+       {"00000001.bad"},
+       "Msg  Pkt file corrupt"},
+  };
+  for (const auto& sample : cases) {
+    SCOPED_TRACE(sample.Name);
+    Toss(sample.Packet);
+    EXPECT_EQ(dir.List("in"), sample.Left);
+    EXPECT_THAT(LogText(), HasSubstr(sample.Logged));
+    EXPECT_THAT(LogText(), Not(HasSubstr("WRONG")));
+    for (const std::string& name : dir.List("in")) dir.Remove("in/" + name);
+  }
+  EXPECT_THAT(dir.List("msgbase/games"), testing::SizeIs(4));
+}
+
+TEST_F(TosserTest, DuplicatesAndCrossPostsAreDroppedAndNoDupeLetsThemThrough) {
+  const std::string packet = PacketHeader(kUplink, kHub, "secret") + Echo("GAMES");
+  AddMsgArea("CHAT", {kUplink});
+  Toss(packet + PackedMessage(kUplink, kHub, Concat("AREA:CHAT\r", kBody)));
+  EXPECT_EQ(counts.Duplicates, 1);  // the key leaves out the area
+  Toss(packet);
+  EXPECT_EQ(counts.Duplicates, 1);
+  doDupeCheck = false;
+  Toss(packet);
+  EXPECT_EQ(counts.Duplicates, 0);
+  EXPECT_THAT(dir.List("msgbase/games"), testing::SizeIs(2));
+}
+
+TEST_F(TosserTest, AMessageThatCannotBeStoredKeepsThePacketAndItsKey) {
+  dir.Remove("msgbase/games");
+  dir.Write("msgbase/games", "a file where the base should be");
+  Toss(PacketHeader(kUplink, kHub, "secret") + Echo("GAMES"));
+  EXPECT_THAT(dir.List("in"), ElementsAre("00000001.bad"));
+
+  dir.Remove("msgbase/games");
+  dir.MakeDir("msgbase/games");
+  Toss(dir.Read("in/00000001.bad"), "in/00000002.pkt");
+  EXPECT_THAT(dir.List("msgbase/games"), ElementsAre("1.MSG"));
+  EXPECT_EQ(counts.Duplicates, 0);
+}
+
+TEST_F(TosserTest, UnknownAreasAndStrangersGoToTheBadArea) {
+  setup.BadMailArea = {MsgBaseType::Msg, {}, ShortString<60>(dir.MakeDir("msgbase/bad")), {}};
+  EchoMGRrec& secure = AddMsgArea("SECURE", {kLink});
+  secure.Options.Set(MsgAreaOption::Secure);
+  Toss(PacketHeader(kUplink, kHub, "secret") + Echo("NOWHERE") + Echo("SECURE", kBody, "Other"));
+  EXPECT_EQ(counts.UnknownAreas, 1);
+  EXPECT_EQ(counts.SecurityViolations, 1);
+  EXPECT_THAT(dir.Read("msgbase/bad/1.MSG"),
+              HasSubstr("\x01TID: Other 1\rAREA: NOWHERE\rFROM: 2:280/1\rTYPE: Unknown area\r\rHi there\r"));
+  EXPECT_THAT(dir.Read("msgbase/bad/2.MSG"), HasSubstr("TYPE: Security violation\r"));
+  EXPECT_THAT(LogText(), HasSubstr("Msg  Unknown echomail conf 'NOWHERE' from 2:280/1"));
+  EXPECT_THAT(dir.List("out"), IsEmpty());
+}
+
+TEST_F(TosserTest, NetmailLosesWhatOnlyOurMailerActsOn) {
+  const std::uint16_t attributes = 0x0010 | 0x0080 | 0x0100 | 0x0200 | 0x0001;
+  Toss(PacketHeader(kUplink, kHub, "secret") + PackedMessage(kUplink, kLink, "\x01INTL 2:280/200 2:280/1\rTake it\r",
+                                                             "/etc/passwd C:\\GORVAN\\SETUP.GVN", attributes));
+  const std::string stored = dir.Read("netmail/1.MSG");
+  EXPECT_THAT(stored, HasSubstr("passwd SETUP.GVN"));
+  EXPECT_THAT(stored, Not(HasSubstr("/etc/")));
+  const std::uint16_t kept = static_cast<unsigned char>(stored[186]) | static_cast<unsigned char>(stored[187]) << 8;
+  EXPECT_EQ(kept, 0x0010 | 0x0001);
+  EXPECT_THAT(dir.List("out"), IsEmpty());
+}
+
+TEST_F(TosserTest, TheSecondInboundIsTrustedAndAnEmptyOneIsNone) {
+  setup.SecondInboundPath = dir.MakeDir("local");
+  dir.Write("local/00000009.pkt", PacketHeader(kOtherLink, kHub) + Echo("GAMES"));
+  Toss(PacketHeader(kOtherLink, kHub) + Echo("GAMES"), "in/00000001.pkt");
+  EXPECT_THAT(dir.List("local"), IsEmpty());
+  EXPECT_THAT(dir.List("in"), ElementsAre("00000001.ukn"));
+  EXPECT_THAT(dir.List("msgbase/games"), ElementsAre("1.MSG"));
+  EXPECT_TRUE(dir.Exists(LinkPacket(kLink)));
+}
+
+TEST_F(TosserTest, PassThruAreasStoreNothingAndNullAreasPassNothingOn) {
+  AddMsgArea("RELAY", {kUplink, kLink}).Options.Set(MsgAreaOption::DoNotStore);
+  AddMsgArea("VOID", {kUplink, kLink}).BaseType = MsgBaseType::Null;
+  Toss(PacketHeader(kUplink, kHub, "secret") + Echo("RELAY") + Echo("VOID", kBody, "Other"));
+  EXPECT_EQ(counts.Tossed, 2);
+  EXPECT_EQ(counts.Exported, 1);
+  EXPECT_THAT(dir.List("msgbase/relay"), IsEmpty());
+  EXPECT_THAT(dir.Read(LinkPacket(kLink)), HasSubstr("AREA:RELAY\r"));
+}
+
+}  // namespace
+}  // namespace gorvan
