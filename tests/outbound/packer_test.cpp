@@ -1,0 +1,135 @@
+#include "outbound/echomail/packer.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "shared/text/concat.h"
+#include "shared/text/numbers.h"
+#include "support/packet_bytes.h"
+#include "support/station.h"
+
+namespace gorvan {
+namespace {
+
+using test::kHub;
+using test::kLink;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+// The names in a zip file.
+std::vector<std::string> Members(const std::string& zip) {
+  std::vector<std::string> names;
+  const std::unique_ptr<FILE, int (*)(FILE*)> list(popen(Concat("unzip -Z1 ", zip).c_str(), "r"), pclose);
+  char line[256];
+  while (fgets(line, sizeof line, list.get()) != nullptr)
+    names.emplace_back(std::string(line).substr(0, std::string(line).find('\n')));
+  return names;
+}
+
+class PackerTest : public testing::Test, public test::Station {
+ protected:
+  PackerTest() { AddNode(kLink); }
+
+  std::string Queue(const netaddress& link, std::string_view name, bool ended = true) {
+    const std::string packet = test::PacketHeader(kHub, link) + test::PackedMessage(kHub, link, "AREA:GAMES\rHi\r") +
+                               (ended ? std::string(test::kPacketEnd) : "");
+    dir.Write(Concat("out/", name), packet);
+    return packet;
+  }
+
+  void Pack() {
+    Config& config = Open();
+    Poster poster(config, log, counters);
+    Outbound outbound(config, log);
+    Archives archives(config, log);
+    Packer(config, log, poster, outbound, archives).PackOutbound();
+  }
+
+  std::string Key(const netaddress& address) { return HexLong(Open().AddressKey(address)); }
+};
+
+TEST_F(PackerTest, PacketsOfADayShareABundleThatIsAttachedOnce) {
+  Queue(kLink, "a.QQQ");
+  Queue(kLink, "b.qqq", false);
+  Pack();
+  const std::string bundle = Concat("out/", Key(kLink), ".TU0");
+  EXPECT_THAT(dir.List("out"), ElementsAre(Key(kLink) + ".TU0"));
+  EXPECT_THAT(Members(dir / bundle), SizeIs(2));
+  EXPECT_EQ(dir.Read("flow/out/011800c8.flo"), Concat('#', dir / bundle, '\n'));
+  EXPECT_THAT(LogText(), HasSubstr(Concat("Msg  Packing files for 2:280/200 (", Key(kLink), ".TU0)")));
+  EXPECT_THAT(LogText(), HasSubstr(Concat("Msg  Updating flo file for 2:280/200 (", dir / bundle, ")")));
+
+  // The mailer has sent it.
+  dir.Write(bundle, "");
+  dir.Remove("flow/out/011800c8.flo");
+  Queue(kLink, "c.qqq");
+  Reopen();
+  Pack();
+  EXPECT_THAT(Members(dir / Concat("out/", Key(kLink), ".TU1")), SizeIs(1));
+  EXPECT_THAT(dir.Read("flow/out/011800c8.flo"), HasSubstr(".TU1\n"));
+}
+
+TEST_F(PackerTest, LinksWhoseDistancesCollideGetBundlesOfTheirOwn) {
+  const netaddress below{2, 279, 1, 0};
+  const netaddress above{2, 281, 1, 0};
+  AddNode(below);
+  AddNode(above);
+  Queue(below, "a.qqq");
+  Queue(above, "b.qqq");
+  Pack();
+  EXPECT_NE(Key(below), Key(above));
+  EXPECT_THAT(dir.List("out"), SizeIs(2));
+}
+
+TEST_F(PackerTest, TwoRunsInOneSecondLoseNoPacket) {
+  Queue(kLink, "a.qqq");
+  Pack();
+  clock.Sleep(std::chrono::milliseconds(3));
+  Queue(kLink, "b.qqq");
+  Reopen();
+  Pack();
+  EXPECT_THAT(Members(dir / Concat("out/", Key(kLink), ".TU0")), SizeIs(2));
+}
+
+TEST_F(PackerTest, AFailingArchiverLeavesThePacketAsItWas) {
+  setup.ExternalPrograms.Archivers[4].PackProgram = dir.WriteScript("bin/zip", "exit 3");
+  const std::string packet = Queue(kLink, "a.qqq", false);
+  Pack();
+  EXPECT_THAT(dir.List("out"), ElementsAre("a.qqq"));
+  EXPECT_EQ(dir.Read("out/a.qqq"), packet);
+
+  setup.ExternalPrograms.Archivers[4].PackProgram = "zip";
+  Save();
+  Pack();
+  EXPECT_THAT(dir.List("out"), ElementsAre(Key(kLink) + ".TU0"));
+
+  setup.ExternalPrograms.Archivers[4].PackProgram = "nonexistent-zip";
+  Queue(kLink, "b.qqq");
+  Save();
+  Pack();
+  EXPECT_THAT(LogText(), HasSubstr("Err: Archiver not found in path: nonexistent-zip"));
+  EXPECT_TRUE(dir.Exists("out/b.qqq"));
+}
+
+TEST_F(PackerTest, AHoldingDirectoryGetsTheBundleUnattached) {
+  AddNode(kLink).HoldingDir = dir.MakeDir("hold");
+  Queue(kLink, "a.qqq");
+  Pack();
+  EXPECT_THAT(dir.List("hold"), ElementsAre(Key(kLink) + ".TU0"));
+  EXPECT_FALSE(dir.Exists("flow/out/011800c8.flo"));
+}
+
+TEST_F(PackerTest, ABusySystemKeepsItsPackets) {
+  dir.Write("flow/out/011800c8.bsy", "");
+  Queue(kLink, "a.qqq");
+  Pack();
+  EXPECT_THAT(dir.List("out"), ElementsAre("a.qqq"));
+}
+
+}  // namespace
+}  // namespace gorvan
