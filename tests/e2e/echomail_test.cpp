@@ -1,0 +1,77 @@
+#include <gmock/gmock.h>
+
+#include "run_program.h"
+#include "shared/text/concat.h"
+#include "shared/text/numbers.h"
+#include "support/packet_bytes.h"
+
+namespace gorvan {
+namespace {
+
+using test::kHub;
+using test::kLink;
+using test::kUplink;
+using test::RunGorvan;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::SizeIs;
+
+constexpr netaddress kFar{2, 281, 300, 0};
+
+// A: 2:280/100, which has the uplink 2:280/1 and B. B: 2:280/200, which passes a relay area on to 2:281/300.
+TEST(GorvanEcho, ATossesAndPacksAndBUnpacksAndTosses) {
+  test::Station a(kHub);
+  a.AddMsgArea("GAMES", {kUplink, kLink});
+  a.AddMsgArea("RELAY", {kUplink, kLink});
+  test::Station b(kLink);
+  b.AddMsgArea("GAMES", {kHub}).Options.Set(MsgAreaOption::PassThru);
+  b.AddMsgArea("RELAY", {kHub, kFar}).Options.Set(MsgAreaOption::DoNotStore);
+
+  const std::string body = "Hello B\r * Origin: Up (2:280/1)\rSEEN-BY: 280/1 100\r\x01PATH: 280/1\r";
+  a.dir.Write("in/0000000a.pkt", test::PacketHeader(kUplink, kHub) +
+                                     test::PackedMessage(kUplink, kHub, Concat("AREA:GAMES\r", body)) +
+                                     test::PackedMessage(kUplink, kHub, Concat("AREA:RELAY\r", body), "Relayed") +
+                                     std::string(test::kPacketEnd));
+  test::ProgramRun run = RunGorvan(a, {"Echo"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_THAT(a.dir.List("in"), IsEmpty());
+  EXPECT_THAT(a.dir.List("msgbase/games"), SizeIs(1));
+  const std::vector<std::string> bundles = a.dir.List("out");
+  ASSERT_THAT(bundles, SizeIs(1)) << run.Output;
+  EXPECT_THAT(a.dir.Read("flow/out/011800c8.flo"), HasSubstr(bundles[0]));
+
+  b.dir.Write("in/" + bundles[0], a.dir.Read("out/" + bundles[0]));
+  run = RunGorvan(b, {"Echo"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_THAT(b.dir.List("in"), IsEmpty()) << b.LogText();
+  const std::string stored = b.dir.Read("msgbase/games/1.MSG");
+  EXPECT_THAT(stored,
+              HasSubstr("Hello B\r * Origin: Up (2:280/1)\r\x01SEEN-BY: 280/1 100 200\r\x01PATH: 280/1 280/100\r"));
+  EXPECT_THAT(b.dir.List("msgbase/relay"), IsEmpty());
+
+  const std::vector<std::string> passed = b.dir.List("out");
+  ASSERT_THAT(passed, SizeIs(1));
+  EXPECT_THAT(b.dir.Read("flow/out/0119012c.flo"), HasSubstr(passed[0]));
+}
+
+TEST(GorvanEcho, ALocalAttachFromAPacketSendsNothingAfterScan) {
+  test::Station station(kHub);
+  station.AddNode(kUplink);
+  station.AddNode(kLink);
+  const std::string setup = station.SystemDir() + "setup.gvn";
+  station.dir.Write("in/0000000a.pkt", test::PacketHeader(kUplink, kHub) +
+                                           test::PackedMessage(kUplink, kLink, "\x01INTL 2:280/200 2:280/1\rHere\r",
+                                                               setup, 0x0010 | 0x0100 | 0x0080) +
+                                           std::string(test::kPacketEnd));
+  test::ProgramRun run = RunGorvan(station, {"Echo"});
+  ASSERT_EQ(run.ExitCode, 11) << run.Output;
+  run = RunGorvan(station, {"Scan"});
+  for (const std::string& name : station.dir.List("flow/out")) {
+    EXPECT_THAT(station.dir.Read("flow/out/" + name), Not(HasSubstr("setup.gvn"))) << run.Output;
+  }
+  EXPECT_TRUE(station.dir.Exists("system/setup.gvn"));
+}
+
+}  // namespace
+}  // namespace gorvan
