@@ -87,7 +87,23 @@ Tosser::Tosser(Config& config, Log& log, Poster& poster, bool doDupeCheck)
       log_(log),
       poster_(poster),
       doDupeCheck_(doDupeCheck),
-      products_(Path::Exact(config.SystemDir() + "FTSCPROD.GVN")) {}
+      products_(Path::Exact(config.SystemDir() + "FTSCPROD.GVN")),
+      outbound_(config.HostDirectory(config.Setup().OutboundPath)) {}
+
+const Tosser::LinkPacket& Tosser::PacketFor(const netaddress& link) {
+  if (const auto known = links_.find(link); known != links_.end()) return known->second;
+  LinkPacket packet{config_.FindNode(link).PktPassword, Concat(outbound_, HexLong(config_.AddressKey(link)), ".QQQ")};
+  return links_.emplace(link, std::move(packet)).first->second;
+}
+
+const PacketRecord& Tosser::RouteFor(const MsgAreaRec& base) {
+  const std::string key =
+      Concat(static_cast<int>(base.BaseType), ' ', base.Board.Value(), ' ', base.BasePath, ' ', base.BaseName);
+  if (const auto known = routes_.find(key); known != routes_.end()) return known->second;
+  PacketRecord route;
+  RouteToArea(route, base, config_);
+  return routes_.emplace(key, std::move(route)).first->second;
+}
 
 bool Tosser::IsSecondInbound(const std::string& directory) const {
   const std::string_view second = config_.Setup().SecondInboundPath;
@@ -296,7 +312,11 @@ bool Tosser::Store(const Message& message) {
   MessageText text;
   text.WriteMsgText(message.Stored);
   if (message.IsNetmail) return poster_.PostMessage(hdr, text, {.Origin = kTextAsItIs});
-  RouteToArea(hdr, message.Base, config_);
+  const PacketRecord& route = RouteFor(message.Base);
+  hdr.Target = route.Target;
+  hdr.AreaTag = route.AreaTag;
+  hdr.Board = route.Board;
+  hdr.EMail = route.EMail;
   const bool echo = message.Base.BaseType != MsgBaseType::Netmail;
   return poster_.PostMessage(hdr, text, {.Echo = echo, .Base = message.Base.BaseType, .Origin = kTextAsItIs});
 }
@@ -306,7 +326,6 @@ bool Tosser::ExportToLinks(Packet& packet, Message& message) {
   if (message.Base.BaseType == MsgBaseType::Null) return true;
   const GORVANcfg& setup = config_.Setup();
   const std::size_t maxLinks = setup.MaxConnected == 0 ? ExportArray::kCapacity : setup.MaxConnected;
-  const std::string outbound = config_.HostDirectory(setup.OutboundPath);
   const std::string tid = MakeTidKludge();
 
   MessageText text;
@@ -330,8 +349,9 @@ bool Tosser::ExportToLinks(Packet& packet, Message& message) {
       continue;
     }
     hdr.Dest = link.Address;
-    hdr.PktPassword = config_.FindNode(link.Address).PktPassword;
-    hdr.Target = Concat(outbound, HexLong(config_.AddressKey(link.Address)), ".QQQ");
+    const LinkPacket& target = PacketFor(link.Address);
+    hdr.PktPassword = target.Password;
+    hdr.Target = target.Target;
     if (poster_.WriteMsgToPacket(hdr, text, tid)) {
       ++counts_.Exported;
     } else {

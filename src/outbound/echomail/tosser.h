@@ -55,6 +55,11 @@ class Tosser {
  private:
   struct Packet;
   struct Message;
+  // Where the copies for a link go.
+  struct LinkPacket {
+    ShortString<8> Password;
+    std::string Target;
+  };
 
   std::optional<std::string> Refusal(const Packet& packet, const StoredNode& node) const;
   void TossMessages(Packet& packet, PktReader& reader);
@@ -65,12 +70,18 @@ class Tosser {
   bool ExportToLinks(Packet& packet, Message& message);
   void ShowResult(Packet& packet, const Message& message, TossResult result);
   const std::optional<StoredMsgArea>& FindArea(Packet& packet, const std::string& tag);
+  const LinkPacket& PacketFor(const netaddress& link);
+  // Routing a message there resolves the paths of its base.
+  const PacketRecord& RouteFor(const MsgAreaRec& base);
 
   Config& config_;
   Log& log_;
   Poster& poster_;
   bool doDupeCheck_;
   ProductNames products_;
+  std::string outbound_;
+  std::unordered_map<netaddress, LinkPacket> links_;
+  std::unordered_map<std::string, PacketRecord> routes_;
   EchoCounts counts_;
 };
 
