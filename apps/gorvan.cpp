@@ -20,6 +20,8 @@
 #include "reports/newfiles/announce.h"
 #include "reports/notify/notifier.h"
 #include "robots/areamgr/areamgr.h"
+#include "robots/freq/internet_request.h"
+#include "robots/freq/rp_command.h"
 #include "robots/maintenance/received_files.h"
 #include "robots/scan/netmail_scan.h"
 #include "shared/environment.h"
@@ -45,6 +47,7 @@ class Run {
     config.LoadNodeTable();
     config.FileAreas();
     forwarder_.LoadTicArchives();
+    internet_.SetRequestProcessor(std::bind_front(&ProcessInternetFileRequest, std::cref(fileRequests_)));
   }
 
   int CarryOutCommands() {
@@ -66,7 +69,7 @@ class Run {
     if (line_.CmdCredit) UpdateCredits(line_.CreditMask, line_.CreditAmount, config_, log_, counters_);
     if (line_.CmdNotify) SendNotifyMessages();
     if (line_.CmdAnnounce) AnnounceNewFiles(config_, poster_, log_, counters_);
-    if (line_.CmdRp) NotConnected("Rp");
+    if (line_.CmdRp) RpCommand(fileRequests_, RpWords(line_.Arguments));
     // Packing comes last, since any of the commands may have added to a package or written a packet.
     if (line_.HasStationCommand()) {
       forwarder_.PackOutboundFiles();
@@ -115,6 +118,7 @@ class Run {
   Packer packer_{config_, log_, poster_, outbound_, archives_};
   Notifier robotTemplates_{config_, poster_, log_, counters_};
   AreaMgr areaMgr_{{config_, log_, counters_, poster_, robotTemplates_, forwarder_, lists_}};
+  const FreqServices fileRequests_{config_, log_, counters_, poster_, robotTemplates_, lists_};
   int exitCode_ = 0;
 };
 

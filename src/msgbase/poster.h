@@ -85,6 +85,8 @@ class Poster {
 
   // The path of a packet that does not exist, in a directory as it is on disk. It is never given twice in a run.
   std::string MakeUniquePktName(std::string_view directory) { return packets_.MakeUniquePktName(directory); }
+  // Such a path whose packet has been made empty already, so that no other run can take the name meanwhile.
+  Result<std::string> ReservePktName(std::string_view directory) { return packets_.ReservePktName(directory); }
 
   // Of the last netmail file written or committed.
   std::uint16_t LastMsgNumber() const { return netmail_.LastMsgNumber(); }

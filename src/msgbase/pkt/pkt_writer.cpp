@@ -92,6 +92,19 @@ std::string PktWriter::MakeUniquePktName(std::string_view directory) {
   }
 }
 
+Result<std::string> PktWriter::ReservePktName(std::string_view directory) {
+  for (;;) {
+    std::string name = MakeUniquePktName(directory);
+    unusedNames_.erase(name);
+    Result<File> file = File::CreateExclusive(Path::Exact(name));
+    if (file) {
+      if (const IoResult closed = file->Close(); !closed) return closed;
+      return name;
+    }
+    if (!file.Error().IsNameTaken()) return file.Error();
+  }
+}
+
 TPktFile* PktWriter::PacketFor(const PacketRecord& hdr) {
   if (const auto found = open_.find(hdr.Target); found != open_.end()) return &found->second;
   if (open_.size() >= kMostOpenPackets) CloseAll();

@@ -24,6 +24,9 @@ class PktWriter final : public MsgWriter {
 
   // The packet of such a name is made exclusively, so that it is never one that another run has begun meanwhile.
   std::string MakeUniquePktName(std::string_view directory);
+  // A name of the same kind whose packet is made now, empty, for a name that must be handed out before anything is
+  // written to it. Posting to it begins the packet.
+  Result<std::string> ReservePktName(std::string_view directory);
 
  private:
   TPktFile* PacketFor(const PacketRecord& hdr);

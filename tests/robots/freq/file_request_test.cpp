@@ -1,0 +1,196 @@
+#include "fileecho/import/request_index.h"
+#include "freq_station.h"
+#include "shared/text/strings.h"
+
+namespace gorvan::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+TEST(RequestLine, TakesNamesWithTheirPasswordsUpToAHundred) {
+  std::vector<FreqItem> items;
+  ParseRequestLine("first.zip !secret second.zip  third*", items);
+  ASSERT_EQ(items.size(), 3U);
+  EXPECT_EQ(items[0].Name, "first.zip");
+  EXPECT_EQ(items[0].Password, "SECRET");
+  EXPECT_EQ(items[1].Password, "");
+  EXPECT_EQ(items[2].Name, "third*");
+  for (int i = 0; i < 120; ++i) ParseRequestLine(Concat("f", i), items);
+  EXPECT_EQ(items.size(), kMostRequestedNames);
+  EXPECT_EQ(items.back().Name, "f96");
+}
+
+TEST(FileRequest, SendsFromEchoesAndListsOnceEachWithTheReportPacketFirst) {
+  FreqStation station;
+  station.AddEcho("GAMES").DestDir = station.dir.MakeDir("files/Games");
+  station.File("files/Games/Chess.Zip");
+  station.File("files/Games/go.zip");
+  station.File("files/Games/readme.txt");
+  station.File("pub/Chess.Zip");
+  station.File("pub/Other.ARJ");
+  station.setup.FileRequest.PublicDirList = station.dir.Write("dirs.lst", "; offered\n" + station.dir / "pub\n");
+
+  const std::string response = station.Request(station.Session(), "*.ZIP other.arj ../files/Games/readme.txt");
+  ASSERT_TRUE(station.answered);
+  const std::vector<std::string> packets = station.dir.List("out");
+  ASSERT_EQ(packets.size(), 1U);
+  EXPECT_EQ(response, Concat("-", station.dir / "out/", packets[0], "\n+", station.dir / "files/Games/Chess.Zip\n+",
+                             station.dir / "files/Games/go.zip\n+", station.dir / "pub/Other.ARJ\n"));
+  EXPECT_THAT(station.LogText(), HasSubstr("  Not found: ../FILES/GAMES/README.TXT"));
+
+  const std::vector<std::string> reports = station.PacketTexts("out");
+  ASSERT_EQ(reports.size(), 1U);
+  EXPECT_THAT(reports[0], HasSubstr("Sent      Chess.Zip, 10 bytes"));
+  EXPECT_THAT(reports[0], HasSubstr("Sent      Other.ARJ, 10 bytes"));
+  EXPECT_THAT(reports[0], HasSubstr("Not sent  ../FILES/GAMES/README.TXT: File not found"));
+  EXPECT_EQ(station.counters.FilesRequested, 3);
+}
+
+TEST(FileRequest, GivesAConfiguredSystemItsGroupsAndTicsOnlyInAProtectedSession) {
+  FreqStation station;
+  station.AddEcho("PUBLIC").Group = 0;
+  station.AddEcho("PRIVATE").Group = 5;
+  station.File("files/public/open.zip");
+  station.File("files/private/secret.zip");
+  NodeMGRrec& node = station.AddNode(kRequester);
+  node.AuthorizedGroups = StrToByteSet("0,5");
+  node.TicWithFreq = true;
+  node.EchoPassword = "TICPW";
+  Config& config = station.Open();
+  const StoredNode found = config.FindNode(kRequester);
+
+  // What a mailer session that only claims the address gets.
+  const std::string claimed = station.Request(station.Session(), "*.zip");
+  EXPECT_THAT(claimed, HasSubstr("open.zip"));
+  EXPECT_THAT(claimed, Not(HasSubstr("secret.zip")));
+  EXPECT_THAT(station.dir.List("tic"), testing::IsEmpty());
+
+  const std::string proven = station.Request(station.Session(true, true), "*.zip", found);
+  EXPECT_THAT(proven, HasSubstr("secret.zip"));
+  const std::vector<std::string> tics = station.dir.List("tic");
+  ASSERT_EQ(tics.size(), 2U);
+  const std::string tic = station.dir.Read("tic/" + tics[0]) + station.dir.Read("tic/" + tics[1]);
+  EXPECT_THAT(tic, HasSubstr("Area PRIVATE\n"));
+  EXPECT_THAT(tic, HasSubstr("\nPw TICPW\n"));
+  EXPECT_THAT(proven, HasSubstr("-" + station.dir / "tic/" + tics[0]));
+}
+
+TEST(FileRequest, ReportsNumberSizeAndPasswordRefusalsWithoutLoggingPasswords) {
+  FreqStation station;
+  station.setup.FileRequest.ListedFileLimit = 2;
+  station.setup.FileRequest.ListedSizeLimit = 2;
+  station.AddEcho("GAMES");
+  station.File("files/games/small.zip", 100);
+  station.File("files/games/big.zip", 5000);
+  station.File("files/games/more.zip", 100);
+  station.File("files/games/extra.zip", 100);
+  station.File("locked/key.zip");
+  station.setup.FileRequest.PublicDirList = station.dir.Write("dirs.lst", station.dir / "locked /Sesame\n");
+
+  station.Request(station.Session(), "small.zip big.zip more.zip extra.zip");
+  const std::string report = station.PacketTexts("out").at(0);
+  EXPECT_THAT(report, HasSubstr("Sent      small.zip"));
+  EXPECT_THAT(report, HasSubstr("Not sent  BIG.ZIP: File exceeds size limit"));
+  EXPECT_THAT(report, HasSubstr("Not sent  EXTRA.ZIP: File exceeds number of files limit"));
+  const std::string log = station.LogText();
+  EXPECT_THAT(log, HasSubstr("  Size limit: " + station.dir / "files/games/big.zip"));
+  EXPECT_THAT(log, HasSubstr("  Number limit: EXTRA.ZIP"));
+
+  station.setup.FileRequest.ListedFileLimit = 0;
+  station.Request(station.Session(), "key.zip !wrong");
+  EXPECT_THAT(station.LogText(), HasSubstr("  Perr: " + station.dir / "locked/key.zip expected '***' received '***'"));
+  EXPECT_THAT(station.LogText(), Not(HasSubstr("SESAME")));
+  EXPECT_THAT(station.LogText(), Not(HasSubstr("WRONG")));
+  EXPECT_THAT(station.PacketTexts("out"), testing::Contains(HasSubstr("Not sent  KEY.ZIP: Password error")));
+  EXPECT_THAT(station.Request(station.Session(), "key.zip !sesame"), HasSubstr("locked/key.zip"));
+}
+
+TEST(FileRequest, TakesTheIndexButOnlyFilesThatAreOnDisk) {
+  FreqStation station;
+  station.AddEcho("NEWS");
+  station.File("files/news/Today.TXT", 300);
+  station.dir.SetTime("files/news/Today.TXT", 1600000000);
+  const std::string directory = station.dir / "files/news/";
+  station.dir.Write("system/REQUEST.IDX", Concat("\x05", directory, " NEWS 0\n\x06TODAY.TXT\n\x06GONE.TXT 5 5\n",
+                                                 "\x0c", station.dir / "files/", " 2\n\x06today.txt\n"));
+
+  const std::string response = station.Request(station.Session(), "*.txt");
+  EXPECT_THAT(response, HasSubstr("+" + directory + "Today.TXT\n"));
+  EXPECT_THAT(response, Not(HasSubstr("GONE")));
+  EXPECT_THAT(station.PacketTexts("out").at(0), HasSubstr("Today.TXT, 300 bytes"));
+}
+
+TEST(FileRequest, AliasesStandForPathsAndKeepTheirPassword) {
+  FreqStation station;
+  station.File("one/nodelist.123");
+  // The second path of PARTS finds the file; the password at the end holds for both.
+  station.setup.AliasFile = station.dir.Write(
+      "alias.txt", Concat("NODES ", station.dir / "one/nodelist.*\n", "PARTS ", station.dir / "one/none.zip ",
+                          station.dir / "one//nodelist.123 /Key ; both\n"));
+
+  EXPECT_THAT(station.Request(station.Session(), "nodes parts"), HasSubstr("one/nodelist.123"));
+  EXPECT_THAT(station.LogText(), HasSubstr("  Perr: "));
+  const std::string response = station.Request(station.Session(), "PARTS !key");
+  EXPECT_THAT(response, HasSubstr("+" + station.dir / "one/nodelist.123\n"));
+  EXPECT_TRUE(station.items.at(0).Name.empty());
+  EXPECT_TRUE(station.items.at(0).Found);
+}
+
+TEST(FileRequest, ServicesGetTheirArgumentsWhole) {
+  FreqStation station;
+  const std::string arguments = station.dir / "arguments";
+  const std::string script =
+      station.dir.WriteScript("service.sh", Concat("for a in \"$@\"; do echo \"[$a]\" >>", arguments, "; done\n"));
+  MagicFileMgrRec& magic = station.AddMagic(MagicKind::RequestService, "");
+  magic.Area = "RUN";
+  magic.Command = Concat(script, " '@ and' \"%s\" %A @ @");
+  magic.Directory = station.dir.MakeDir("results");
+  station.File("results/answer.txt");
+
+  const std::string response = station.Request(station.Session(), "run \"x\" a@%S");
+  EXPECT_EQ(station.dir.Read("arguments"), "[\"x\" and]\n[Ann_Other]\n[2:280/300]\n[a@%S]\n[@]\n");
+  EXPECT_THAT(response, HasSubstr("-" + station.dir / "results/answer.txt\n"));
+  EXPECT_EQ(station.counters.ServiceRequests, 1);
+
+  station.dir.Remove("arguments");
+  station.Request(station.Session(), "run -rf");
+  EXPECT_FALSE(station.dir.Exists("arguments"));
+  EXPECT_THAT(station.LogText(), HasSubstr("  Warn: Unsafe parameter, service not run: RUN"));
+}
+
+TEST(FileRequest, WritesEachResponseStyle) {
+  struct Case {
+    ResponseStyleType Style;
+    std::string_view Kept, Deleted;
+  };
+  for (const Case& c :
+       {Case{ResponseStyleType::PlusMinus, "+", "-"}, Case{ResponseStyleType::PlainCaret, "", "^"},
+        Case{ResponseStyleType::PlainMinus, "", "-"}, Case{ResponseStyleType::PlusMinusSlashes, "+", "-"}}) {
+    FreqStation station;
+    station.setup.FileRequest.ResponseStyle = c.Style;
+    station.AddEcho("GAMES");
+    station.File("files/games/a.zip");
+    const std::string response = station.Request(station.Session(), "a.zip");
+    EXPECT_EQ(response, Concat(c.Deleted, station.dir / "out/", station.dir.List("out").at(0), '\n', c.Kept,
+                               station.dir / "files/games/a.zip\n"));
+  }
+}
+
+TEST(FileRequest, LeavesNoEmptyReportPacketAndSaysWhichListFailed) {
+  FreqStation station;
+  station.setup.FileRequest.ReportTemplate = "";
+  station.Request(station.Session(), "nothing.zip");
+  EXPECT_THAT(station.dir.List("out"), testing::IsEmpty());
+  EXPECT_TRUE(station.answered);
+
+  FreqSessionRec session = station.Session();
+  session.ResponseList = station.dir.Write("blocker", "") + "/response.lst";
+  station.Request(session, "nothing.zip");
+  EXPECT_FALSE(station.answered);
+  EXPECT_THAT(station.LogText(), HasSubstr("Unable to create response file: " + session.ResponseList + ", IO error "));
+}
+
+}  // namespace
+}  // namespace gorvan::test
