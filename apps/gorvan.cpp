@@ -20,6 +20,7 @@
 #include "reports/newfiles/announce.h"
 #include "reports/notify/notifier.h"
 #include "robots/areamgr/areamgr.h"
+#include "robots/filefind/filefind.h"
 #include "robots/freq/internet_request.h"
 #include "robots/freq/rp_command.h"
 #include "robots/maintenance/received_files.h"
@@ -55,9 +56,13 @@ class Run {
     // Internet mail and echomail come in first, so that the netmail among them reaches the robots.
     if (handlesMail) ExchangeInternetMail();
     if (line_.CmdEcho) arcMail_.TossEchomail();
-    if (line_.CmdFileFind) NotConnected("FileFind");
+    if (line_.CmdFileFind) {
+      fileFind_.emplace(FileFindServices{config_, log_, counters_, poster_, lists_});
+      fileFind_->ScanMessageBases();
+    }
     // The netmail scan precedes File: it empties the list of pending files and loads the pre-releases.
     if (handlesMail) ScanNetmail();
+    if (fileFind_) AnswerFileFind();
     if (line_.CmdFile) {
       ProcessTics({config_, log_, counters_, line_, poster_, lists_, forwarder_});
       MoveOrphanedInboundFiles(config_, log_);
@@ -89,8 +94,20 @@ class Run {
 
   void ScanNetmail() {
     const ScanReceivers receivers{.ProcessAreaMgrMessage = std::bind_front(&AreaMgr::ProcessAreaMgrMessage, &areaMgr_),
+                                  .ScanPacketForFileFind = PacketScanOfFileFind(),
                                   .SendFileToNode = std::bind_front(&InternetMail::SendFileToNode, &internet_)};
     gorvan::ScanNetmail(config_, log_, counters_, poster_, outbound_, line_, receivers);
+  }
+
+  // Empty unless FileFind takes requests from packets in this run: then nothing else may touch them.
+  Outbound::PacketScan PacketScanOfFileFind() {
+    if (!fileFind_ || !fileFind_->ScansPackets()) return {};
+    return std::bind_front(&FileFind::ScanPacket, &*fileFind_);
+  }
+
+  void AnswerFileFind() {
+    if (const Outbound::PacketScan scan = PacketScanOfFileFind()) outbound_.ScanOwnFlowFiles(scan);
+    fileFind_->ProcessRequests();
   }
 
   void SendNotifyMessages() {
@@ -119,6 +136,7 @@ class Run {
   Notifier robotTemplates_{config_, poster_, log_, counters_};
   AreaMgr areaMgr_{{config_, log_, counters_, poster_, robotTemplates_, forwarder_, lists_}};
   const FreqServices fileRequests_{config_, log_, counters_, poster_, robotTemplates_, lists_};
+  std::optional<FileFind> fileFind_;
   int exitCode_ = 0;
 };
 

@@ -1,0 +1,37 @@
+#include "robots/filefind/filefind.h"
+
+#include "config/config.h"
+#include "filebase/files_bbs.h"
+#include "robots/filefind/base_scan.h"
+#include "robots/filefind/packet_scan.h"
+#include "robots/filefind/replies.h"
+
+namespace gorvan {
+
+FileFind::FileFind(const FileFindServices& services)
+    : services_(services),
+      areas_(services.Station.SystemDir()),
+      intake_(services.Station.Setup(), areas_, services.Counters, NowDateTime(services.Logger.GetClock())),
+      archives_(services.Station, services.Logger) {
+  RegisterFileListHandler(registry_, services.Lists);
+}
+
+void FileFind::ScanMessageBases() {
+  ScanMessageBasesForFileFind(intake_, services_.Station, services_.Logger);
+  const MailerModeType mode = services_.Station.Setup().MailerMode;
+  const bool flowFiles = mode == MailerModeType::BinkleyMode || mode == MailerModeType::PortalOfPower ||
+                         mode == MailerModeType::McMailMode;
+  scansPackets_ = (areas_.AnyOfType(MsgBaseType::Pkt) || flowFiles) && !intake_.IsFull();
+}
+
+bool FileFind::ScanPacket(const Path& file) {
+  return scansPackets_ && ScanPacketForFileFind(file, intake_, archives_, services_.Logger);
+}
+
+void FileFind::ProcessRequests() {
+  ProcessFileFindRequests(
+      intake_.Requests(), areas_,
+      {services_.Station, services_.Logger, services_.Counters, services_.Posting, services_.Lists, registry_});
+}
+
+}  // namespace gorvan
