@@ -50,14 +50,7 @@ class FileFindStation : public BbsStation {
 
   // Stage by stage, as the processing program runs them.
   void RunFileFind(const std::function<void(FileFind&)>& betweenScans = {}) {
-    if (!begun_) {
-      TAreasFile file;
-      ASSERT_TRUE(file.CreateNew(SystemDir()));
-      for (const AreaMGRRec& area : fileFindAreas) ASSERT_TRUE(file.Add(area));
-      file.Close();
-      Begin();
-      begun_ = true;
-    }
+    Prepare();
     Config& config = Reopen();
     Poster poster(config, log, counters);
     RegisterMessageBases(poster, config, log);
@@ -67,6 +60,17 @@ class FileFindStation : public BbsStation {
     if (betweenScans) betweenScans(fileFind);
     queued = fileFind.QueuedRequests();
     fileFind.ProcessRequests();
+  }
+
+  // Writes the areas and the file-area list, once.
+  void Prepare() {
+    if (begun_) return;
+    TAreasFile file;
+    ASSERT_TRUE(file.CreateNew(SystemDir()));
+    for (const AreaMGRRec& area : fileFindAreas) ASSERT_TRUE(file.Add(area));
+    file.Close();
+    Begin();
+    begun_ = true;
   }
 
   std::vector<AreaMGRRec> fileFindAreas;
