@@ -51,7 +51,7 @@ class Run {
     internet_.SetRequestProcessor(std::bind_front(&ProcessInternetFileRequest, std::cref(fileRequests_)));
   }
 
-  int CarryOutCommands() {
+  void CarryOutCommands() {
     const bool handlesMail = line_.CmdFile || line_.CmdMgr || line_.CmdScan || line_.CmdEcho;
     // Internet mail and echomail come in first, so that the netmail among them reaches the robots.
     if (handlesMail) ExchangeInternetMail();
@@ -80,7 +80,6 @@ class Run {
       forwarder_.PackOutboundFiles();
       packer_.PackOutbound();
     }
-    return exitCode_;
   }
 
  private:
@@ -115,11 +114,6 @@ class Run {
     Notifier(config_, poster_, log_, counters_, options).SendNotifyMessages();
   }
 
-  void NotConnected(std::string_view command) {
-    log_.WriteLog(0, LogSet::Main, '!', Concat("The ", command, " command is not available yet"));
-    exitCode_ = kFatalExitCode;
-  }
-
   const CommandLine& line_;
   Config& config_;
   Log& log_;
@@ -137,7 +131,6 @@ class Run {
   AreaMgr areaMgr_{{config_, log_, counters_, poster_, robotTemplates_, forwarder_, lists_}};
   const FreqServices fileRequests_{config_, log_, counters_, poster_, robotTemplates_, lists_};
   std::optional<FileFind> fileFind_;
-  int exitCode_ = 0;
 };
 
 int Process(const std::vector<std::string>& arguments, Console& console, Log& log, RunCounters& counters) {
@@ -158,10 +151,11 @@ int Process(const std::vector<std::string>& arguments, Console& console, Log& lo
   CheckDirectories(config, log);
   busy.emplace(OccupyStation(config, log, line->CmdRp ? kRpPatienceSeconds : 0));
 
-  const int exitCode = Run(*line, config, log, counters).CarryOutCommands();
+  Run(*line, config, log, counters).CarryOutCommands();
   LogRunStatistics(counters, timer.Elapsed(), log);
   CreateRunFlagFiles(counters, config);
-  return exitCode;
+  // The exit procedure turns what the counters say into the code.
+  return 0;
 }
 
 }  // namespace
