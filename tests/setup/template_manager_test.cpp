@@ -111,6 +111,7 @@ TEST_F(Templates, APreviewThatFailsSaysWhyAndHoldsNoTable) {
 
   station.Open().LoadNodeTable();
   EXPECT_THAT(Preview("x\n", TemplateKind::Banner), HasSubstr("you must define at least one node"));
+  EXPECT_THAT(Preview("x\n", TemplateKind::Report), HasSubstr("you must define at least one node"));
   station.Open().OpenFileAreaTable();
   EXPECT_THAT(Preview("x\n", TemplateKind::Banner), HasSubstr("in the Fileecho manager"));
   station.Close();

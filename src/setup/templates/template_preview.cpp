@@ -46,6 +46,11 @@ Preview Generate(SetupSession& session, std::string_view name, TemplateKind kind
   Config& config = session.Configuration;
   if (!Succeeds([&] { return config.FileAreaCount() > 0; })) return NothingDefined("fileecho", "Fileecho manager");
   if (!Succeeds([&] { return config.NodeCount() > 0; })) return NothingDefined("node", "Node manager");
+  if (kind == TemplateKind::Report && !(PrepareFileAreaList(session) && config.FileAreas().AreaCount() > 0)) {
+    return {.Error =
+                "There are no file areas defined//In order to view this template, you must/"
+                "run TALIK to compile your BBS file areas"};
+  }
 
   TemplateEngine engine(config, session.Logger.GetClock());
   const GORVANcfg& setup = session.Setup();
@@ -81,13 +86,6 @@ IoResult ShowText(DialogKit& kit, std::string_view text, const Path& path) {
 
 void PreviewTemplate(SetupSession& session, std::string_view name, TemplateKind kind) {
   DialogKit& kit = session.Kit;
-  if (kind == TemplateKind::Report &&
-      !(PrepareFileAreaList(session) && session.Configuration.FileAreas().AreaCount() > 0)) {
-    return ErrorBox(kit,
-                    "There are no file areas defined//In order to view this template, you must/"
-                    "run TALIK to compile your BBS file areas");
-  }
-
   const Preview preview = Generate(session, name, kind);
   session.Configuration.CloseTables();
   if (!preview.Error.empty()) return ErrorBox(kit, preview.Error);
