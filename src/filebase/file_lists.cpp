@@ -8,9 +8,16 @@
 namespace gorvan {
 
 FileLists::FileLists(Config& config, Log& log)
-    : config_(config), log_(log), areas_(std::make_unique<AreaFinder>(config)), cache_(std::make_unique<ListCache>()) {}
+    : config_(config),
+      log_(log),
+      areas_(std::make_unique<AreaFinder>(config)),
+      cache_(std::make_unique<ListCache>(log)) {}
 
 FileLists::~FileLists() = default;
+
+void FileLists::BeginBatch() { cache_->BeginGathering(); }
+
+void FileLists::EndBatch() { cache_->EndGathering(); }
 
 FileDescription FileLists::GetFileDescription(std::string_view areaDir, std::string_view fileName,
                                               DescriptionLookup lookup) {

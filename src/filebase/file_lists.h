@@ -35,6 +35,13 @@ class FileLists {
   FileLists(Config& config, Log& log);
   ~FileLists();
 
+  // From here to EndBatch, the changes to each text list are made in memory and written together: once at EndBatch, or
+  // sooner when the list is read. Changes that another program makes to a list meanwhile are kept. Between the two, a
+  // list's file lags behind what was added to it, so a caller ends the batch before it lets go of what it listed.
+  void BeginBatch();
+  // Writes the lists. Failures are logged.
+  void EndBatch();
+
   // The name is no mask, but its case does not matter.
   FileDescription GetFileDescription(std::string_view areaDir, std::string_view fileName, DescriptionLookup lookup);
 

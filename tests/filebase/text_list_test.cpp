@@ -162,6 +162,44 @@ TEST(TextList, AppendsWithoutRewritingAndNoticesOtherWriters) {
   EXPECT_THAT(bbs.Names(), ElementsAre("D.ZIP", "C.ZIP"));
 }
 
+// Within one second and at the same size, so that only the contents can tell.
+TEST(TextList, ABatchWritesEachListOnceAndKeepsWhatAnotherProgramWroteMeanwhile) {
+  Bbs bbs;
+  bbs.dir.Write(kList, "B.ZIP        b\r\nD.ZIP        d\r\n");
+  FileLists& lists = bbs.Lists();
+  {
+    const Faults renames({.On = Call::Rename, .Nth = 0, .PathHolds = "FILES."});
+    lists.BeginBatch();
+    EXPECT_TRUE(bbs.Add(Entry("C.ZIP", "c"), {}, "????????.???"));
+    EXPECT_TRUE(bbs.Add(Entry("A.ZIP", "a"), {}, "????????.???"));
+    bbs.dir.Write(kList, "B.ZIP        B\r\nD.ZIP        D\r\n");
+    EXPECT_TRUE(bbs.Add(Entry("E.ZIP", "e"), {}, "????????.???"));
+    lists.EndBatch();
+    EXPECT_EQ(renames.Count(), 1);
+  }
+  EXPECT_EQ(bbs.dir.Read(kList),
+            "A.ZIP        a\r\nB.ZIP        B\r\nC.ZIP        c\r\nD.ZIP        D\r\nE.ZIP        e\r\n");
+
+  // A list that is read within the batch is written first, and then read with its new entries.
+  lists.BeginBatch();
+  EXPECT_TRUE(bbs.Add(Entry("B.ZIP", "new"), {}, "????????.???"));
+  bbs.dir.Write(kList, bbs.dir.Read(kList) + "F.ZIP        theirs\r\n");
+  EXPECT_EQ(bbs.Describe("B.ZIP"), "new");
+  EXPECT_THAT(bbs.Names(), ElementsAre("A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP", "F.ZIP"));
+  lists.EndBatch();
+
+  // A failed write at the end is logged, and leaves the list as it was.
+  lists.BeginBatch();
+  EXPECT_TRUE(bbs.Add(Entry("AA.ZIP", "aa"), {}, "????????.???"));
+  const std::string before = bbs.dir.Read(kList);
+  {
+    const Faults faults({.On = Call::Write, .PathHolds = "FILES."});
+    lists.EndBatch();
+  }
+  EXPECT_EQ(bbs.dir.Read(kList), before);
+  EXPECT_THAT(bbs.shown, HasSubstr("Error: unable to rename FILES.$$0 to " + bbs.dir / kList + " IO="));
+}
+
 TEST(TextList, AFailedWriteLeavesTheOldList) {
   for (const char* name : {"A.ZIP", "Z.ZIP"}) {
     Bbs bbs;

@@ -2,16 +2,27 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "filebase/fdb_handler.h"
 #include "filebase/text/list_text.h"
 #include "shared/files/io_result.h"
 #include "shared/files/path.h"
 
 namespace gorvan {
 
-// The text lists that a run has read or written, as far as they fit into a few megabytes.
+class Log;
+
+// The text lists that a run has read or written, as far as they fit into a few megabytes, and the one way to change
+// them.
+//
+// While gathering, a list that has been read is changed in memory only, and written once, when the gathering ends or
+// the list is read again. The file is then read first: where another program has changed it in the meantime, the
+// changes are made again to its text as it is now, so that no line of the other program's is lost.
 class ListCache {
  public:
   struct Known {
@@ -20,26 +31,58 @@ class ListCache {
     bool Verbatim = false;
   };
 
-  // The list as remembered, when its file has kept its size and time; else no list. Does not read the file.
-  Known Recall(const Path& path, const ListLayout& layout) const;
-  // Reads the file, but parses it only when it is not as remembered.
+  // Failed writes are logged there.
+  explicit ListCache(Log& log) : log_(log) {}
+  ListCache(const ListCache&) = delete;
+  ListCache& operator=(const ListCache&) = delete;
+
+  // Reads the file, but parses it only when it is not as remembered. Changes held back for it are written first.
   Result<Known> Read(const Path& path, const ListLayout& layout);
 
-  // The file has just been given this list's text.
-  void Remember(const Path& path, std::shared_ptr<ListText> list);
-  void Forget(const Path& path);
+  // Drops the entries of the change and adds its lines, which are the new entry's. Only an append goes by what is
+  // remembered; a list that is rewritten is read first. After a failure, which is logged, the file is as it was.
+  [[nodiscard]] bool Change(const Path& path, const ListLayout& layout, const ListChange& change,
+                            std::string_view newLines);
+
+  void BeginGathering() { gathering_ = true; }
+  // Writes every list that has changes held back. Failures are logged.
+  void EndGathering();
 
  private:
+  struct HeldChange {
+    ListChange Change;
+    std::string Lines;
+  };
+  // Changes that are in the list in memory but not yet in its file.
+  struct Held {
+    // The file's contents before the first of them.
+    std::string Stored;
+    std::vector<HeldChange> Changes;
+    bool OnlyAppended = true;
+  };
   struct Entry {
     std::shared_ptr<ListText> List;
     FileTime Time = 0;
     std::size_t Weight = 0;
+    std::optional<Held> Pending;
   };
 
   const Entry* Find(const Path& path, const ListLayout& layout) const;
+  // The list as remembered, when its file has kept its size and time; else no list. Does not read the file.
+  Known Recall(const Path& path, const ListLayout& layout) const;
+  // Writes what is held back for the file, if anything.
+  bool Settle(const Path& path);
+  IoResult Write(const Path& path, const ListText& list, std::size_t appendedFrom) const;
+  bool Written(const Path& path, std::shared_ptr<ListText> list, IoResult written);
 
+  // The file has just been given this list's text, or will be given it with the changes that are held back.
+  void Remember(const Path& path, std::shared_ptr<ListText> list, std::optional<Held> pending = std::nullopt);
+  void Forget(const Path& path);
+
+  Log& log_;
   std::unordered_map<std::string, Entry> entries_;
   std::size_t weight_ = 0;
+  bool gathering_ = false;
 };
 
 }  // namespace gorvan

@@ -1,6 +1,5 @@
 #include "filebase/text/text_list.h"
 
-#include "shared/files/replacement.h"
 #include "shared/text/concat.h"
 #include "shared/text/strings.h"
 
@@ -49,11 +48,7 @@ class TextList final : public AreaList {
       Complain("Error: ", change.NewEntry->Name, " would pass for another file's entry in ", path_.Text());
       return false;
     }
-    if (const IoResult stored = Store(change, lines); !stored) {
-      cache_.Forget(path_);
-      Complain("Error: unable to rename FILES.$$0 to ", path_.Text(), " IO=", stored.Code());
-      return false;
-    }
+    if (!cache_.Change(path_, layout_, change, lines)) return false;
     if (indexed_ && change.NewEntry) AddToProBoardIndex(change.NewEntry->Name);
     return true;
   }
@@ -61,32 +56,6 @@ class TextList final : public AreaList {
  private:
   std::string_view DownloadPath() const {
     return context_.Area.Path.empty() ? std::string_view(context_.AreaDir) : context_.Area.Path.View();
-  }
-
-  // Only an append goes by what is remembered. A list that is rewritten is read first, so that no line of another
-  // program's is lost.
-  IoResult Store(const ListChange& change, std::string_view newLines) {
-    ListCache::Known known = cache_.Recall(path_, layout_);
-    ListText::Edit edit;
-    if (known.List) edit = known.List->Plan(change);
-    if (!known.List || !known.List->OnlyAppends(edit)) {
-      const auto read = cache_.Read(path_, layout_);
-      if (!read) return read.Error();
-      if (read->List != known.List) edit = read->List->Plan(change);
-      known = *read;
-    }
-    const bool appends = known.Verbatim && known.List->OnlyAppends(edit);
-    known.List->Apply(edit, newLines);
-    const IoResult written = appends ? AppendToFile(path_, newLines) : Rewrite(known.List->Text());
-    if (written) cache_.Remember(path_, known.List);
-    return written;
-  }
-
-  IoResult Rewrite(std::string_view text) const {
-    auto replacement = Replacement::Begin(path_, Durability::Cached, ".$$0");
-    if (!replacement) return replacement.Error();
-    replacement->Out().Write(text);
-    return replacement->Commit();
   }
 
   void AddToProBoardIndex(std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "filebase/file_lists.h"
 #include "fileecho/forward/forwarder.h"
 #include "shared/files/file_operations.h"
 
@@ -14,7 +15,12 @@ constexpr std::int64_t kMostSeconds = 1;
 
 }  // namespace
 
-TicBatch::TicBatch(TicContext& context) : context_(context), age_(context.Time()) { context_.Links.BeginBatch(); }
+TicBatch::TicBatch(TicContext& context) : context_(context), age_(context.Time()) { Begin(); }
+
+void TicBatch::Begin() {
+  context_.Lists.BeginBatch();
+  context_.Links.BeginBatch();
+}
 
 void TicBatch::Add(const Path& ticFile, const TICrec& tic, std::optional<Path> spent) {
   handled_.push_back({ticFile, tic.File, std::move(spent), context_.Dupes.KeyOf(tic)});
@@ -22,11 +28,13 @@ void TicBatch::Add(const Path& ticFile, const TICrec& tic, std::optional<Path> s
   if (handled_.size() < kMostFiles && age_.Elapsed() < kMostSeconds) return;
   Finish();
   age_.Start();
-  context_.Links.BeginBatch();
+  Begin();
 }
 
-// The dupe is recorded last, or a TIC that is still there would be refused.
+// The lists are written before a TIC goes, so that a run killed before then lists the files again. The dupe is recorded
+// last, or a TIC that is still there would be refused.
 void TicBatch::Finish() {
+  context_.Lists.EndBatch();
   const bool sent = context_.Links.EndBatch();
   for (const Handled& each : std::exchange(handled_, {})) {
     if (!sent) {

@@ -22,6 +22,8 @@ class TicBatch {
   void Finish();
 
  private:
+  void Begin();
+
   struct Handled {
     Path TicFile;
     std::string FileName;
