@@ -99,6 +99,7 @@ class TicValidator {
     const TicDirectories& dirs = context_.Dirs;
     if ((tic_.Hatch && ticDir_ == dirs.AuxSearch1) || ticDir_ == dirs.AuxSearch2) tic_.Pth = ticDir_;
     const std::optional<DirEntry> file = IsEchoFileName(tic_.File) ? FindTicFile() : std::nullopt;
+    if (swapFailed_) return End(TicResult::Incomplete);
     if (!file) return RefuseAsBad(Concat("File missing: '", tic_.Pth, tic_.File, "'"));
     arrival_.Found = *file;
     tic_.File = file->Name;
@@ -135,8 +136,38 @@ class TicValidator {
       if (!variant) break;
       latest = std::move(variant);
     }
-    if (!latest || CrcTextOf(file) == tic_.Crc || !SwapFileNames(file.Location, latest->Location)) return file;
+    if (!latest || CrcTextOf(file) == tic_.Crc || IsSameFile(file.Location, latest->Location)) return file;
+    if (!SwapWithVariant(file.Location, latest->Location)) {
+      swapFailed_ = true;
+      return std::nullopt;
+    }
     return FindEntry(file.Location);
+  }
+
+  // The announced file keeps a name that a later run finds it by, whenever this stops: the real name is replaced in one
+  // step, and the older file has a second name before it loses that one. False when nothing has changed.
+  bool SwapWithVariant(const Path& real, const Path& variant) const {
+    std::optional<Path> parked;
+    for (int number = 0; !parked; ++number) {
+      const Path name = Path::Exact(real.Directory(), Concat("EXC$$$", number == 0 ? "" : Concat('.', number), ".TMP"));
+      const IoResult linked = LinkOrCopyFileTo(real, name, IfTaken::Fail);
+      if (linked) {
+        parked = name;
+      } else if (!linked.IsNameTaken()) {
+        context_.Say('?', Concat("Msg  Unable to give ", variant.Name(), " the name ", real.Name(), ", trying later"));
+        return false;
+      }
+    }
+    if (!RenameReplacing(variant, real)) {
+      DiscardFile(*parked);
+      context_.Say('?', Concat("Msg  Unable to give ", variant.Name(), " the name ", real.Name(), ", trying later"));
+      return false;
+    }
+    if (!RenameFileIO(*parked, variant)) {
+      context_.Say('?', Concat("Msg  Unable to rename '", parked->Name(), "' to ", variant.Name()));
+      context_.Files.Forget();
+    }
+    return true;
   }
 
   std::string CrcTextOf(const DirEntry& file) const { return HexLong(FileCrc32(file.Location, context_.Time())); }
@@ -207,6 +238,8 @@ class TicValidator {
   const std::string& ticDir_;
   const bool released_;
   bool mayAutoAdd_ = false;
+  // The file could not take its announced name now.
+  bool swapFailed_ = false;
   Verdict verdict_;
 };
 

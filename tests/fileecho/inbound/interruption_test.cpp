@@ -38,6 +38,12 @@ const Scene kScenes[] = {
        hub.echo.Options2.Set(EchoOption2::PackNonArchives);
        hub.Deliver("A.TXT");
      }},
+    {"AsTheLatestVariant",
+     [](TicStation& hub) {
+       hub.dir.Write("in/A.ZIP", "older");
+       hub.Deliver("A.ZI1");
+       hub.dir.Write("in/1.TIC", TicFromUplink("GAMES", "A.ZIP", "data"));
+     }},
     {"InATicArchive",
      [](TicStation& hub) {
        hub.dir.Write("in/A.ZIC", hub.Zip({{"A.TXT", "data"}, {"A.TIC", TicFromUplink("GAMES", "A.TXT", "data")}}));
