@@ -44,6 +44,17 @@ const Scene kScenes[] = {
        hub.Deliver("A.ZI1");
        hub.dir.Write("in/1.TIC", TicFromUplink("GAMES", "A.ZIP", "data"));
      }},
+    {"FromTheQueue",
+     [](TicStation& hub) {
+       hub.echo.Options.Set(EchoOption::ForwardFromQueue);
+       hub.Deliver("A.TXT");
+     }},
+    {"ReplacingAnother",
+     [](TicStation& hub) {
+       hub.echo.Options.Set(EchoOption::HonourReplaces);
+       hub.dir.Write("files/games/A.OLD", "old");
+       hub.Deliver("A.TXT", "data", "Replaces A.OLD\n");
+     }},
     {"InATicArchive",
      [](TicStation& hub) {
        hub.dir.Write("in/A.ZIC", hub.Zip({{"A.TXT", "data"}, {"A.TIC", TicFromUplink("GAMES", "A.TXT", "data")}}));
