@@ -11,15 +11,17 @@ namespace gorvan {
 namespace {
 
 struct SetupRecord : test::ScreenFixture {
-  std::optional<GORVANcfg> Load(std::string_view keys) {
+  std::optional<GORVANcfg> Load(std::string_view keys, const LoadSetupOptions& options = {}) {
     ui.Type(keys);
-    return LoadSetup(ui.kit, dir.Root());
+    return LoadSetup(ui.kit, dir.Root(), options);
   }
 
   test::TempDir dir;
 };
 
 TEST_F(SetupRecord, IsCreatedOnlyWhenWanted) {
+  EXPECT_FALSE(Load("", {.MayCreate = false}));
+  EXPECT_FALSE(ui.Showed("File not found"));
   EXPECT_FALSE(Load("n"));
   EXPECT_TRUE(dir.List().empty());
 
@@ -47,6 +49,11 @@ TEST_F(SetupRecord, IsStampedSilentlyAndUpgradedAloud) {
   EXPECT_EQ(dir.Read("SETUP.GVN")[9443], 8);
 
   setup.Version = 17;
+  dir.Write("SETUP.GVN", BytesOf(setup));
+  EXPECT_TRUE(Load("", {.AnnounceUpgrade = false}));
+  EXPECT_FALSE(ui.Showed("updated to new version level"));
+  EXPECT_EQ(dir.Read("SETUP.GVN")[0], 18);
+
   dir.Write("SETUP.GVN", BytesOf(setup));
   {
     const auto unwritable = test::Faults::Unwritable(dir.Root());

@@ -44,6 +44,11 @@ TEST(SortKeys, EachKindHasItsOwnOrder) {
   EXPECT_EQ(CompareIndexKeys("\1Ax6", "\1Ay5", two), 1);
   EXPECT_EQ(CompareIndexKeys("\1Ax6", "\1By5", two, 2), 1);
   EXPECT_EQ(CompareIndexKeys("\1Bx6", "\1Ay5", two, 3), -1);
+
+  // A word at an odd key position is compared by the words of the key, not by its own value.
+  const IndexArray odd{{{SortType::Int, 0, 1}, "", 0}, {{SortType::Wrd, 1, 2}, "", 1}, {{SortType::Int, 3, 1}, "", 3}};
+  EXPECT_EQ(CompareIndexKeys("\0\0\1\0"s, "\0\xFF\0\0"s, odd), -1);
+  EXPECT_EQ(CompareIndexKeys("\0\5\1\7"s, "\0\5\2\3"s, odd, 2), 1);
 }
 
 TEST(SortKeys, ValuesBecomeTextWithinTheirBytes) {

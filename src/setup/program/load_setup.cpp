@@ -37,14 +37,15 @@ std::optional<GORVANcfg> OfferToCreate(DialogKit& kit, std::string_view systemDi
   return setup;
 }
 
-GORVANcfg BringUpToDate(DialogKit& kit, std::string_view systemDir, TSetupFile& file) {
+GORVANcfg BringUpToDate(DialogKit& kit, std::string_view systemDir, TSetupFile& file, bool announceUpgrade) {
   const GORVANcfg stored = file.Setup;
   const bool isOlder = file.NeedsUpgrade();
   isOlder ? file.Upgrade() : StampAsCurrent(file.Setup);
   if (BytesOf(file.Setup) == BytesOf(stored)) return stored;
 
   ApplyColourScheme(kit, file.Setup.ScreenColours);
-  if (Store(kit, systemDir, file.Setup) && isOlder) ShowMessageBox(kit, "setup.gvn file updated to new version level");
+  if (Store(kit, systemDir, file.Setup) && isOlder && announceUpgrade)
+    ShowMessageBox(kit, "setup.gvn file updated to new version level");
   return file.Setup;
 }
 
@@ -65,13 +66,13 @@ void ReportUnusable(DialogKit& kit, std::string_view systemDir, TSetupLoadResult
 
 }  // namespace
 
-std::optional<GORVANcfg> LoadSetup(DialogKit& kit, std::string_view systemDir) {
+std::optional<GORVANcfg> LoadSetup(DialogKit& kit, std::string_view systemDir, const LoadSetupOptions& options) {
   TSetupFile file;
   std::optional<GORVANcfg> setup;
   if (const TSetupLoadResult result = file.Load(SetupFileIn(systemDir)); result == TSetupLoadResult::slOK) {
-    setup = BringUpToDate(kit, systemDir, file);
+    setup = BringUpToDate(kit, systemDir, file, options.AnnounceUpgrade);
   } else if (result == TSetupLoadResult::slFileNotFound) {
-    setup = OfferToCreate(kit, systemDir);
+    if (options.MayCreate) setup = OfferToCreate(kit, systemDir);
   } else {
     ReportUnusable(kit, systemDir, result);
   }

@@ -11,6 +11,7 @@ namespace {
 constexpr std::string_view kTitle = "View";
 constexpr std::string_view kColumnGap = "  ";
 constexpr std::size_t kLinesPerProgressStep = 100;
+constexpr std::size_t kLongestLine = 80;
 
 std::string Fitted(std::string text, int width) {
   if (width == 0) return text;
@@ -106,6 +107,7 @@ void BrowseList::AddBrowseLine(std::size_t position) {
     if (!line.empty() || style_.ShowNumbers) line += kColumnGap;
     line += Fitted(CellText(column, record), column.Width);
   }
+  line.resize(std::min(line.size(), kLongestLine));
   listWidth_ = std::max(listWidth_, VisibleLength(line));
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(position), std::move(line));
 }
