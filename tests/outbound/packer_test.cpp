@@ -8,6 +8,7 @@
 
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
+#include "support/faults.h"
 #include "support/packet_bytes.h"
 #include "support/station.h"
 
@@ -114,6 +115,27 @@ TEST_F(PackerTest, AFailingArchiverLeavesThePacketAsItWas) {
   Pack();
   EXPECT_THAT(LogText(), HasSubstr("Err: Archiver not found in path: nonexistent-zip"));
   EXPECT_TRUE(dir.Exists("out/b.qqq"));
+}
+
+TEST_F(PackerTest, PacketsWaitForABundleThatCanBeAnnounced) {
+  setup.MailerMode = MailerModeType::FrontDoorMode;
+  const std::string first = Queue(kLink, "a.qqq", false);
+  const std::string second = Queue(kLink, "b.qqq");
+  {
+    const test::Faults faults = test::Faults::Unwritable("netmail");
+    Pack();
+  }
+  EXPECT_THAT(dir.List("out"), ElementsAre("a.qqq", "b.qqq"));
+  EXPECT_EQ(dir.Read("out/a.qqq"), first);
+  EXPECT_EQ(dir.Read("out/b.qqq"), second);
+
+  Reopen();
+  Pack();
+  const std::string bundle = dir / Concat("out/", Key(kLink), ".TU0");
+  EXPECT_THAT(dir.List("out"), ElementsAre(Key(kLink) + ".TU0"));
+  EXPECT_THAT(Members(bundle), SizeIs(2));
+  EXPECT_THAT(dir.List("netmail"), SizeIs(1));
+  EXPECT_THAT(LogText(), HasSubstr(Concat("Msg  Echoing to 2:280/200 (1.MSG) (", bundle, ")")));
 }
 
 TEST_F(PackerTest, AHoldingDirectoryGetsTheBundleUnattached) {

@@ -111,11 +111,23 @@ bool Packer::PackInto(Packet& packet, std::optional<FlowClaim>& claim) {
                 Concat("Msg  Packing files for ", AddressToStr(packet.Dest), " (", bundle->File.Name(), ")"));
   if (RunPacker(bundle->File, packet.Renamed.Name(), packet.Node) != 0) return false;
 
+  // A bundle that nobody was told of would never be sent, and later packets would be added to it; so the packet
+  // stays until its bundle is on its way.
+  if (bundle->IsNew && packet.Node.HoldingDir.empty() && !Attach(packet, *bundle, claim)) {
+    WithdrawBundle(bundle->File);
+    return false;
+  }
   if (!EraseFileEx(packet.Renamed)) {
     log_.WriteLog(kPackLevel, LogSet::Main, '?', Concat("Err  Unable to erase ", packet.Renamed.Text()));
   }
-  if (bundle->IsNew && packet.Node.HoldingDir.empty()) Attach(packet, *bundle, claim);
   return true;
+}
+
+// A new bundle holds nothing but the copy of a packet that is kept. Emptied, it counts as sent, so the next packing
+// begins a new one and attaches that.
+void Packer::WithdrawBundle(const Path& bundle) {
+  if (EraseFileEx(bundle) || TruncateFile(bundle)) return;
+  log_.WriteLog(kPackLevel, LogSet::Main, '?', Concat("Err  Unable to erase ", bundle.Text()));
 }
 
 // Gives the packet its old name again, or a free one like it, without the closing word that was added.
@@ -200,39 +212,40 @@ int Packer::RunPacker(const Path& bundle, const std::string& packetName, const S
   return kArchiverFailed;
 }
 
-void Packer::Attach(const Packet& packet, const Bundle& bundle, const std::optional<FlowClaim>& claim) {
+bool Packer::Attach(const Packet& packet, const Bundle& bundle, const std::optional<FlowClaim>& claim) {
   const GORVANcfg& setup = config_.Setup();
   const StoredNode& node = packet.Node;
   const FlavourTypeSet flavours = BundleFlavours(node);
   const std::string destination = AddressToStr(packet.Dest);
-  const auto attached = [&](std::string_view what) {
-    log_.WriteLog(kAttachLevel, LogSet::Main, '$',
-                  Concat("Msg  Updating ", what, " for ", destination, " (", bundle.File.Text(), ")"));
+  const auto attached = [&](std::string_view text) {
+    log_.WriteLog(kAttachLevel, LogSet::Main, '$', Concat(text, destination, " (", bundle.File.Text(), ")"));
+    return true;
   };
 
   const bool viaInternet = SendsFilesViaInternet(node);
   if (!viaInternet) {
     switch (setup.MailerMode) {
       case MailerModeType::FrontDoorSTQ:
-        if (outbound_.StqAddEntry(packet.Dest, {bundle.File, AfterSending::Delete}, flavours)) return attached("STQ");
+        if (outbound_.StqAddEntry(packet.Dest, {bundle.File, AfterSending::Delete}, flavours))
+          return attached("Msg  Updating STQ for ");
         break;
       case MailerModeType::TMailMode:
         // The box gets a copy, and the mailer's sending empties only that; so the original is emptied here, which
         // tells the next packing that the bundle is on its way.
         if (outbound_.FileBoxAttach(packet.Dest, bundle.File, flavours, Transfer::Copy) && TruncateFile(bundle.File)) {
-          return attached("filebox");
+          return attached("Msg  Updating filebox for ");
         }
         break;
       case MailerModeType::BinkleyMode:
       case MailerModeType::PortalOfPower:
       case MailerModeType::McMailMode:
         if (claim && claim->Attach(std::array{Attachment{bundle.File, AfterSending::Truncate}}, flavours)) {
-          return attached("flo file");
+          return attached("Msg  Updating flo file for ");
         }
         break;
       case MailerModeType::DBridgeMode:
         if (outbound_.AddDBridgeQueueEntry(packet.Dest, {bundle.File, AfterSending::Keep}, flavours)) {
-          return attached("queue file");
+          return attached("Msg  Updating queue file for ");
         }
         break;
       case MailerModeType::FrontDoorMode:
@@ -249,9 +262,10 @@ void Packer::Attach(const Packet& packet, const Bundle& bundle, const std::optio
   }();
   const FileAttachMsg message{
       .Files = {bundle.File.Text()}, .From = setup.Aka(aka), .Flavours = flavours, .ViaInternet = viaInternet};
-  if (SendFileAttachMsg(poster_, log_, node, message) != AttachResult::Attached) return;
+  if (SendFileAttachMsg(poster_, log_, node, message) != AttachResult::Attached) return false;
   log_.WriteLog(kAttachLevel, LogSet::Main, '$',
                 Concat("Msg  Echoing to ", destination, " (", poster_.LastMsgName(), ") (", bundle.File.Text(), ")"));
+  return true;
 }
 
 // Milliseconds, counted on while the clock stands still, so that two packets of one bundle never share a name.

@@ -37,7 +37,9 @@ class Packer {
   bool PackInto(Packet& packet, std::optional<FlowClaim>& claim);
   void ReturnPacket(const Packet& packet);
   int RunPacker(const Path& bundle, const std::string& packetName, const StoredNode& node);
-  void Attach(const Packet& packet, const Bundle& bundle, const std::optional<FlowClaim>& claim);
+  // Tells the mailer of a new bundle, or failing that sends a file-attach netmail. False when neither worked.
+  bool Attach(const Packet& packet, const Bundle& bundle, const std::optional<FlowClaim>& claim);
+  void WithdrawBundle(const Path& bundle);
   std::optional<Path> RenameUnderFreeName(const Path& from, const std::string& directory);
   std::string NextPacketName();
 
