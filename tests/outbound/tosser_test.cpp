@@ -44,6 +44,7 @@ class TosserTest : public testing::Test, public test::Station {
   TosserTest() {
     AddMsgArea("GAMES", {kUplink, kLink});
     AddNode(kUplink).PktPassword = "SECRET";
+    log.SetProgress([this](std::string_view text) { shown.append(text) += '\n'; });
   }
 
   void Toss(const std::string& packet, std::string_view name = "in/00000001.pkt") {
@@ -96,6 +97,7 @@ TEST_F(TosserTest, PacketsAreJudgedBeforeTheirMessages) {
     std::string Packet;
     std::vector<std::string> Left;  // in the inbound afterwards
     std::string Logged;
+    std::string Shown = "";
   } cases[] = {
       {"unknown sender",
        PacketHeader(kOtherLink, kHub) + Echo("GAMES"),
@@ -116,21 +118,27 @@ TEST_F(TosserTest, PacketsAreJudgedBeforeTheirMessages) {
       {"cut message",
        PacketHeader(kUplink, kHub, "secret") + Echo("GAMES") + Echo("GAMES", kBody, "Two").substr(0, 10),
        {"00000001.bad"},
-       "Msg  Pkt file corrupt"},
+       "Msg  Pkt file corrupt",
+       "  GAMES (1)\n  GAMES  Unknown error : -1\n"},
       {"cut text",
        PacketHeader(kUplink, kHub, "secret") + Echo("GAMES").substr(0, 80),
        {"00000001.bad"},
-       "Msg  Pkt file corrupt"},
+       "Msg  Pkt file corrupt",
+       "    Unknown error : -1\n"},
       {"odd type word",
        PacketHeader(kUplink, kHub, "secret") + test::Word(3),
        {"00000001.bad"},
-       "Msg  Pkt file corrupt"},
+       "Msg  Pkt file corrupt",
+       "    Unknown error : -1\n"},
   };
   for (const auto& sample : cases) {
     SCOPED_TRACE(sample.Name);
+    shown.clear();
     Toss(sample.Packet);
     EXPECT_EQ(dir.List("in"), sample.Left);
     EXPECT_THAT(LogText(), HasSubstr(sample.Logged));
+    EXPECT_THAT(shown, HasSubstr(sample.Shown));
+    EXPECT_EQ(counts.UnknownAreas, sample.Shown.empty() ? 0 : 1);
     EXPECT_THAT(LogText(), Not(HasSubstr("WRONG")));
     for (const std::string& name : dir.List("in")) dir.Remove("in/" + name);
   }
@@ -155,6 +163,7 @@ TEST_F(TosserTest, AMessageThatCannotBeStoredKeepsThePacketAndItsKey) {
   dir.Write("msgbase/games", "a file where the base should be");
   Toss(PacketHeader(kUplink, kHub, "secret") + Echo("GAMES"));
   EXPECT_THAT(dir.List("in"), ElementsAre("00000001.bad"));
+  EXPECT_THAT(LogText(), HasSubstr("Msg  Pkt file corrupt"));
 
   dir.Remove("msgbase/games");
   dir.MakeDir("msgbase/games");

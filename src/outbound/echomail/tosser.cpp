@@ -22,6 +22,8 @@ constexpr std::int32_t kTossLevel = 4;
 constexpr std::int32_t kExportLevel = 1;
 constexpr std::string_view kNetmailArea = "NETMAIL";
 constexpr std::string_view kCorrupt = "Pkt file corrupt";
+// The reader's code for a message that is not whole.
+constexpr int kBrokenMessage = -1;
 // Two U+FFFD, in UTF-8.
 constexpr std::string_view kProductMark = "\xEF\xBF\xBD\xEF\xBF\xBD";
 
@@ -179,13 +181,9 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
   }
 
   TossMessages(packet, *reader);
-  const bool damaged = reader->IsDamaged();
-  if (damaged) {
+  if (reader->IsDamaged()) ShowBrokenMessage(packet);
+  if (reader->IsDamaged() || packet.Incomplete) {
     log_.WriteLog(kTossLevel, LogSet::Main, '!', Concat("Msg  ", kCorrupt));
-  } else if (packet.Incomplete) {
-    log_.WriteLog(kTossLevel, LogSet::Main, '!', Concat("Msg  Not all messages of ", file.Name(), " were stored"));
-  }
-  if (damaged || packet.Incomplete) {
     SetAside(file, ".bad");
   } else if (!EraseFileEx(file)) {
     log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  Unable to erase ", file.Text()));
@@ -236,7 +234,7 @@ std::optional<TossResult> Tosser::ReadPacketMessage(Packet& packet, const TPktMe
   }
   if (hdr.Flavours.Has(FlavourType::Attach)) hdr.Subject = AttachedNames(hdr.Subject);
   const std::string_view date = TrimmedView(head.DateTime.View());
-  hdr.DateWritten = ParseFtsDate(date).value_or(0);
+  hdr.DateWritten = ParseFtsDate(date).value_or(log_.GetClock().NowPacked());
 
   std::string_view body = raw.Text;
   std::string_view rest = body;
@@ -244,7 +242,7 @@ std::optional<TossResult> Tosser::ReadPacketMessage(Packet& packet, const TPktMe
   if (!first.starts_with(kAreaPrefix)) {
     message.Area = kNetmailArea;
     message.IsNetmail = true;
-    message.Stored = EchoBody(body).StoredText(true, "");
+    message.Stored = EchoBody(body).StoredText(false, "");
     return TossResult::Tossed;
   }
 
@@ -388,6 +386,13 @@ void Tosser::ShowResult(Packet& packet, const Message& message, TossResult resul
       log_.ShowProgress(Concat("  ", message.Area, "  Security violation"));
       return;
   }
+}
+
+// A message that is cut short, or something where a message should begin. What area it was for is not known; the one
+// on the screen stays.
+void Tosser::ShowBrokenMessage(Packet& packet) {
+  ++counts_.UnknownAreas;
+  log_.ShowProgress(Concat("  ", packet.ShownArea, "  Unknown error : ", kBrokenMessage));
 }
 
 }  // namespace gorvan

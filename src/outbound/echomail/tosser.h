@@ -69,6 +69,7 @@ class Tosser {
   bool Store(const Message& message);
   bool ExportToLinks(Packet& packet, Message& message);
   void ShowResult(Packet& packet, const Message& message, TossResult result);
+  void ShowBrokenMessage(Packet& packet);
   const std::optional<StoredMsgArea>& FindArea(Packet& packet, const std::string& tag);
   const LinkPacket& PacketFor(const netaddress& link);
   // Routing a message there resolves the paths of its base.
