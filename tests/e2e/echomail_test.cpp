@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "run_program.h"
+#include "shared/programs/program_runner.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 #include "support/packet_bytes.h"
@@ -53,6 +54,11 @@ TEST(GorvanEcho, ATossesAndPacksAndBUnpacksAndTosses) {
   const std::vector<std::string> passed = b.dir.List("out");
   ASSERT_THAT(passed, SizeIs(1));
   EXPECT_THAT(b.dir.Read("flow/out/0119012c.flo"), HasSubstr(passed[0]));
+  RunAndWait({"/bin/sh", {"-c", R"(unzip -p "$0" >"$1")", b.dir / ("out/" + passed[0]), b.dir / "relayed"}});
+  const std::string relayed = b.dir.Read("relayed");
+  EXPECT_THAT(relayed, HasSubstr("AREA:RELAY\r"));
+  EXPECT_EQ(relayed.find("AREA:"), relayed.rfind("AREA:"));
+  EXPECT_THAT(relayed, HasSubstr("\rSEEN-BY: 280/1 100 200 281/300\r\x01PATH: 280/1 280/100 280/200\r"));
 }
 
 TEST(GorvanEcho, ALocalAttachFromAPacketSendsNothingAfterScan) {

@@ -8,6 +8,7 @@
 #include "shared/crc32.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
+#include "shared/text/strings.h"
 #include "support/packet_bytes.h"
 #include "support/station.h"
 
@@ -86,6 +87,35 @@ TEST_F(TosserTest, EchomailIsStoredAndPassedOnWithMergedSeenByAndPath) {
   EXPECT_EQ(counts.Exported, 2);
   EXPECT_THAT(LogText(), HasSubstr("Tossing 00000001.pkt from 2:280/1 to 2:280/100\n"));
   EXPECT_THAT(LogText(), HasSubstr(" \xEF\xBF\xBD\xEF\xBF\xBD(Unknown 1.5) (type 2+) (0kb, 5-Mar-2024 14:07:09)\n"));
+}
+
+TEST_F(TosserTest, AMessageThatHasTravelledFarArrivesWhole) {
+  setup.MaxMsgKB = 4;
+  std::string body;
+  for (int line = 0; body.size() < 20 * 1024; ++line) body += Concat("Line ", line, " of a long message\r");
+  std::string seenBy;
+  for (int node = 1; node <= 400; ++node) {
+    const std::string address = Concat(300 + node % 7, '/', node);
+    if (seenBy.size() + address.size() > 70 || node == 1) seenBy += Concat(node == 1 ? "" : "\r", "SEEN-BY:");
+    seenBy += ' ' + address;
+  }
+  const std::string path = "\x01PATH: 300/7 301/1\r\x01PATH: 302/2 280/1\r";
+  Toss(PacketHeader(kUplink, kHub, "secret") + Echo("GAMES", Concat(body, seenBy, '\r', path)) +
+       std::string(test::kPacketEnd));
+
+  EXPECT_THAT(dir.Read("msgbase/games/1.MSG"), HasSubstr(body));
+  const std::string passed = dir.Read(LinkPacket(kLink));
+  EXPECT_EQ(Occurrences(passed, "AREA:"), 1);
+  EXPECT_THAT(passed, HasSubstr(Concat('\r', body, "SEEN-BY: ")));
+  EXPECT_THAT(passed, HasSubstr("\x01PATH: 300/7 301/1\r\x01PATH: 302/2 280/1 280/100\r"));
+  const std::size_t from = passed.find("SEEN-BY: ");
+  const std::string lines = passed.substr(from, passed.find("\x01PATH:", from) - from);
+  std::size_t addresses = 0;
+  for (const std::string_view line : SplitWords(lines, {'\r'})) {
+    EXPECT_LE(line.size(), 78U);
+    addresses += SplitWords(line).size() - 1;
+  }
+  EXPECT_EQ(addresses, 403U);  // with the uplink, the link and ourselves
 }
 
 TEST_F(TosserTest, PacketsAreJudgedBeforeTheirMessages) {
