@@ -197,12 +197,11 @@ void Tosser::TossMessages(Packet& packet, PktReader& reader) {
     // A text without its NUL may have lost its end.
     if (raw->IsCut) break;
     Message message;
-    const std::optional<TossResult> result = ReadPacketMessage(packet, *raw, message);
-    if (!result) continue;
-    ShowResult(packet, message, *result);
+    const TossResult result = ReadPacketMessage(packet, *raw, message);
+    ShowResult(packet, message, result);
     bool done = true;
-    if (*result != TossResult::Duplicate && *result != TossResult::PassThru) done = Store(message);
-    const bool passesOn = *result == TossResult::Tossed || *result == TossResult::PassThru;
+    if (result != TossResult::Duplicate && result != TossResult::PassThru) done = Store(message);
+    const bool passesOn = result == TossResult::Tossed || result == TossResult::PassThru;
     if (passesOn && message.Echo != nullptr) done = ExportToLinks(packet, message) && done;
     if (!done) allStored = false;
     if (done && passesOn && !packet.Trusted && message.Echo != nullptr) packet.NewKeys.insert(message.Key);
@@ -220,7 +219,7 @@ const std::optional<StoredMsgArea>& Tosser::FindArea(Packet& packet, const std::
   return packet.Areas.emplace(tag, config_.FindMsgArea(tag)).first->second;
 }
 
-std::optional<TossResult> Tosser::ReadPacketMessage(Packet& packet, const TPktMessage& raw, Message& message) {
+TossResult Tosser::ReadPacketMessage(Packet& packet, const TPktMessage& raw, Message& message) {
   const PktRecord& head = raw.Head;
   const netaddress& from = packet.Info.Orig;
   const netaddress orig{from.Zone, head.OrigNet, head.OrigNode, from.Point};

@@ -63,7 +63,7 @@ class Tosser {
 
   std::optional<std::string> Refusal(const Packet& packet, const StoredNode& node) const;
   void TossMessages(Packet& packet, PktReader& reader);
-  std::optional<TossResult> ReadPacketMessage(Packet& packet, const TPktMessage& raw, Message& message);
+  TossResult ReadPacketMessage(Packet& packet, const TPktMessage& raw, Message& message);
   bool MaySendToArea(const Packet& packet, const EchoMGRrec& area) const;
   bool IsDuplicateMessage(Packet& packet, std::uint32_t key, bool check) const;
   bool Store(const Message& message);
