@@ -218,11 +218,13 @@ TEST_F(TosserTest, UnknownAreasAndStrangersGoToTheBadArea) {
 
 TEST_F(TosserTest, NetmailLosesWhatOnlyOurMailerActsOn) {
   const std::uint16_t attributes = 0x0010 | 0x0080 | 0x0100 | 0x0200 | 0x0001;
-  Toss(PacketHeader(kUplink, kHub, "secret") + PackedMessage(kUplink, kLink, "\x01INTL 2:280/200 2:280/1\rTake it\r",
+  Toss(PacketHeader(kUplink, kHub, "secret") + PackedMessage(kUplink, kLink,
+                                                             "\x01INTL 2:280/200 2:280/1\rTake it\rSEEN-BY: 280/1\r",
                                                              "/etc/passwd C:\\GORVAN\\SETUP.GVN", attributes));
   const std::string stored = dir.Read("netmail/1.MSG");
   EXPECT_THAT(stored, HasSubstr("passwd SETUP.GVN"));
   EXPECT_THAT(stored, Not(HasSubstr("/etc/")));
+  EXPECT_THAT(stored, Not(HasSubstr("SEEN-BY")));
   const std::uint16_t kept = static_cast<unsigned char>(stored[186]) | static_cast<unsigned char>(stored[187]) << 8;
   EXPECT_EQ(kept, 0x0010 | 0x0001);
   EXPECT_THAT(dir.List("out"), IsEmpty());
@@ -230,12 +232,13 @@ TEST_F(TosserTest, NetmailLosesWhatOnlyOurMailerActsOn) {
 
 TEST_F(TosserTest, TheSecondInboundIsTrustedAndAnEmptyOneIsNone) {
   setup.SecondInboundPath = dir.MakeDir("local");
-  dir.Write("local/00000009.pkt", PacketHeader(kOtherLink, kHub) + Echo("GAMES"));
+  dir.Write("local/00000009.pkt", PacketHeader(kOtherLink, kHub, "own") + Echo("GAMES"));
   Toss(PacketHeader(kOtherLink, kHub) + Echo("GAMES"), "in/00000001.pkt");
   EXPECT_THAT(dir.List("local"), IsEmpty());
   EXPECT_THAT(dir.List("in"), ElementsAre("00000001.ukn"));
   EXPECT_THAT(dir.List("msgbase/games"), ElementsAre("1.MSG"));
   EXPECT_TRUE(dir.Exists(LinkPacket(kLink)));
+  EXPECT_THAT(LogText(), HasSubstr("Msg  Unexpected packet password from 2:281/300\n"));
 }
 
 TEST_F(TosserTest, PassThruAreasStoreNothingAndNullAreasPassNothingOn) {

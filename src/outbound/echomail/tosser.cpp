@@ -170,10 +170,12 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
       SetAside(file, "." + *refusal);
       return;
     }
-    if (!PacketPassword(packet.Info.Password).empty() && PacketPassword(node.PktPassword).empty()) {
-      log_.WriteLog(kTossLevel, LogSet::Main, '?',
-                    Concat("Msg  Unexpected packet password from ", AddressToStr(packet.Info.Orig)));
-    }
+  }
+  if (!PacketPassword(packet.Info.Password).empty() && PacketPassword(node.PktPassword).empty()) {
+    log_.WriteLog(kTossLevel, LogSet::Main, '?',
+                  Concat("Msg  Unexpected packet password from ", AddressToStr(packet.Info.Orig)));
+  }
+  if (!trusted) {
     const std::string dupes = config_.SystemDir() + "msgdupe.gvn";
     if (!packet.Dupes.Open(Path::Exact(dupes))) {
       log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  Error opening '", dupes, "'"));
