@@ -254,6 +254,8 @@ bool FileRequest::SearchRequestIdx() {
       auto [path, level] = SplitLast(rest);
       directory = config_.HostDirectory(path);
       tag.clear();
+      echo.reset();
+      echoLooked = false;
       open = !directory.empty() && ((level == "0") || (level == "1" && session_.Listed) ||
                                     (level == "2" && session_.Listed && session_.Protected));
       password = DirListPassword(directory);

@@ -1,10 +1,13 @@
 #include "fileecho/import/request_index.h"
 #include "freq_station.h"
+#include "robots/freq/rp_command.h"
+#include "shared/identity.h"
 #include "shared/text/strings.h"
 
 namespace gorvan::test {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
@@ -120,6 +123,101 @@ TEST(FileRequest, TakesTheIndexButOnlyFilesThatAreOnDisk) {
   EXPECT_THAT(response, HasSubstr("+" + directory + "Today.TXT\n"));
   EXPECT_THAT(response, Not(HasSubstr("GONE")));
   EXPECT_THAT(station.PacketTexts("out").at(0), HasSubstr("Today.TXT, 300 bytes"));
+}
+
+TEST(FileRequest, AnIndexDirectoryWithoutEchoForgetsTheEchoBeforeIt) {
+  FreqStation station;
+  station.AddEcho("NEWS");
+  station.File("files/news/today.txt");
+  station.File("files/plain/other.txt");
+  NodeMGRrec& node = station.AddNode(kRequester);
+  node.AuthorizedGroups = StrToByteSet("0");
+  node.TicWithFreq = true;
+  const StoredNode found = station.Open().FindNode(kRequester);
+  station.dir.Write("system/REQUEST.IDX", Concat("\x05", station.dir / "files/news/", " NEWS 0\n\x06TODAY.TXT\n",
+                                                 "\x0c", station.dir / "files/plain/", " 0\n\x06OTHER.TXT\n"));
+
+  const std::string response = station.Request(station.Session(true, true), "*.txt", found);
+  EXPECT_THAT(response, AllOf(HasSubstr("files/news/today.txt"), HasSubstr("files/plain/other.txt")));
+  // Only the file of the echo has a TIC.
+  EXPECT_EQ(station.dir.List("tic").size(), 1U);
+}
+
+TEST(FileRequest, AnAdvancedTicDescribesTheEchoAndTheFile) {
+  FreqStation station;
+  FileMGRrec& echo = station.AddEcho("GAMES");
+  echo.Description = "Games for all";
+  station.File("files/games/chess.zip");
+  NodeMGRrec& node = station.AddNode(kRequester);
+  node.AuthorizedGroups = StrToByteSet("0");
+  node.TicWithFreq = true;
+  node.TicMode = TicModeType::Advanced;
+  const StoredNode found = station.Open().FindNode(kRequester);
+
+  station.Request(station.Session(true, true), "chess.zip", found);
+  const std::vector<std::string> tics = station.dir.List("tic");
+  ASSERT_EQ(tics.size(), 1U);
+  const std::string tic = station.dir.Read("tic/" + tics[0]);
+  const std::string own = AddressToStr(station.setup.MainAddress());
+  EXPECT_THAT(tic, testing::StartsWith(Concat("Area GAMES\nAreadesc Games for all\nOrigin ", own, "\nFrom ", own,
+                                              "\nFile chess.zip\nSize 10\nDesc Description not found\n")));
+  EXPECT_THAT(tic, HasSubstr("Ldesc Description not found\n"));
+  EXPECT_THAT(tic, HasSubstr(Concat("\nCrc 8EDF4777\nCreated by ", ProgramName, ", ", VersionText(), kProgramNotice,
+                                    "\nPath ", own, ' ')));
+  EXPECT_THAT(tic, testing::EndsWith(Concat("\nSeenby ", own, "\nPw \n")));
+}
+
+TEST(FileRequest, ServiceWordsAnswerOnlyAConfiguredSystemAndTravelWithTheReport) {
+  FreqStation station;
+  NodeMGRrec& node = station.AddNode(kRequester);
+  node.AuthorizedGroups = StrToByteSet("0");
+  const StoredNode found = station.Open().FindNode(kRequester);
+
+  const std::string response = station.Request(station.Session(true, true), "%help", found);
+  EXPECT_EQ(station.dir.List("out").size(), 1U) << response;
+  EXPECT_EQ(station.counters.ServiceRequests, 1);
+  EXPECT_TRUE(station.items.at(0).ServiceWord);
+  // The answer is in the one packet that the response list sends.
+  EXPECT_EQ(response, Concat("-", station.dir / "out/", station.dir.List("out").at(0), '\n'));
+  EXPECT_FALSE(station.PacketTexts("out").empty());
+
+  station.Request(station.Session(), "%help");
+  EXPECT_EQ(station.counters.ServiceRequests, 0);
+  EXPECT_THAT(station.LogText(), HasSubstr("  Not found: %HELP"));
+}
+
+TEST(SrifFile, TakesEachKeywordAsTheMailerWritesIt) {
+  TempDir dir;
+  const netaddress main{2, 280, 1, 0};
+  FreqSessionRec session;
+  ReadSrifFile(Path::Exact(dir.Write("a.srf",
+                                     "SysOpName Ann  Other\n"
+                                     "AKA @fidonet\n"
+                                     "aka 2:280/300.1@fidonet\n"
+                                     "AKA 2:280/999\n"
+                                     "Password Secret\n"
+                                     "RemoteStatus UNPROTECTED\n"
+                                     "SystemStatus Listed\n"
+                                     "Baud fast\n"
+                                     "MailerType Ignored\n"
+                                     "Mailer  Some Mailer 1.0\n"
+                                     "RequestList /in/Req.lst\n"
+                                     "ResponseList /in/Resp.lst\n")),
+               main, session);
+  EXPECT_EQ(session.SysOp, "Ann  Other");
+  EXPECT_EQ(session.Requester, (netaddress{2, 280, 300, 1}));
+  EXPECT_FALSE(session.Protected);
+  EXPECT_FALSE(session.Listed);
+  EXPECT_EQ(session.Speed, 0);
+  EXPECT_EQ(session.RemoteMailer, "Some Mailer 1.0");
+  EXPECT_EQ(session.RequestList, "/in/Req.lst");
+  EXPECT_EQ(session.ResponseList, "/in/Resp.lst");
+
+  FreqSessionRec second;
+  ReadSrifFile(Path::Exact(dir.Write("b.srf", "SYSTEMSTATUS LISTED\nPASSWORD x\nBAUD 33600\n")), main, second);
+  EXPECT_TRUE(second.Protected);
+  EXPECT_TRUE(second.Listed);
+  EXPECT_EQ(second.SpeedText, "33600");
 }
 
 TEST(FileRequest, AliasesStandForPathsAndKeepTheirPassword) {
