@@ -3,6 +3,7 @@
 #include <set>
 
 #include "config/config.h"
+#include "msgbase/bases/common/base_result.h"
 #include "msgbase/bases/ezycom/ezycom_base.h"
 #include "msgbase/bases/hudson/hudson_base.h"
 #include "msgbase/bases/jam/jam_base.h"
@@ -12,13 +13,12 @@
 #include "msgbase/fts_date.h"
 #include "msgbase/msg/msg_file.h"
 #include "shared/files/directory.h"
+#include "shared/files/io_result.h"
 #include "shared/text/concat.h"
 #include "shared/text/strings.h"
 
 namespace gorvan {
 namespace {
-
-constexpr std::int32_t kFileFindLogLevel = 512;
 
 bool NamesRobot(std::string_view name) { return Contains(name, "GORVAN"); }
 
@@ -56,7 +56,8 @@ class BaseScan {
 
   void Run() {
     // Hudson goes first, even when another kind would fill the queue.
-    if (areas_.AnyOfType(MsgBaseType::Hudson)) ScanBoards<HudsonFormat>(MsgBaseType::Hudson, "HMB");
+    if (areas_.AnyOfType(MsgBaseType::Hudson))
+      ScanBoards<HudsonFormat>(MsgBaseType::Hudson, "Scanning HMB msg number  : ");
     const std::pair<MsgBaseType, void (BaseScan::*)()> scanners[] = {
         {MsgBaseType::Msg, &BaseScan::ScanMsgFolders},  {MsgBaseType::EzyCom, &BaseScan::ScanEzyCom},
         {MsgBaseType::Squish, &BaseScan::ScanSquish},   {MsgBaseType::Jam, &BaseScan::ScanJam},
@@ -72,16 +73,18 @@ class BaseScan {
 
   void Show(std::string_view text) const { log_.ShowProgress(text); }
 
-  // Logged when a mark cannot be written: such a request is not answered now, so that it is not answered twice.
-  void MarkFailed(std::string_view where) const {
-    log_.WriteLog(kFileFindLogLevel, LogSet::Main, '?', Concat("Unable to mark FileFind request in ", where));
+  // A mark that cannot be written ends the run, as every failed write does. A header that proves damaged only costs
+  // its request.
+  static bool Marked(BaseResult result) {
+    if (result.Fault() == BaseFault::FileError) IoResult(IoResult::kWriteError).OrThrow();
+    return static_cast<bool>(result);
   }
 
-  void ScanGoldBase() { ScanBoards<GoldBaseFormat>(MsgBaseType::GoldBase, "GoldBase"); }
+  void ScanGoldBase() { ScanBoards<GoldBaseFormat>(MsgBaseType::GoldBase, "Scanning GoldBase msg number : "); }
 
   // Hudson and GoldBase keep all boards in one base.
   template <typename Format>
-  void ScanBoards(MsgBaseType kind, std::string_view baseName) {
+  void ScanBoards(MsgBaseType kind, std::string_view screenText) {
     BoardBase<Format> base(config_.HostDirectory(setup_.MsgBasePath), log_.GetClock());
     if (!base.OpenReadWrite()) return;
     for (std::int64_t n = 0; n < base.MsgCount() && !intake_.IsFull(); ++n) {
@@ -90,7 +93,7 @@ class BaseScan {
       if (area == 0) continue;
       auto header = base.ReadHeader(n);
       if (!header) continue;
-      Show(Concat("Scanning ", baseName, " msg number : (", n + 1, ')'));
+      Show(Concat(screenText, '(', n + 1, ')'));
       const FoundMessage message{.Area = area,
                                  .ToName = UpperStr(header->ToName),
                                  .FromName = header->FromName.Str(),
@@ -102,10 +105,7 @@ class BaseScan {
                                  .TooOld = TwoDigitYearDateTooOld(header->PostDate, intake_.Today(), MaxAge())};
       if (!intake_.Accepts(message)) continue;
       header->MsgAttr.Set(Format::Attr::Received);
-      if (!base.WriteHeader(n, *header)) {
-        MarkFailed(baseName);
-        continue;
-      }
+      if (!Marked(base.WriteHeader(n, *header))) continue;
       intake_.Queue(message, GetMsgIdText(base.ReadText(header->StartBlock, header->BlockCount)));
     }
     (void)base.Close();
@@ -141,7 +141,8 @@ class BaseScan {
         .TooOld = FtsDateOlderThan(intake_.Today(), header.DateTime.View().substr(0, 19), MaxAge())};
     if (!intake_.Accepts(message)) return;
     header.Attribute.Set(MsgAttribute::Received);
-    if (!file->WriteHeader() || !file->Close()) return MarkFailed(path.Text());
+    file->WriteHeader().OrThrow();
+    file->Close().OrThrow();
     intake_.Queue(message, GetMsgIdText(file->Msg().Text));
   }
 
@@ -166,10 +167,7 @@ class BaseScan {
                                    .FromRobot = NamesRobot(UpperStr(header->FromName))};
         if (!intake_.Accepts(message)) continue;
         header->MsgAttr.Set(EzyAttr::Received);
-        if (!base.WriteHeader(n, *header)) {
-          MarkFailed(base.AreaDirPath());
-          continue;
-        }
+        if (!Marked(base.WriteHeader(n, *header))) continue;
         intake_.Queue(message, GetMsgIdText(base.ReadText(header->TextOffset, header->TextLength)));
       }
       (void)base.Close();
@@ -207,7 +205,7 @@ class BaseScan {
     if (!intake_.Accepts(message)) return;
     OptionBits<SqAttr> attr = read->Attr;
     attr.Set(SqAttr::Read);
-    if (!base.SetMsgAttrAt(frame, attr)) return MarkFailed(base.ResolveFileName(".SQD").Text());
+    if (!Marked(base.SetMsgAttrAt(frame, attr))) return;
     intake_.Queue(message, SquishMsgIdText(read->Ctrl.substr(0, 255)));
   }
 
@@ -245,8 +243,7 @@ class BaseScan {
     if (message.Subject.empty() || !intake_.Accepts(message)) return;
     JamHdr header = *read;
     header.Attribute.Set(JamAttr::Received);
-    if (!base.IncModCounter() || !base.WriteHeader(offset, header))
-      return MarkFailed(base.ResolveFileName(".JHR").Text());
+    if (!Marked(base.IncModCounter()) || !Marked(base.WriteHeader(offset, header))) return;
     intake_.Queue(message, read->MsgId.substr(0, 255));
   }
 
@@ -280,7 +277,7 @@ class BaseScan {
     if (!intake_.Accepts(message)) return;
     // The read form keeps a private request private.
     header->Status = *readStatus;
-    if (!base.WriteHeader(*offset, *header)) return MarkFailed(base.ResolveFileName("").Text());
+    if (!Marked(base.WriteHeader(*offset, *header))) return;
     const std::optional<TPCBoardMessage> whole = base.ReadMessage(n);
     if (!whole) return;
     FoundMessage withSubject = message;
