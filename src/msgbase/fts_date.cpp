@@ -71,8 +71,25 @@ std::optional<GVDateTime> FtsDateToDateTime(std::string_view text) { return DayO
 
 bool FtsDateOlderThan(const GVDateTime& today, std::string_view text, int days) {
   if (days == 0) return false;
-  const std::optional<GVDateTime> day = FtsDateToDateTime(text);
-  return day && DaysBetween(today, *day) > days;
+  std::string_view rest = TrimmedView(UpToNul(text));
+  // Each word ends at a blank; the year too, so that a text cut off after it is no date.
+  const auto takeWord = [&rest]() -> std::optional<std::string_view> {
+    const std::size_t blank = rest.find(' ');
+    if (blank == std::string_view::npos) return std::nullopt;
+    const std::string_view word = rest.substr(0, blank);
+    rest.remove_prefix(blank + 1);
+    return word;
+  };
+  const std::optional<std::string_view> dayWord = takeWord();
+  const auto day = dayWord ? ParseNumber<std::uint16_t>(*dayWord) : std::nullopt;
+  const std::optional<std::string_view> monthWord = day ? takeWord() : std::nullopt;
+  const int month = monthWord ? MonthFromName(monthWord->substr(0, 3)) : 0;
+  const std::optional<std::string_view> yearWord = month != 0 ? takeWord() : std::nullopt;
+  const auto year = yearWord ? ParseNumber<std::uint16_t>(*yearWord) : std::nullopt;
+  if (!year) return false;
+  const GVDateTime date{static_cast<std::uint16_t>(*year < 80 ? 2000 + *year : 1900 + *year),
+                        static_cast<std::uint16_t>(month), *day};
+  return IsValidDateTime(date) && DaysBetween(today, date) > days;
 }
 
 }  // namespace gorvan

@@ -19,7 +19,8 @@ std::string FtsDateText(FileTime time);
 std::optional<FileTime> ParseFtsDate(std::string_view text);
 // The day, at midnight, whatever follows it; nothing when it cannot be read or does not exist.
 std::optional<GVDateTime> FtsDateToDateTime(std::string_view text);
-// The day lies more than `days` days before today. Never for 0 days, or for a text that cannot be read.
+// The day of "DD MMM YY ..." lies more than `days` days before today; a year below 80 is 20YY. Never for 0 days, nor
+// for a text that is not day, month and year each followed by a blank: what cannot be read is not too old.
 bool FtsDateOlderThan(const GVDateTime& today, std::string_view text, int days);
 
 }  // namespace gorvan

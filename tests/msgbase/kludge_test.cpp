@@ -114,6 +114,13 @@ TEST(FtsDate, AgeCountsWholeDays) {
   EXPECT_FALSE(FtsDateOlderThan(today, "28 Feb 24  00:00:00", 6));
   EXPECT_FALSE(FtsDateOlderThan(today, "28 Feb 24  00:00:00", 0));
   EXPECT_FALSE(FtsDateOlderThan(today, "28 Feb 25  00:00:00", 1));
+  EXPECT_TRUE(FtsDateOlderThan(today, "31 Dec 99  23:00:00", 1));
+  EXPECT_TRUE(FtsDateOlderThan(today, " 01 jan 05 10:00", 1));
+  // What cannot be read as day, month and year, each followed by a blank, is not too old.
+  for (const char* text : {"01 Jan 05", "01 Foo 05  10:00:00", "Mon  1 Jan 05 10:00", "01-Jan-05  10:00:00",
+                           "30 Feb 05  10:00:00", "01 Jan 2005 10:00:00", ""}) {
+    EXPECT_FALSE(FtsDateOlderThan(today, text, 1)) << text;
+  }
 }
 
 }  // namespace

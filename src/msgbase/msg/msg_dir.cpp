@@ -24,8 +24,9 @@ bool HasExpired(const Path& path, const GVDateTime& today, const MsgPurgeRules& 
   const Result<TMsgFile> file = TMsgFile::CreateReadOnly(path);
   if (!file) return false;
   const NetMail& header = file->Msg().Header;
-  return !file->Loaded() || FtsDateOlderThan(today, header.DateTime, rules.MaxAgeDays) ||
-         WasReceivedTooLongAgo(header, today, rules);
+  const std::optional<GVDateTime> written = FtsDateToDateTime(header.DateTime);
+  const bool tooOld = rules.MaxAgeDays != 0 && written && DaysBetween(today, *written) > rules.MaxAgeDays;
+  return !file->Loaded() || tooOld || WasReceivedTooLongAgo(header, today, rules);
 }
 
 // A message that cannot be renamed keeps its number, and the later ones follow it.
