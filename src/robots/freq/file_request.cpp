@@ -155,12 +155,9 @@ void FileRequest::WriteResponseLine(bool deleteAfterSending, std::string_view pa
 void FileRequest::ReserveReportPacket() {
   const std::string& outbound =
       config_.Setup().OutboundPath.empty() ? config_.Setup().InboundPath.Str() : config_.Setup().OutboundPath.Str();
+  // Without a name the report cannot be written, which it says when it is due.
   const Result<std::string> packet = services_.Mail.ReservePktName(config_.HostDirectory(outbound));
-  if (!packet) {
-    log_.WriteLog(0, LogSet::Main, '?',
-                  Concat("Unable to create file request report packet, IO error ", packet.Error().Code()));
-    return;
-  }
+  if (!packet) return;
   reportPacket_ = *packet;
   WriteResponseLine(true, reportPacket_);
 }

@@ -46,7 +46,10 @@ PacketRecord FileRequest::InitReportHeader(bool toRequester) {
 void FileRequest::WriteRequestReport(std::string_view templateName, bool toRequester, bool extra) {
   if (config_.Setup().FileRequest.ReportTemplate.empty()) return;
   // A mailer session's report can only travel in the packet that the response list names.
-  if (toRequester && !session_.Internet && reportPacket_.empty()) return;
+  if (toRequester && !session_.Internet && reportPacket_.empty()) {
+    log_.WriteLog(0, LogSet::Main, '?', "Unable to create file request report");
+    return;
+  }
   const PacketRecord header = InitReportHeader(toRequester);
   const MsgBaseType base = toRequester && !session_.EMail.empty() ? MsgBaseType::Internet : MsgBaseType::Pkt;
 

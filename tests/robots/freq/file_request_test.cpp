@@ -288,6 +288,15 @@ TEST(FileRequest, LeavesNoEmptyReportPacketAndSaysWhichListFailed) {
   station.Request(session, "nothing.zip");
   EXPECT_FALSE(station.answered);
   EXPECT_THAT(station.LogText(), HasSubstr("Unable to create response file: " + session.ResponseList + ", IO error "));
+
+  // Without a report packet the response list sends the files alone.
+  FreqStation blocked;
+  blocked.AddEcho("GAMES");
+  blocked.File("files/games/a.zip");
+  blocked.dir.Remove("out");
+  blocked.dir.Write("out", "");
+  EXPECT_EQ(blocked.Request(blocked.Session(), "a.zip"), "+" + blocked.dir / "files/games/a.zip\n");
+  EXPECT_THAT(blocked.LogText(), HasSubstr("Unable to create file request report"));
 }
 
 }  // namespace
