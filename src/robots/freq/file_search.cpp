@@ -81,8 +81,10 @@ void FileRequest::LoadDirList(std::string_view configured) {
     std::string line = Trimmed(WithoutComment(*text));
     const std::string path = SplitFirstWord(line);
     if (path.empty()) continue;
-    const std::string password = Trimmed(TrimmedLeftView(Trimmed(line), {'/'}));
-    dirTable_.push_back({config_.HostDirectory(path), UpperStr(password.substr(0, FreqItem::kPasswordLength))});
+    std::string_view password = TrimmedView(line);
+    if (password.starts_with('/')) password.remove_prefix(1);
+    dirTable_.push_back(
+        {config_.HostDirectory(path), UpperStr(Trimmed(password).substr(0, FreqItem::kPasswordLength))});
   }
 }
 

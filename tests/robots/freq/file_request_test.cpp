@@ -108,6 +108,11 @@ TEST(FileRequest, ReportsNumberSizeAndPasswordRefusalsWithoutLoggingPasswords) {
   EXPECT_THAT(station.LogText(), Not(HasSubstr("WRONG")));
   EXPECT_THAT(station.PacketTexts("out"), testing::Contains(HasSubstr("Not sent  KEY.ZIP: Password error")));
   EXPECT_THAT(station.Request(station.Session(), "key.zip !sesame"), HasSubstr("locked/key.zip"));
+
+  // Only the first slash before a password is dropped.
+  station.setup.FileRequest.PublicDirList = station.dir.Write("dirs.lst", station.dir / "locked //Sesame\n");
+  EXPECT_THAT(station.Request(station.Session(), "key.zip !sesame"), Not(HasSubstr("locked/key.zip")));
+  EXPECT_THAT(station.Request(station.Session(), "key.zip !/sesame"), HasSubstr("locked/key.zip"));
 }
 
 TEST(FileRequest, TakesTheIndexButOnlyFilesThatAreOnDisk) {
