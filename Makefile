@@ -2,6 +2,8 @@
 
 CMAKE_FLAGS =
 FUZZ_SECONDS = 30
+PREFIX = /usr/local
+DESTDIR =
 CONFIGURE = cmake -S . -G Ninja --log-level=WARNING
 
 all:
@@ -15,6 +17,14 @@ demo:
 	$(CONFIGURE) -B build $(CMAKE_FLAGS)
 	cmake --build build --target programs
 	@examples/demo build
+
+# The programs to PREFIX/bin, the sample templates to PREFIX/share/gorvan/templates, the manual pages to
+# PREFIX/share/man/man1; all below DESTDIR when that is given.
+install:
+	@scripts/install-deps build
+	$(CONFIGURE) -B build $(CMAKE_FLAGS)
+	cmake --build build --target gvnupdate gorvan gsetup
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 test: all
 	ctest --test-dir build --output-on-failure --parallel `getconf _NPROCESSORS_ONLN`
@@ -51,4 +61,4 @@ lint:
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz
 
-.PHONY: all demo test sanitize bench fuzz format lint clean
+.PHONY: all demo install test sanitize bench fuzz format lint clean
