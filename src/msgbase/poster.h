@@ -98,6 +98,10 @@ class Poster {
   // whatever the command line adds.
   FlavourTypeSet& DefaultNetmailFlavours() { return defaultNetmailFlavours_; }
   FlavourTypeSet DefaultNetmailFlavours() const { return defaultNetmailFlavours_; }
+  // The flavours of one such message: its own and the defaults.
+  FlavourTypeSet WithDefaultNetmailFlavours(FlavourTypeSet own) const {
+    return FlavourTypeSet::FromWord(own.ToWord() | defaultNetmailFlavours_.ToWord());
+  }
 
   NameCrcList& CrcList() { return crcList_; }
   // Forgets the netmail numbers, the MSGID serial, the last name and the CRC list.

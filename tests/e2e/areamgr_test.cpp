@@ -70,5 +70,23 @@ TEST_F(AreaMgrRun, TheOperatorActsForALinkWithEitherRobot) {
   EXPECT_THAT(Open().FindMsgArea("CHAT")->Links.Used(), testing::SizeIs(1));
 }
 
+TEST_F(AreaMgrRun, CrashAndHoldMarkTheNetmailOfTheRobotsAndTheNotifyLists) {
+  setup.KeepSentNetmail = false;
+  AddNode(kLink).SendNotify = true;
+  dir.Write("netmail/1.msg", RequestMessage(kLink, kHub, "FileFix", "secret", "+games\r"));
+  const struct {
+    std::vector<std::string> Arguments;
+    MsgAttribute Flavour;
+  } runs[] = {{{"Mgr", "-Crash"}, MsgAttribute::Crash}, {{"Notify", "-Hold"}, MsgAttribute::Hold}};
+  for (const auto& run : runs) {
+    ASSERT_EQ(RunGorvan(*this, run.Arguments).ExitCode, kNetmailWritten);
+    for (const std::string& name : dir.List("netmail")) {
+      const MsgAttributes attributes = DecodeMsgFile(dir.Read("netmail/" + name)).value().Header.Attribute;
+      EXPECT_TRUE(attributes.Has(run.Flavour) && attributes.Has(MsgAttribute::KillSent)) << run.Arguments[0];
+      dir.Remove("netmail/" + name);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gorvan::test

@@ -21,9 +21,10 @@ TEST_F(GorvanFileFind, ARequestInTheNetmailFolderIsAnsweredOnce) {
   Prepare();
   Close();
 
-  test::ProgramRun run = test::RunGorvan(*this, {"FileFind"});
+  test::ProgramRun run = test::RunGorvan(*this, {"FileFind", "-Crash"});
   EXPECT_EQ(run.ExitCode, 10) << run.Output;
   const TMsgMessage reply = DecodeMsgFile(dir.Read("netmail/2.msg")).value();
+  EXPECT_TRUE(reply.Header.Attribute.Has(MsgAttribute::Crash));
   EXPECT_THAT(reply.Text, HasSubstr("Area 3 Graphics\rPICTURE.GIF 11\rCATS.ZIP 8\rEnd\r"));
   EXPECT_THAT(reply.Text, HasSubstr("\x01REPLY: 2:280/200 0000abcd\r"));
   EXPECT_THAT(LogText(), HasSubstr("FileFind reply for Ann Sender Netmail folder"));

@@ -160,7 +160,7 @@ TEST_F(NewFilesTest, ImportedAndScannedFilesAreAnnouncedByArea) {
   EXPECT_TRUE(netmail[0].Header.Attribute.Has(MsgAttribute::Hold));
   EXPECT_EQ(netmail[1].Header.ToName.View(), "SysOp");
   EXPECT_EQ(netmail[1].Header.Attribute,
-            (MsgAttributes{MsgAttribute::Private, MsgAttribute::Local, MsgAttribute::Crash}));
+            (MsgAttributes{MsgAttribute::Private, MsgAttribute::Local, MsgAttribute::Crash, MsgAttribute::KillSent}));
   EXPECT_THAT(station.shown, HasSubstr(Concat("New file report, *.MSG path : ", report.BasePath,
                                               "\nNew file report, Netmail folder to 2:280/200 (1.MSG)\n")));
   EXPECT_EQ(station.counters.NewFilesFound, 2);

@@ -89,7 +89,7 @@ TEST_F(NotifyTest, ListsEchoesUnderTheirGroupHeadings) {
   EXPECT_EQ(messages[0].Header.Subject.View(), "Notify list");
   EXPECT_EQ(messages[0].Header.FromName.View(), "Test Sysop");
   EXPECT_EQ(messages[0].Header.Attribute,
-            (MsgAttributes{MsgAttribute::Private, MsgAttribute::Local, MsgAttribute::Hold}));
+            (MsgAttributes{MsgAttribute::Private, MsgAttribute::Local, MsgAttribute::Hold, MsgAttribute::KillSent}));
   EXPECT_THAT(station.shown, HasSubstr("Sending notify list (NOTIFY) to 2:280/200 (1.MSG)\n"));
   EXPECT_EQ(station.counters.NotifyPosted, 1);
 }

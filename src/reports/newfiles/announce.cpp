@@ -143,7 +143,7 @@ class Announcer {
     PacketRecord hdr = InitPacketRecord(config_.Setup().Aka(aka), link.Address, report.Subject,
                                         node.NodeFound() ? node.SysOp.View() : "SysOp", report.FromName);
     RouteToNode(hdr, node);
-    hdr.Flavours = LinkFlavours(link, node);
+    hdr.Flavours = poster_.WithDefaultNetmailFlavours(LinkFlavours(link, node));
     return {hdr, aka, link.Address, false};
   }
 

@@ -145,7 +145,7 @@ class Notifier::Mailing {
     const std::string sender = isFromSysOp ? setup.SysOpName.Str() : Concat(ProgramName, ProgramNameSuffix);
     PacketRecord hdr = InitPacketRecord(setup.Aka(aka), node.Address, Subject(node), node.SysOp, sender);
     RouteToNode(hdr, node);
-    hdr.Flavours = NetmailFlavours(node.MailStatus);
+    hdr.Flavours = notifier_.poster_.WithDefaultNetmailFlavours(NetmailFlavours(node.MailStatus));
     hdr.ReplyId = request_.ReplyId;
     hdr.Target = request_.PacketName;
     hdr.PktPassword = request_.PacketPassword;

@@ -34,7 +34,7 @@ void Session::OpenRobotReply(const NodeMGRrec& reader, std::string_view subject)
   const netaddress& own = Setup().Aka(services_.Configuration.AkaForAddress(reader.Address, reader.UseAka));
   PacketRecord hdr =
       InitPacketRecord(own, reader.Address, subject, reader.SysOp, Concat(ProgramName, ProgramNameSuffix));
-  hdr.Flavours = NetmailFlavours(reader.MailStatus);
+  hdr.Flavours = services_.Mail.WithDefaultNetmailFlavours(NetmailFlavours(reader.MailStatus));
   hdr.ReplyId = msgId_;
   replies_.push_back({std::move(hdr), services_.Mail.OpenMsgText()});
 }

@@ -123,6 +123,7 @@ class Replier {
     target.Header.Flavours = FlavourTypeSet{FlavourType::Pvt, FlavourType::Lcl};
     target.Header.ReplyId = request.MsgId;
     if (target.Base == MsgBaseType::Netmail) {
+      target.Header.Flavours = services_.Posting.WithDefaultNetmailFlavours(target.Header.Flavours);
       if (const StoredNode node = config_.FindNode(destination); node.NodeFound()) RouteToNode(target.Header, node);
     }
     return target;

@@ -20,7 +20,8 @@ TEST_F(AreaMgrRequests, OptionsLinksAndQueryGiveThreeReplies) {
                                          Receipt("Added  : GAMES, About GAMES\n", 1, 0), "QUERY 2:280/200\n"));
   const NetMail& header = mails[1].Header;
   EXPECT_EQ(Concat(header.FromName, '>', header.ToName, ':', header.Subject), "GORVAN>Sysop 200:GORVAN receipt");
-  EXPECT_EQ(header.Attribute, (MsgAttributes{MsgAttribute::Private, MsgAttribute::Local, MsgAttribute::Hold}));
+  EXPECT_EQ(header.Attribute,
+            (MsgAttributes{MsgAttribute::Private, MsgAttribute::Local, MsgAttribute::Hold, MsgAttribute::KillSent}));
   for (const Mail& mail : mails) {
     EXPECT_THAT(mail.Text, HasSubstr("\001REPLY: 2:280/200 0000abcd\r"));
     EXPECT_THAT(mail.Text, HasSubstr("\001INTL 2:280/200 2:280/100\r"));
