@@ -193,8 +193,7 @@ class EchoAdder {
     PacketRecord hdr = InitPacketRecord(setup_.Aka(config_.AkaForAddress(address, node.UseAka)), address,
                                         "New file echo auto-added", toName, ProgramName);
     RouteToNode(hdr, node);
-    hdr.Flavours = FlavourTypeSet::FromWord(context_.Mail.DefaultNetmailFlavours().ToWord() |
-                                            NetmailFlavours(node.MailStatus).ToWord());
+    hdr.Flavours = context_.Mail.WithDefaultNetmailFlavours(NetmailFlavours(node.MailStatus));
     // The poster logs a failure, and the echo is there all the same.
     (void)context_.Mail.PostMessage(hdr, AnnouncementText(kind), {.Tear = true});
   }
