@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "msgbase/bases/jam/jam_base.h"
 #include "msgbase/bases/message_bases.h"
 #include "outbound/echomail/tosser.h"
 #include "ratio.h"
@@ -25,11 +26,16 @@ std::string Body(int number) {
   return body + " * Origin: Bench (2:280/4)\rSEEN-BY: 280/4 100\r\x01PATH: 280/4\r";
 }
 
+std::string BasePath(const test::Station& station, int area) { return station.dir / Concat("jam/", area, "/base"); }
+
+// The bases exist, empty, as the tosser never creates one.
 test::Station& Prepare(test::Station& station) {
   for (int area = 0; area < kAreas; ++area) {
     EchoMGRrec& echo = station.AddMsgArea(Concat("AREA", area), {kLinks[0], kLinks[1], kLinks[2], kSender});
     echo.BaseType = MsgBaseType::Jam;
-    echo.BasePath = station.dir.MakeDir(Concat("jam/", area)) + "base";
+    echo.BasePath = BasePath(station, area);
+    for (const char* extension : {".JHR", ".JDT", ".JDX"})
+      station.dir.Write(Concat("jam/", area, "/base", extension), "");
   }
   for (int packet = 0; packet < kMessages / kPerPacket; ++packet) {
     std::string bytes = test::PacketHeader(kSender, test::kHub);
@@ -51,6 +57,11 @@ void Toss(Stopwatch& watch) {
   watch.Time([&] { tosser.TossPacketDir(); });
   if (tosser.Counts().Tossed != kMessages || tosser.Counts().Exported != kMessages * 3) {
     throw std::runtime_error("not tossed");
+  }
+  for (int area = 0; area < kAreas; ++area) {
+    TJamBase base(BasePath(station, area), station.clock);
+    if (!base.OpenReadOnly() || base.MsgCount() != kMessages / kAreas) throw std::runtime_error("not stored");
+    base.Close().OrThrow();
   }
 }
 
