@@ -47,9 +47,24 @@ std::optional<GVDateTime> DayOf(std::span<const std::string_view> words) {
 
 }  // namespace
 
+// Written out directly, as a packet needs one for each message and link.
 std::string FtsDateText(FileTime time) {
   const GVDateTime date = UnpackFileTime(time);
-  return Concat(FormatDate(date, "%dd% %Mmm% %yy%"), "  ", FormatTime(date, "%hh%:%mm%:%ss%"));
+  const std::string_view month = kMonthNames[date.Month - 1];
+  std::string text = "dd Mmm yy  hh:mm:ss";
+  const auto put = [&text](std::size_t at, int number) {
+    text[at] = static_cast<char>('0' + number / 10 % 10);
+    text[at + 1] = static_cast<char>('0' + number % 10);
+  };
+  put(0, date.Day);
+  text[3] = month[0];
+  text[4] = LoCase(month[1]);
+  text[5] = LoCase(month[2]);
+  put(7, date.Year % 100);
+  put(11, date.Hour);
+  put(14, date.Min);
+  put(17, date.Sec);
+  return text;
 }
 
 std::optional<FileTime> ParseFtsDate(std::string_view text) {

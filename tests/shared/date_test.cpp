@@ -46,6 +46,18 @@ TEST(Date, FileTimesFollowTheZoneAndItsSummerTime) {
   EXPECT_EQ(LocalUtcOffset(test::FixedClock()), 1h);
 }
 
+TEST(Date, EveryLocalTimeOfAYearPacksBackToItsMoment) {
+  const test::ScopedEnv zone("TZ", kBerlin);
+  for (FileTime time = PackFileTime({2024, 1, 1}); time < PackFileTime({2025, 1, 1}); time += 1799) {
+    const GVDateTime local = UnpackFileTime(time);
+    ASSERT_EQ(UnpackFileTime(PackFileTime(local)), local) << time;
+  }
+  // The hour that summer time skips reads as the hour after it; the hour that is repeated gives its later moment.
+  EXPECT_EQ(PackFileTime({2024, 3, 31, 2, 30, 0}), PackFileTime({2024, 3, 31, 3, 30, 0}));
+  EXPECT_EQ(PackFileTime({2024, 10, 27, 2, 30, 0}), 1729992600);
+  EXPECT_EQ(PackFileTime({2024, 2, 30}), PackFileTime({2024, 3, 1}));
+}
+
 TEST(Date, DaysAreCountedByTheCalendar) {
   EXPECT_EQ(DaysBetween({2024, 3, 1}, {2024, 2, 28, 23, 59, 59}), 2);
   EXPECT_EQ(DaysBetween({2024, 2, 28}, {2024, 3, 1}), 0);

@@ -133,16 +133,20 @@ GVDateTime UnpackFileTime(FileTime time) {
   return {local.tm_year + kFirstTmYear, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
+// mktime would look at the zone's file again on every call; localtime_r keeps the zone that was read first.
 FileTime PackFileTime(const GVDateTime& date) {
-  std::tm local{};
-  local.tm_year = date.Year - kFirstTmYear;
-  local.tm_mon = date.Month - 1;
-  local.tm_mday = date.Day;
-  local.tm_hour = date.Hour;
-  local.tm_min = date.Min;
-  local.tm_sec = date.Sec;
-  local.tm_isdst = -1;  // the zone's rules decide
-  return std::mktime(&local);
+  std::tm fields{};
+  fields.tm_year = date.Year - kFirstTmYear;
+  fields.tm_mon = date.Month - 1;
+  fields.tm_mday = date.Day;
+  fields.tm_hour = date.Hour;
+  fields.tm_min = date.Min;
+  fields.tm_sec = date.Sec;
+  const std::int64_t asUtc = timegm(&fields);
+  // The offset at the first guess may be the one from before a change of offset; the second settles it. A time
+  // that the change skips comes out as late as the hour skipped, and a time that it repeats as its later occurrence.
+  const std::int64_t guess = asUtc - LocalFields(asUtc).tm_gmtoff;
+  return asUtc - LocalFields(guess).tm_gmtoff;
 }
 
 std::int64_t PackedToUnixTime(FileTime time, int hourOffset) {
