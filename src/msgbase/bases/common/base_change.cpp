@@ -35,8 +35,22 @@ BaseResult BaseChange::Commit() {
   return result_;
 }
 
+bool BaseChange::Keep(BaseFile& file, std::int64_t offset, std::span<char> bytes) {
+  if (!result_ || offset < 0 || offset + std::ssize(bytes) > SizeOf(file)) return false;
+  if (!file.file_.ReadAt(offset, bytes)) return false;
+  oldBytes_.push_back({&file, offset, std::string(bytes.begin(), bytes.end())});
+  return true;
+}
+
 bool BaseChange::Remember(BaseFile& file, std::int64_t offset, std::int64_t count) {
   if (!result_) return false;
+  const auto isKept = [&](const OldBytes& old) {
+    return old.File == &file && old.Offset <= offset && offset + count <= old.Offset + std::ssize(old.Bytes);
+  };
+  if (std::any_of(oldBytes_.begin(), oldBytes_.end(), isKept)) {
+    needsUndo_ = true;
+    return true;
+  }
   if (const std::int64_t held = std::min(count, SizeOf(file) - offset); held > 0) {
     std::string bytes(held, '\0');
     if (!file.file_.ReadAt(offset, bytes)) {

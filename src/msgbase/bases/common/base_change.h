@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,15 @@ class BaseChange {
   template <StoredRecord T>
   std::int64_t RecordCount(BaseFile& file) {
     return SizeOf(file) / kSizeOf<T>;
+  }
+
+  // A record that the change may then write over, without reading it again to be able to put it back. Nothing
+  // when the file does not hold it, or after a failure.
+  template <StoredRecord T>
+  std::optional<T> ReadRecordAt(BaseFile& file, std::int64_t offset) {
+    std::optional<T> record(std::in_place);
+    if (!Keep(file, offset, WritableBytesOf(*record))) record.reset();
+    return record;
   }
 
   // A gap between the end of the file and the offset reads as zeros.
@@ -54,6 +65,7 @@ class BaseChange {
     std::string Bytes;
   };
 
+  bool Keep(BaseFile& file, std::int64_t offset, std::span<char> bytes);
   // False when the change has failed, now or before.
   bool Remember(BaseFile& file, std::int64_t offset, std::int64_t count);
   void Undo();

@@ -71,7 +71,7 @@ BaseResult TJamBase::AppendMessage(TJamMessage& message) {
   const std::int64_t position = change.RecordCount<JamIdxRec>(idxFile_);
   const bool isNew = change.SizeOf(hdrFile_) < kSizeOf<JamHdrInfo>;
   if (isNew && position > 0) return BaseFault::Damaged;
-  auto info = isNew ? NewBaseHeader() : ReadInfo();
+  auto info = isNew ? NewBaseHeader() : change.ReadRecordAt<JamHdrInfo>(hdrFile_, 0);
   if (!info) return BaseFault::FileError;
   const std::int64_t number = info->BaseMsgNum + position;
   if (number >= std::numeric_limits<std::uint32_t>::max()) return BaseFault::Full;
