@@ -25,7 +25,11 @@ void AddLines(std::string& text, std::string_view lines) {
 std::string PackedText(const MsgPart& part) {
   const PacketRecord& hdr = part.Header;
   const bool isEchomail = !hdr.AreaTag.empty();
-  std::string text = isEchomail ? Concat(kAreaPrefix, hdr.AreaTag, '\r') : "";
+  std::string text;
+  // Room for all but the lines below, which are short.
+  text.reserve(kAreaPrefix.size() + hdr.AreaTag.size() + part.Kludges.size() + part.ContHeader.size() +
+               part.Body.size() + part.ContTrailer.size() + part.TearOrigin.size() + 64);
+  if (isEchomail) text += Concat(kAreaPrefix, hdr.AreaTag, '\r');
 
   // Our kludges follow those that the message begins with. A later part may begin with the closing ones.
   const std::string_view ownKludges = part.ContHeader.empty() ? LeadingKludgeBlock(part.Body) : "";
