@@ -2,7 +2,6 @@
 //
 // usage: make-old-station DIRECTORY
 
-#include <cmath>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,32 +15,10 @@
 namespace gorvan {
 namespace {
 
-Real48 ToReal48(double value) {
-  if (value == 0) return {};
-  int exponent = 0;
-  const double fraction = 2 * std::frexp(std::abs(value), &exponent) - 1;
-  const Le<std::uint64_t> bits = std::ldexp(fraction + (value < 0 ? 1 : 0), Real48::kFractionBits);
-  return {static_cast<std::uint8_t>(exponent - 1 + Real48::kExponentBias), RecordFrom<Bytes<5>>(BytesOf(bits))};
-}
-
-// The conversion's map, read backwards.
-std::string OldRecord(const RecordMap& map, std::string_view record) {
-  std::string old(map.OldSize, '\0');
-  for (const FieldMap& field : map.Fields) {
-    const std::string_view bytes = record.substr(field.NewOffset, field.NewSize);
-    if (field.How == Treatment::Real) {
-      BytesOf(ToReal48(RecordFrom<Le<double>>(bytes))).copy(&old[field.OldOffset], field.OldSize);
-    } else {
-      bytes.copy(&old[field.OldOffset], field.OldSize);
-    }
-  }
-  return old;
-}
-
 template <typename Record>
 void WriteOldFile(std::string_view directory, const Conversion& conversion, const std::vector<Record>& records) {
   std::string bytes;
-  for (const Record& record : records) bytes += OldRecord(conversion.Map, BytesOf(record));
+  for (const Record& record : records) bytes += OldRecordOf(conversion.Map, BytesOf(record));
   ReplaceFile(JoinPath(directory, UpperStr(conversion.FileName)), bytes, Durability::Cached).OrThrow();
 }
 

@@ -18,6 +18,14 @@ void CopyText(std::string_view from, std::span<char> to) {
 
 }  // namespace
 
+Real48 Real48::Of(double value) {
+  if (value == 0) return {};
+  int exponent = 0;
+  const double fraction = 2 * std::frexp(std::abs(value), &exponent) - 1;
+  const Le<std::uint64_t> bits = std::ldexp(fraction + (value < 0 ? 1 : 0), kFractionBits);
+  return {static_cast<std::uint8_t>(exponent - 1 + kExponentBias), RecordFrom<Bytes<5>>(BytesOf(bits))};
+}
+
 double Real48::Value() const {
   if (Exponent == 0) return 0.0;
   // The sign stands where the leading 1 of the fraction is implied.
@@ -43,6 +51,19 @@ void ConvertRecord(const RecordMap& map, std::string_view oldRecord, std::span<c
         break;
     }
   }
+}
+
+std::string OldRecordOf(const RecordMap& map, std::string_view newRecord) {
+  std::string old(map.OldSize, '\0');
+  for (const FieldMap& field : map.Fields) {
+    const std::string_view from = newRecord.substr(field.NewOffset, field.NewSize);
+    if (field.How == Treatment::Real) {
+      BytesOf(Real48::Of(RecordFrom<Le<double>>(from))).copy(&old[field.OldOffset], field.OldSize);
+    } else {
+      from.copy(&old[field.OldOffset], field.OldSize);
+    }
+  }
+  return old;
 }
 
 bool TextLengthsFit(const RecordMap& map, RecordLayout layout, std::string_view record) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "shared/fields.h"
@@ -40,6 +41,9 @@ struct Real48 {
   std::uint8_t Exponent = 0;  // 0: the number is zero, whatever follows
   Bytes<5> FractionAndSign{};
 
+  // Nearest to the value, for writing records as the older releases did.
+  static Real48 Of(double value);
+
   // Always exact.
   double Value() const;
 };
@@ -47,6 +51,10 @@ static_assert(sizeof(Real48) == 6);
 
 // Fills a new record, which must be all zero, from an old one. A length byte that lies past its field is clamped.
 void ConvertRecord(const RecordMap& map, std::string_view oldRecord, std::span<char> newRecord);
+
+// The other way, for making the files of an older release: a current record in the old layout. Old bytes that no
+// field is mapped to are zero; fields that have shrunk keep their first bytes.
+std::string OldRecordOf(const RecordMap& map, std::string_view newRecord);
 
 enum class RecordLayout { Old, New };
 

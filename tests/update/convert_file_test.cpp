@@ -18,7 +18,7 @@ namespace {
 using test::Repeated;
 using Names = std::vector<std::string>;
 
-TEST(RecordMap, Real48IsExact) {
+TEST(RecordMap, Real48IsExactBothWays) {
   const std::pair<Real48, double> cases[] = {
       {{0x81, {0, 0, 0, 0, 0}}, 1.0},
       {{0x00, {1, 2, 3, 4, 0xFF}}, 0.0},
@@ -30,6 +30,25 @@ TEST(RecordMap, Real48IsExact) {
   for (const auto& [real, value] : cases) {
     EXPECT_EQ(real.Value(), value);
     EXPECT_EQ(std::signbit(real.Value()), std::signbit(value));
+    if (real.Exponent != 0) {
+      EXPECT_EQ(BytesOf(Real48::Of(value)), BytesOf(real)) << value;
+    }
+  }
+  EXPECT_EQ(Real48::Of(0.0).Exponent, 0);
+}
+
+// Every field of the hand-made records: the map read backwards gives the old bytes that it reads.
+TEST(RecordMap, OldRecordOfUndoesTheConversion) {
+  const Conversion* conversions[] = {&kConvertHatchFile, &kConvertMagicFile, &kConvertFileAreas, &kConvertGroupFile,
+                                     &kConvertNodeFile};
+  const std::vector<test::OldRecord> records = test::OldRecords();
+  for (std::size_t n = 0; n < records.size(); ++n) {
+    const Conversion& conversion = *conversions[n];
+    const test::OldRecord& record = records[n];
+    const std::string old = OldRecordOf(conversion.Map, record.New);
+    std::string converted(record.New.size(), '\0');
+    ConvertRecord(conversion.Map, old, converted);
+    EXPECT_EQ(converted, record.New) << record.FileName;
   }
 }
 
