@@ -80,7 +80,12 @@ bool FileRequest::Process() {
         Concat("Unable to create response file: ", session_.ResponseList, ", IO error ", response.Error().Code()));
     return false;
   }
-  if (!reportPacket_.empty() && FileSizeOf(reportPacket_) == 0) DiscardFile(Path::Exact(reportPacket_));
+  if (!reportPacket_.empty() && FileSizeOf(reportPacket_) == 0) {
+    DiscardFile(Path::Exact(reportPacket_));
+  } else if (!reportPacket_.empty()) {
+    response_->WriteLine(Concat(ResponsePrefix(true), reportPacket_));
+  }
+  for (const std::string& line : responseLines_) response_->WriteLine(line);
   response_->Close().OrThrow();
   return true;
 }
@@ -147,11 +152,10 @@ std::string_view FileRequest::ResponsePrefix(bool deleteAfterSending) const {
 
 void FileRequest::WriteResponseLine(bool deleteAfterSending, std::string_view path) {
   // This platform's paths have no "\" for the slash style to turn.
-  response_->WriteLine(Concat(ResponsePrefix(deleteAfterSending), path));
+  responseLines_.push_back(Concat(ResponsePrefix(deleteAfterSending), path));
 }
 
-// The name goes into the response list before the report is written, so it is claimed now: mailers answer requests in
-// parallel sessions.
+// The name is claimed before the report is written: mailers answer requests in parallel sessions.
 void FileRequest::ReserveReportPacket() {
   const std::string& outbound =
       config_.Setup().OutboundPath.empty() ? config_.Setup().InboundPath.Str() : config_.Setup().OutboundPath.Str();
@@ -159,7 +163,6 @@ void FileRequest::ReserveReportPacket() {
   const Result<std::string> packet = services_.Mail.ReservePktName(config_.HostDirectory(outbound));
   if (!packet) return;
   reportPacket_ = *packet;
-  WriteResponseLine(true, reportPacket_);
 }
 
 void FileRequest::MarkNumberLimits() {

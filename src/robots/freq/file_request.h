@@ -135,6 +135,8 @@ class FileRequest {
   std::optional<TempFile> sentList_;
   std::size_t sentCount_ = 0;
   std::optional<TextWriter> response_;
+  // Written when the request has been answered, so that the report packet is named only when it holds a report.
+  std::vector<std::string> responseLines_;
   std::string reportPacket_;
   bool somethingToReport_ = false;
   int failedNames_ = 0;

@@ -284,7 +284,9 @@ TEST(FileRequest, WritesEachResponseStyle) {
 TEST(FileRequest, LeavesNoEmptyReportPacketAndSaysWhichListFailed) {
   FreqStation station;
   station.setup.FileRequest.ReportTemplate = "";
-  station.Request(station.Session(), "nothing.zip");
+  station.AddEcho("GAMES");
+  station.File("files/games/a.zip");
+  EXPECT_EQ(station.Request(station.Session(), "a.zip"), "+" + station.dir / "files/games/a.zip\n");
   EXPECT_THAT(station.dir.List("out"), testing::IsEmpty());
   EXPECT_TRUE(station.answered);
 
