@@ -19,8 +19,10 @@ struct ProgramRun {
 
 std::string ProgramPath(std::string_view program);
 
-// Saves a station that has not been saved yet and ends its present run. The program works in the station's directory.
-ProgramRun RunProgram(Station& station, std::string_view program, const std::vector<std::string>& arguments);
+// Saves a station that has not been saved yet and ends its present run. The program works in the station's directory
+// and reads `input`.
+ProgramRun RunProgram(Station& station, std::string_view program, const std::vector<std::string>& arguments,
+                      std::string_view input = {});
 
 inline ProgramRun RunGorvan(Station& station, const std::vector<std::string>& arguments) {
   return RunProgram(station, "gorvan", arguments);

@@ -17,6 +17,7 @@ std::string StoredNetmail::Encoded() const {
   message.Header.DestNode = Dest.Node;
   message.Header.Attribute = Attributes;
   message.Text = Concat("\1INTL ", node(Dest), ' ', node(Orig), '\r');
+  if (Orig.Point != 0) message.Text += Concat("\1FMPT ", Orig.Point, '\r');
   if (Dest.Point != 0) message.Text += Concat("\1TOPT ", Dest.Point, '\r');
   message.Text += Text;
   return EncodeMsgFile(message);

@@ -15,7 +15,7 @@ struct StoredNetmail {
   std::string To = "Bob";
   std::string Subject = "Hello";
   MsgAttributes Attributes = {MsgAttribute::Local};
-  // Follows the INTL and TOPT lines.
+  // Follows the INTL, FMPT and TOPT lines.
   std::string Text = "Some text.\r";
   std::string Date = "04 Mar 24  10:20:30";
 
