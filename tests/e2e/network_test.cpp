@@ -259,7 +259,9 @@ TEST_F(SmallNetwork, CarriesFilesEchomailAndTheRobotsAnswersFromUpgradeToBill) {
   EXPECT_THAT(hub.dir.List("tic"), IsEmpty());
   Run(point, {"File"}, kImported);
   EXPECT_EQ(point.dir.Read("files/netnews/NEWS0310.TXT"), "The newsletter of 10 March\n");
-  EXPECT_THAT(NetmailAtThePoint(), ElementsAre(HasSubstr("NEWS0310.TXT")));
+  EXPECT_THAT(NetmailAtThePoint(),
+              ElementsAre(HasSubstr(Concat("NETNEWS: About NETNEWS\n", std::string(78, '-'),
+                                           "\nNEWS0310.TXT            27 The newsletter of 10 March"))));
 
   // Echomail from the point to the uplink, and back.
   point.dir.Write("flow/out/01180064.out",
