@@ -1,6 +1,9 @@
 // The first byte chooses what the rest is: a subject, a MSGID value, a date text, a packet for this system, or the
-// files of a Squish or JAM base, each after its length as two bytes. None may crash or hang the robot, a packet is
-// always read to its end, and no request is taken twice from a base.
+// files of a base that a FileFind area scans. None may crash or hang the robot, a packet is always read to its end, and
+// no request is taken twice from a base.
+#include <string_view>
+#include <vector>
+
 #include "archive/archives.h"
 #include "msgbase/fts_date.h"
 #include "require.h"
@@ -38,6 +41,13 @@ void FuzzDate(std::string_view text) {
   (void)FtsDateOlderThan(today, text, 30);
 }
 
+void RequireBounded(RequestIntake& intake) {
+  for (const FileFindReqObj& request : intake.Requests()) {
+    Require(request.FromName.size() <= FileFindReqObj::kMaxFromName &&
+            request.Subject.size() <= FileFindReqObj::kMaxSubject && request.MsgId.size() <= FileFindReqObj::kMaxMsgId);
+  }
+}
+
 void FuzzPacket(std::string_view bytes) {
   static test::Station station;
   static Config& config = station.Open();
@@ -46,39 +56,54 @@ void FuzzPacket(std::string_view bytes) {
   Archives archives(config, station.log);
   const std::string packet = station.dir.Write("in/fuzz.pkt", bytes);
   (void)ScanPacketForFileFind(Path(packet), intake, archives, station.log);
-  for (const FileFindReqObj& request : intake.Requests()) {
-    Require(request.FromName.size() <= FileFindReqObj::kMaxFromName &&
-            request.MsgId.size() <= FileFindReqObj::kMaxMsgId);
-  }
+  RequireBounded(intake);
 }
 
-// Frames that chain in loops, control information and subfields of any length, and headers that lie.
-void FuzzBase(MsgBaseType kind, std::string_view files) {
-  static test::Station station;
-  // Some writers mark all that they post as local.
-  static Config& config = (station.setup.FileFindLocal = true, station.Open());
-  const std::vector<std::string_view> names = kind == MsgBaseType::Squish
-                                                  ? std::vector<std::string_view>{"echo.sqd", "echo.sqi"}
-                                                  : std::vector<std::string_view>{"echo.jhr", "echo.jdt", "echo.jdx"};
-  for (const std::string_view name : names) {
-    const std::size_t length = files.size() < 2 ? 0 : RecordFrom<Le<std::uint16_t>>(files).Value();
-    files.remove_prefix(std::min<std::size_t>(2, files.size()));
-    station.dir.Write(Concat("base/", name), files.substr(0, length));
-    files.remove_prefix(std::min(length, files.size()));
+// A byte for the kind, then each file of the base behind its 16-bit length.
+void FuzzBase(std::string_view input) {
+  struct Kind {
+    MsgBaseType Type;
+    std::vector<std::string_view> Files;
+  };
+  static const Kind kKinds[] = {
+      {MsgBaseType::Squish, {"A.SQD", "A.SQI"}},
+      {MsgBaseType::Jam, {"A.JHR", "A.JDT", "A.JDX"}},
+      {MsgBaseType::Hudson, {"MSGHDR.BBS", "MSGTXT.BBS", "MSGIDX.BBS", "MSGTOIDX.BBS", "MSGINFO.BBS"}},
+      {MsgBaseType::GoldBase, {"MSGHDR.DAT", "MSGTXT.DAT", "MSGIDX.DAT", "MSGTOIDX.DAT", "MSGINFO.DAT"}},
+      {MsgBaseType::EzyCom, {"AREA1/MH00001.BBS", "AREA1/MT00001.BBS"}},
+      {MsgBaseType::PCBoard, {"A", "A.IDX"}},
+  };
+  if (input.empty()) return;
+  const Kind& kind = kKinds[static_cast<std::uint8_t>(input.front()) % std::size(kKinds)];
+  input.remove_prefix(1);
+
+  test::Station station(test::kHub, test::RamDisk());
+  for (const std::string_view name : kind.Files) {
+    const std::size_t length = RecordFrom<Le<std::uint16_t>>(input);
+    input.remove_prefix(std::min(sizeof(std::uint16_t), input.size()));
+    station.dir.Write(Concat("msgbase/", name), input.substr(0, length));
+    input.remove_prefix(std::min(length, input.size()));
   }
-  AreaMGRRec area{.ScanType = kind};
-  area.ScanPath = station.dir / "base/echo";
+  // Some writers mark all that they store as local.
+  station.setup.FileFindLocal = true;
+  Config& config = station.Open();
+  AreaMGRRec area{.ScanBoard = 1, .ScanType = kind.Type};
+  area.ScanPath = station.dir / "msgbase/A";
   const FileFindAreas areas({area});
-  for (int run = 0; run < 2; ++run) {
-    RequestIntake intake(config.Setup(), areas, station.counters, {2024, 3, 5});
-    ScanMessageBasesForFileFind(intake, config, station.log);
-    Require(run == 0 || intake.Requests().empty());
-    for (const FileFindReqObj& request : intake.Requests()) {
-      Require(request.FromName.size() <= FileFindReqObj::kMaxFromName &&
-              request.Subject.size() <= FileFindReqObj::kMaxSubject &&
-              request.MsgId.size() <= FileFindReqObj::kMaxMsgId);
-    }
-  }
+  RequestIntake intake(config.Setup(), areas, station.counters, {2024, 3, 5});
+  const auto sizes = [&] {
+    std::vector<std::size_t> all;
+    for (const std::string_view name : kind.Files) all.push_back(station.dir.Read(Concat("msgbase/", name)).size());
+    return all;
+  };
+  const std::vector<std::size_t> before = sizes();
+  ScanMessageBasesForFileFind(intake, config, station.log);
+  RequireBounded(intake);
+  // Marking a request changes a header in its place, and takes the request only once.
+  Require(sizes() == before);
+  RequestIntake again(config.Setup(), areas, station.counters, {2024, 3, 5});
+  ScanMessageBasesForFileFind(again, config, station.log);
+  Require(again.Requests().empty());
 }
 
 }  // namespace
@@ -87,7 +112,7 @@ void FuzzBase(MsgBaseType kind, std::string_view files) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-  switch (data[0] % 6) {
+  switch (data[0] % 5) {
     case 0:
       gorvan::FuzzSubject(rest);
       break;
@@ -100,11 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 3:
       gorvan::FuzzPacket(rest);
       break;
-    case 4:
-      gorvan::FuzzBase(gorvan::MsgBaseType::Squish, rest);
-      break;
     default:
-      gorvan::FuzzBase(gorvan::MsgBaseType::Jam, rest);
+      gorvan::FuzzBase(rest);
   }
   return 0;
 }

@@ -74,7 +74,9 @@ void Fuzz(std::string_view input) {
   station.AddBbsArea(1);
   Config& config = station.Begin();
   // The viewer's P would print into the current directory.
-  KeyTerminal terminal(screen == Preview ? "" : keys, kKeys);
+  std::string typed(keys);
+  if (screen == Preview) std::erase_if(typed, [](char key) { return key == 'P' || key == 'p'; });
+  KeyTerminal terminal(typed, kKeys);
   DialogKit kit(terminal);
   kit.WorkDir = config.TempDirectory();
   SetupSession session{kit, config, station.log};
