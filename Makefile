@@ -1,9 +1,11 @@
-# The front door. Works with GNU and BSD make; CMake and Ninja do the building.
+#The front door.Works with GNU and BSD make; CMake and Ninja do the building.
 
 CMAKE_FLAGS =
 FUZZ_SECONDS = 30
 PREFIX = /usr/local
 DESTDIR =
+TIDY = changed
+TIDY_JOBS = `getconf _NPROCESSORS_ONLN`
 CONFIGURE = cmake -S . -G Ninja --log-level=WARNING
 
 all:
@@ -11,7 +13,7 @@ all:
 	$(CONFIGURE) -B build $(CMAKE_FLAGS)
 	cmake --build build
 
-# Builds only what it runs, makes a sample station in build/demo and takes it through the upgrade, Mgr and File.
+#Builds only what it runs, makes a sample station in build / demo and takes it through the upgrade, Mgr and File.
 demo:
 	@scripts/install-deps build
 	$(CONFIGURE) -B build $(CMAKE_FLAGS)
@@ -29,7 +31,7 @@ install:
 test: all
 	ctest --test-dir build --output-on-failure --parallel `getconf _NPROCESSORS_ONLN`
 
-# The tests again, built as on FreeBSD (Clang, libc++) and under the address and undefined-behaviour sanitizers.
+#The tests again, built as on FreeBSD(Clang, libc++) and under the address and undefined - behaviour sanitizers.
 sanitize:
 	@scripts/install-deps build clang
 	$(CONFIGURE) -B build-sanitize -C cmake/clang.cmake -DGORVAN_SANITIZE=ON $(CMAKE_FLAGS)
@@ -58,7 +60,13 @@ lint:
 	scripts/format --dry-run --Werror
 	scripts/check-layers
 
+# clang-tidy over the sources that differ from main or the commit before; TIDY=all takes the whole tree.
+tidy:
+	@scripts/install-deps build lint
+	$(CONFIGURE) -B build -DCMAKE_EXPORT_COMPILE_COMMANDS=ON $(CMAKE_FLAGS)
+	scripts/tidy build $(TIDY) $(TIDY_JOBS)
+
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz
 
-.PHONY: all demo install test sanitize bench fuzz format lint clean
+.PHONY: all demo install test sanitize bench fuzz format lint tidy clean
