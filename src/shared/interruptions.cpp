@@ -8,8 +8,10 @@ namespace gorvan {
 namespace {
 
 // They belong to the process, as the signal mask does.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 int deferrals = 0;
 sigset_t maskBefore;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 }  // namespace
 

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "config/databases/route_table.h"
 #include "msgbase/pkt/pkt_reader.h"
 #include "robots/scan/scanned_message.h"
@@ -283,7 +285,8 @@ TEST_F(NetmailScanTest, ACopyForAPacketStaysAtThisStation) {
 TEST_F(NetmailScanTest, OwnAttachesGoWhenOldOrWithoutTheirFile) {
   setup.OldAttachDays = 5;
   const auto attach = [](std::string subject, std::string from = "Gorvan") {
-    return test::StoredNetmail{.From = from, .Subject = subject, .Attributes = {Local, FileAttached}};
+    return test::StoredNetmail{
+        .From = std::move(from), .Subject = std::move(subject), .Attributes = {Local, FileAttached}};
   };
   test::StoredNetmail old = attach(dir.Write("tic/OLD.TIC", "tic"));
   old.Date = "28 Feb 24  10:20:30";

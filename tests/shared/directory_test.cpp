@@ -18,6 +18,7 @@ using testing::ElementsAre;
 
 std::vector<std::string> NamesOf(const std::vector<DirEntry>& entries) {
   std::vector<std::string> names;
+  names.reserve(entries.size());
   for (const DirEntry& entry : entries) names.push_back(entry.Name);
   return names;
 }

@@ -14,7 +14,7 @@ namespace {
 
 struct Update : testing::Test {
   void Run(std::vector<std::string> arguments = {}) { UpdateMain(terminal, arguments); }
-  void ExpectBox(std::string text, std::string_view answer) {
+  void ExpectBox(const std::string& text, std::string_view answer) {
     terminal.Then([this, text] { EXPECT_TRUE(terminal.Shows(text)) << text << '\n' << terminal.Text(); }).Type(answer);
   }
 

@@ -13,8 +13,8 @@
 namespace gorvan {
 namespace {
 
-// What the signal handler erases.
-std::array<char, PATH_MAX + 1> busyName;
+// What the signal handler erases. Like the handler, it belongs to the process.
+std::array<char, PATH_MAX + 1> busyName;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 
 void OnInterruption(int number) {
   ::unlink(busyName.data());

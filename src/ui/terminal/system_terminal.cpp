@@ -26,10 +26,12 @@ constexpr int kForever = -1;
 constexpr int kSequenceMilliseconds = 50;
 
 // What the signal handlers share with the terminal.
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables)
 termios foundMode;
 volatile sig_atomic_t modeChanged = false;
 volatile sig_atomic_t hungUp = false;
 volatile sig_atomic_t screenTaken = false;
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
 // A failure is not reported: nobody is there to read it, and the next wait for a key finds the line gone.
 void WriteOut(std::string_view bytes) {

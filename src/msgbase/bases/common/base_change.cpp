@@ -1,6 +1,7 @@
 #include "msgbase/bases/common/base_change.h"
 
 #include <algorithm>
+#include <ranges>
 #include <utility>
 
 namespace gorvan {
@@ -65,8 +66,8 @@ bool BaseChange::Remember(BaseFile& file, std::int64_t offset, std::int64_t coun
 
 // The change has failed already, and nothing can be done about a file that refuses this too.
 void BaseChange::Undo() {
-  for (auto old = oldBytes_.rbegin(); old != oldBytes_.rend(); ++old) {
-    static_cast<void>(old->File->file_.WriteAt(old->Offset, old->Bytes));
+  for (const OldBytes& old : std::ranges::reverse_view(oldBytes_)) {
+    static_cast<void>(old.File->file_.WriteAt(old.Offset, old.Bytes));
   }
   for (const OldSize& old : oldSizes_) static_cast<void>(old.File->file_.Truncate(old.Size));
 }
