@@ -8,6 +8,7 @@
 #include "fileecho/tic/tic_record.h"
 #include "reports/notify/bill_file.h"
 #include "reports/to_be_rep_rec.h"
+#include "shared/kilobytes.h"
 #include "shared/text/numbers.h"
 
 namespace gorvan {
@@ -76,7 +77,7 @@ void AddBillEntry(Config& config, const netaddress& system, const ToBeRepRec& re
 
 void UpdateAreaCounters(Config& config, const Clock& clock, StoredEcho& echo, std::int64_t size) {
   ++echo.StatFiles;
-  echo.StatKBytes += static_cast<std::uint16_t>(std::max<std::int64_t>(size / 1024, 1));
+  echo.StatKBytes += static_cast<std::uint16_t>(std::max<std::int64_t>(WholeKilobytes(size), 1));
   if (echo.StatYear == 0 || echo.StatMonth == 0) {
     const GVDateTime today = NowDateTime(clock);
     echo.StatYear = today.Year % 100;

@@ -69,7 +69,7 @@ bool Packages::IsTooLarge(Load load) const {
 
 bool Packages::HasRoom(std::int64_t bytesSoFar, Load load) const {
   const std::int64_t limit = config_.Setup().TicArchiveMaxKB;
-  return limit == 0 || (bytesSoFar + (load.PackAll ? load.Bytes : 0)) / 1024 <= limit;
+  return limit == 0 || WholeKilobytes(bytesSoFar + (load.PackAll ? load.Bytes : 0)) <= limit;
 }
 
 Packages::Package* Packages::GetPackage(const netaddress& address, Load load) {
@@ -97,7 +97,7 @@ std::optional<Packages::Package> Packages::NewPackage(const Destination& to, Loa
     package.Sequence = sequence;
     const std::optional<DirEntry> archive = FindEntry(PackageNames(package).Archive);
     if (archive && !HasRoom(archive->Size, load)) continue;
-    package.SizeKB = static_cast<std::int32_t>(load.KB() + (archive ? archive->Size / 1024 : 0));
+    package.SizeKB = static_cast<std::int32_t>(load.KB() + (archive ? WholeKilobytes(archive->Size) : 0));
     package.WantsQueueEntry = !archive;
     return package;
   }

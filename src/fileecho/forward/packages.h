@@ -12,6 +12,7 @@
 #include "archive/archives.h"
 #include "config/databases/dbase.h"
 #include "fileecho/forward/dispatcher.h"
+#include "shared/kilobytes.h"
 
 namespace gorvan::forward {
 
@@ -38,7 +39,7 @@ class Packages {
     // The file itself is packed, and not only its TIC.
     bool PackAll;
 
-    std::int64_t KB() const { return Bytes / 1024; }
+    std::int64_t KB() const { return WholeKilobytes(Bytes); }
   };
 
   Names PackageNames(const TicArchiveDbaseRec& package) const;

@@ -34,6 +34,11 @@ struct TPktHeaderInfo {
   ShortString<8> OrigDomain;
   ShortString<8> DestDomain;
   std::uint16_t Capability = 0;
+
+  // Type 2 knew only the low byte of the product code.
+  std::uint8_t ProductCodeLow() const { return static_cast<std::uint8_t>(ProductCode); }
+  std::uint8_t RevisionMajor() const { return static_cast<std::uint8_t>(Revision); }
+  std::uint8_t RevisionMinor() const { return static_cast<std::uint8_t>(Revision >> 8); }
 };
 
 // For a header of type 2+.

@@ -10,6 +10,7 @@
 #include "shared/crc32.h"
 #include "shared/files/file_operations.h"
 #include "shared/files/sibling.h"
+#include "shared/kilobytes.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 #include "shared/text/strings.h"
@@ -37,12 +38,12 @@ std::string PacketPassword(std::string_view stored) { return std::string(Trimmed
 
 std::string ProductLine(const TPktHeaderInfo& info, std::string_view product, std::int64_t size) {
   const bool plus = info.Kind != TPktType::ptType2;
-  const std::string version = plus ? Concat(' ', info.Revision & 0xFF, '.', info.Revision >> 8) : "";
+  const std::string version = plus ? Concat(' ', info.RevisionMajor(), '.', info.RevisionMinor()) : "";
   const std::string_view month = info.Month < kMonthNames.size() ? kMonthNames[info.Month] : "???";
   const std::string monthName = Concat(month.substr(0, 1), LowerStr(month.substr(1)));
-  return Concat(' ', kProductMark, '(', product, version, ") ", plus ? "(type 2+) (" : "(type 2) (", size / 1024,
-                "kb, ", info.Day, '-', monthName, '-', info.Year, ' ', ZeroPadded(info.Hour, 2), ':',
-                ZeroPadded(info.Minute, 2), ':', ZeroPadded(info.Second, 2), ')');
+  return Concat(' ', kProductMark, '(', product, version, ") ", plus ? "(type 2+) (" : "(type 2) (",
+                WholeKilobytes(size), "kb, ", info.Day, '-', monthName, '-', info.Year, ' ', ZeroPadded(info.Hour, 2),
+                ':', ZeroPadded(info.Minute, 2), ':', ZeroPadded(info.Second, 2), ')');
 }
 
 // Sets a packet aside under another extension, never in place of a file of that name.
@@ -162,7 +163,7 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
                 Concat("Tossing ", file.Name(), " from ", AddressToStr(packet.Info.Orig), " to ",
                        AddressToStr(packet.Info.Dest)));
   log_.WriteLog(kTossLevel, LogSet::Main, '#',
-                ProductLine(packet.Info, products_.ProductName(packet.Info.ProductCode & 0xFF), reader->Size()));
+                ProductLine(packet.Info, products_.ProductName(packet.Info.ProductCodeLow()), reader->Size()));
 
   const StoredNode node = config_.FindNode(packet.Info.Orig);
   if (!trusted) {

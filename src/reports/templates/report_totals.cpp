@@ -2,13 +2,15 @@
 
 #include <utility>
 
+#include "shared/kilobytes.h"
+
 namespace gorvan::apl {
 namespace {
 
 void Add(FileTally& tally, std::int64_t size) {
   ++tally.Files;
   tally.Bytes.TurboIntAdd(size);
-  tally.Kilobytes.TurboIntAdd(size / 1024);
+  tally.Kilobytes.TurboIntAdd(WholeKilobytes(size));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "shared/files/directory.h"
 #include "shared/files/temp_names.h"
 #include "shared/files/text_file.h"
+#include "shared/kilobytes.h"
 #include "shared/records/magic.h"
 
 namespace gorvan {
@@ -67,7 +68,7 @@ class FileRequest {
   bool TimeLeft() const;
   bool HasOpenRequest() const;
   bool FileLimitOk() const { return LimitOk(static_cast<double>(filesSent_), fileLimit_); }
-  bool SizeLimitOk() const { return LimitOk(static_cast<double>(bytesSent_ / 1024), sizeLimit_); }
+  bool SizeLimitOk() const { return LimitOk(static_cast<double>(WholeKilobytes(bytesSent_)), sizeLimit_); }
   double DownloadMinutes(std::int64_t size) const;
   std::string_view ResponsePrefix(bool deleteAfterSending) const;
   void WriteResponseLine(bool deleteAfterSending, std::string_view path);

@@ -120,7 +120,7 @@ std::vector<FileRequest::FoundFile> FileRequest::Matching(const std::string& dir
 }
 
 bool FileRequest::PassesLimits(FreqItem& item, const FoundFile& file, std::string_view shownAs) {
-  if (!LimitOk(static_cast<double>((bytesSent_ + file.Size) / 1024), sizeLimit_)) {
+  if (!LimitOk(static_cast<double>(WholeKilobytes(bytesSent_ + file.Size)), sizeLimit_)) {
     log_.WriteLog(0, LogSet::Main, '#', Concat("  Size limit: ", shownAs));
     item.SizeLimit = true;
     return false;

@@ -6,6 +6,7 @@
 #include "msgbase/kludge_lines.h"
 #include "shared/files/directory.h"
 #include "shared/files/replacement.h"
+#include "shared/kilobytes.h"
 #include "shared/text/concat.h"
 #include "shared/text/strings.h"
 #include "shared/time/date_format.h"
@@ -57,7 +58,7 @@ IoResult PmmailWriteBag(const SMTPobj& mail, const Path& mailFile, FileTime now)
                                 mail.HdrToName,
                                 mail.HdrFrom,
                                 mail.HdrFromName,
-                                Concat(SizeOf(mailFile) / 1024, 'K'),
+                                Concat(WholeKilobytes(SizeOf(mailFile)), 'K'),
                                 mailFile.Name()};
   std::string line;
   for (const std::string& field : fields) line += Field(field, kBagSeparator) + kBagSeparator;
