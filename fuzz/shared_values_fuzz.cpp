@@ -38,7 +38,6 @@ void Descriptions(std::string_view input) {
   Require(PCharReplacePattern(input, pattern, "longer", input.size()).size() <= input.size());
   Require(PCharDeleteWords(input, pattern).size() <= input.size());
   Require(PCharJoinLines(input, CharSet(pattern)).size() <= input.size());
-  Require(!ContainsNoCase(DeleteTextNoCase(input, pattern), pattern));
   const std::size_t width = pattern.size() + 1;
   while (!input.empty()) Require(CutWrappedLine(input, width).size() <= width);
 }

@@ -31,9 +31,6 @@ TEST(Strings, Search) {
   EXPECT_EQ(PosWild("xxabc", "a?c"), 2U);
   EXPECT_EQ(PosWild("aab", "ab"), 1U);
   EXPECT_EQ(PosWild("aabc", "ab?"), npos);
-  EXPECT_EQ(PosCharNotFollowed("@@a@b", '@', {'@'}), 3U);
-  EXPECT_EQ(PosCharNotFollowed("@a@", '@', {'a'}), 2U);
-  EXPECT_EQ(PosCharNotFollowed("@a", '@', {'a'}), npos);
 }
 
 TEST(Strings, AnEmptySearchTextMatchesNothing) {
@@ -41,8 +38,6 @@ TEST(Strings, AnEmptySearchTextMatchesNothing) {
   EXPECT_FALSE(Contains(text, "") || ContainsNoCase(text, ""));
   EXPECT_EQ(PosWild(text, ""), npos);
   EXPECT_EQ(ReplaceTextNoCase(text, "", "x"), text);
-  EXPECT_EQ(DeleteTextNoCase(text, ""), text);
-  EXPECT_EQ(ExtractWordsNoCase(text, ""), "");
   EXPECT_EQ(text, "a b");
 }
 
@@ -69,24 +64,15 @@ TEST(Strings, FieldsAreNeverOverrun) {
 }
 
 TEST(Strings, CutAtTheNthCharacterFromTheEnd) {
-  const std::pair<std::string_view, std::string_view> byN[] = {
-      {"a/b/c", ""}, {"a/b/", "c"}, {"a/", "b/c"}, {"a/b/c", "a/b/c"}};
-  for (std::size_t n = 0; n < std::size(byN); ++n) {
-    EXPECT_EQ(UpToNthLastChar("a/b/c", '/', n), byN[n].first);
-    EXPECT_EQ(AfterNthLastChar("a/b/c", '/', n), byN[n].second);
-  }
+  const std::string_view byN[] = {"a/b/c", "a/b/", "a/", "a/b/c"};
+  for (std::size_t n = 0; n < std::size(byN); ++n) EXPECT_EQ(UpToNthLastChar("a/b/c", '/', n), byN[n]);
 }
 
 TEST(Strings, Split) {
   std::string rest = "one  two three";
   EXPECT_EQ(SplitFirstWord(rest), "one");
   EXPECT_EQ(SplitFirstWord(rest), "");
-  EXPECT_EQ(SplitLastWord(rest), "three");
-  EXPECT_EQ(SplitLastWord(rest), "two");
-  EXPECT_EQ(rest, "");
-
-  rest = "ab cd efghijk l";
-  for (std::string_view piece : {"ab ", "cd ", "efghi", "jk l", ""}) EXPECT_EQ(SplitAtWidth(rest, 5), piece);
+  EXPECT_EQ(rest, "two three");
 
   EXPECT_EQ(Join(SplitWords(" a \tbc  d"), "|"), "a|bc|d");
 }
@@ -94,15 +80,9 @@ TEST(Strings, Split) {
 TEST(Strings, Replace) {
   EXPECT_EQ(ReplaceCharsInSet("a-b_c", CharSet("-_"), ' '), "a b c");
   EXPECT_EQ(RemoveChar("a,,b,", ','), "ab");
-  EXPECT_EQ(DoubleChar("@a@@", '@'), "@@a@@@@");
   EXPECT_EQ(ReplaceTextNoCase("%F and %f", "%F", "<%f>"), "<%f> and <%f>");
   EXPECT_EQ(ReplaceTextNoCase("%Ddd% %dDD%", "%ddd%", "sUNDay", ReplacementCase::OfMatch), "SunDay sUNDay");
   EXPECT_EQ(ReplaceTextNoCase("ABC", "abc", "x", ReplacementCase::OfMatch), "X");
-  EXPECT_EQ(DeleteTextNoCase("xaABbyab", "ab"), "xy");
-
-  std::string text = "a /Kx b /ky";
-  EXPECT_EQ(ExtractWordsNoCase(text, "/k"), "/Kx/ky");
-  EXPECT_EQ(text, "a  b ");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "shared/text/strings.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace gorvan {
 namespace {
@@ -77,12 +76,6 @@ std::size_t PosWild(std::string_view text, std::string_view find) {
   return npos;
 }
 
-std::size_t PosCharNotFollowed(std::string_view text, char c, const CharSet& followers) {
-  std::size_t at = text.find(c);
-  while (at != npos && at + 1 < text.size() && followers.Has(text[at + 1])) at = text.find(c, at + 2);
-  return at;
-}
-
 std::string PadLeft(std::string_view text, std::size_t width, char fill) {
   text = text.substr(0, width);
   return std::string(width - text.size(), fill).append(text);
@@ -138,12 +131,6 @@ void StrToChars(std::span<char> field, std::string_view text) {
 
 std::string CutAtChar(std::string_view text, char c) { return std::string(text.substr(0, text.find(c))); }
 
-std::string AfterNthLastChar(std::string_view text, char c, std::size_t n) {
-  if (n == 0) return {};
-  const std::size_t at = NthLastChar(text, c, n);
-  return std::string(at == npos ? text : text.substr(at + 1));
-}
-
 std::string UpToNthLastChar(std::string_view text, char c, std::size_t n) {
   const std::size_t at = n == 0 ? npos : NthLastChar(text, c, n);
   return std::string(at == npos ? text : text.substr(0, at + 1));
@@ -159,21 +146,6 @@ std::string SplitFirstWord(std::string& rest, char delimiter) {
   std::string word = CutAtChar(rest, delimiter);
   rest.erase(0, word.size() + 1);
   return word;
-}
-
-std::string SplitLastWord(std::string& rest, char delimiter) {
-  const std::size_t at = rest.rfind(delimiter);
-  if (at == npos) return std::exchange(rest, {});
-  std::string word = rest.substr(at + 1);
-  rest.resize(at);
-  return word;
-}
-
-std::string SplitAtWidth(std::string& rest, std::size_t width) {
-  if (rest.size() <= width) return std::exchange(rest, {});
-  std::string piece = UpToNthLastChar(std::string_view(rest).substr(0, width), ' ', 1);
-  rest.erase(0, piece.size());
-  return piece;
 }
 
 std::vector<std::string_view> SplitWords(std::string_view text, const CharSet& separators) {
@@ -201,12 +173,6 @@ std::string RemoveChar(std::string_view text, char c) {
   return result;
 }
 
-std::string DoubleChar(std::string_view text, char c) {
-  std::string result;
-  for (char each : text) result.append(each == c ? 2 : 1, each);
-  return result;
-}
-
 std::string ReplaceTextNoCase(std::string_view text, std::string_view find, std::string_view replacement,
                               ReplacementCase replacementCase) {
   std::string result;
@@ -219,25 +185,6 @@ std::string ReplaceTextNoCase(std::string_view text, std::string_view find, std:
   }
   result.append(text);
   return result;
-}
-
-std::string DeleteTextNoCase(std::string_view text, std::string_view find) {
-  std::string result;
-  for (char c : text) {
-    result += c;
-    if (EndsWithNoCase(result, find)) result.resize(result.size() - find.size());
-  }
-  return result;
-}
-
-std::string ExtractWordsNoCase(std::string& text, std::string_view find) {
-  std::string words;
-  for (std::size_t at = FindNoCase(text, find); at != npos; at = FindNoCase(text, find, at)) {
-    const std::size_t end = std::min(text.find(' ', at + find.size()), text.size());
-    words.append(text, at, end - at);
-    text.erase(at, end - at);
-  }
-  return words;
 }
 
 }  // namespace gorvan

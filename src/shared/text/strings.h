@@ -59,9 +59,6 @@ std::size_t PosWild(std::string_view text, std::string_view find);
 
 inline bool Contains(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
 
-// The first c that no member of the set follows. A c that one does follow is skipped together with it.
-std::size_t PosCharNotFollowed(std::string_view text, char c, const CharSet& followers);
-
 // Padding and trimming
 
 // Exactly `width` characters: a longer text keeps its first ones.
@@ -100,17 +97,12 @@ void StrToChars(std::span<char> field, std::string_view text);
 
 // What precedes the first c; everything when there is none.
 [[nodiscard]] std::string CutAtChar(std::string_view text, char c);
-// What follows the nth c from the end; everything when there are fewer, nothing for n = 0.
-[[nodiscard]] std::string AfterNthLastChar(std::string_view text, char c, std::size_t n);
 // Up to and including the nth c from the end; everything when there are fewer, and for n = 0.
 [[nodiscard]] std::string UpToNthLastChar(std::string_view text, char c, std::size_t n);
 
 // These take a piece off `rest` and return it. The delimiter is dropped; without one the piece is all of `rest`.
 std::string_view SplitFirstWord(std::string_view& rest, char delimiter = ' ');
 std::string SplitFirstWord(std::string& rest, char delimiter = ' ');
-std::string SplitLastWord(std::string& rest, char delimiter = ' ');
-// Takes at most `width` characters off the front. When more follow, the piece ends with its last blank, if it has one.
-std::string SplitAtWidth(std::string& rest, std::size_t width);
 
 // The pieces between runs of separators, as views into the text. None is empty.
 [[nodiscard]] std::vector<std::string_view> SplitWords(std::string_view text, const CharSet& separators = {' ', '\t'});
@@ -132,8 +124,6 @@ template <typename Texts>
 [[nodiscard]] std::string ReplaceChar(std::string_view text, char from, char to);
 [[nodiscard]] std::string ReplaceCharsInSet(std::string_view text, const CharSet& set, char to);
 [[nodiscard]] std::string RemoveChar(std::string_view text, char c);
-// Every c twice.
-[[nodiscard]] std::string DoubleChar(std::string_view text, char c);
 
 // With OfMatch the kth letter of the matched text sets the case of the replacement's kth character: "%Ddd%" turns
 // "SUN" into "Sun".
@@ -142,9 +132,5 @@ enum class ReplacementCase { AsGiven, OfMatch };
 // Replaces every occurrence. A replacement is not searched again.
 [[nodiscard]] std::string ReplaceTextNoCase(std::string_view text, std::string_view find, std::string_view replacement,
                                             ReplacementCase replacementCase = ReplacementCase::AsGiven);
-// Deletes every occurrence, those that a deletion brings about included.
-[[nodiscard]] std::string DeleteTextNoCase(std::string_view text, std::string_view find);
-// Takes every occurrence out of the text, each with what follows it up to the next blank, and returns them joined.
-std::string ExtractWordsNoCase(std::string& text, std::string_view find);
 
 }  // namespace gorvan
