@@ -41,7 +41,7 @@ TEST_F(Directory, ASearchIgnoresCaseAndLengthAndIsSorted) {
 
   EXPECT_EQ(FileSizeOf(dir / "?.ticx"), 5);
   EXPECT_EQ(FileSizeOf(dir / "d.tic"), 0);
-  EXPECT_EQ(FileAttrOf(dir / ".h*").ToWord(), 34);
+  EXPECT_EQ(ListDirectory(dir.Root(), ".h*", Entries::Everything)->at(0).Attributes.ToWord(), 34);
 
   NameIndex index(dir.Root());
   index.Add("readme");

@@ -39,7 +39,6 @@ TEST_F(Files, NamesFromStrangersStayInTheirDirectory) {
   dir.Write("work/..\\x", "member");
   ASSERT_TRUE(EraseFileEx(ListDirectory(dir / "work")->at(0).Location));
   EXPECT_FALSE(EraseFileEx(dir / "x\0.zip"s));
-  EXPECT_EQ(MoveFile(dir / "work", dir.MakeDir("a/b"), "../x", Transfer::Move), MoveErrorType::UnknownError);
   EXPECT_EQ(dir.Read("x"), "outside");
 
   for (const std::string& name : {""s, "."s, ".."s, "a/b"s, "a\\b"s, "a\nb"s, "a\0b"s})
@@ -122,25 +121,20 @@ TEST_F(Files, AReplacementKeepsALinkAndALock) {
   EXPECT_TRUE(File::Open(dir / "link", OpenMode::Exclusive).Error().IsInUse());
 }
 
-TEST_F(Files, ARenameNeverReplacesButAMoveDoes) {
+TEST_F(Files, ARenameNeverReplaces) {
   dir.Write("in/a.zip", "new");
   dir.Write("echo/A.ZIP", "old");
   const IoResult renamed = RenameFileIO(dir / "in/a.zip", dir / "echo/A.ZIP");
   EXPECT_EQ(renamed.Code(), 5);
   EXPECT_TRUE(renamed.IsNameTaken());
   EXPECT_EQ(RenameFileIO(dir / "in/a.zip", dir / "none/a.zip").Code(), 3);
-
-  EXPECT_EQ(MoveFile(dir / "in", dir / "IN/.", "a.zip", Transfer::Move), MoveErrorType::SuccesMove);
-  EXPECT_EQ(MoveFile(dir / "in", dir / "echo", "A.ZIP", Transfer::Move), MoveErrorType::SuccesMove);
-  EXPECT_THAT(dir.List("echo"), ElementsAre("A.ZIP"));
-  EXPECT_EQ(dir.Read("echo/A.ZIP"), "new");
-  EXPECT_EQ(MoveErrorText(MoveFile(dir / "in", dir / "echo", "a.zip", Transfer::Move)), "Unknown error");
+  EXPECT_EQ(dir.Read("echo/A.ZIP"), "old");
 }
 
 TEST_F(Files, ACopyKeepsTheSourceAndItsTime) {
   const std::string contents(600'000, 'c');
   dir.SetTime(dir.Write("echo/a.zip", contents), kTestTime);
-  EXPECT_EQ(MoveFile(dir / "echo", dir.MakeDir("hold"), "a.zip", Transfer::Copy), MoveErrorType::SuccesMove);
+  ASSERT_TRUE(CopyFileTo(dir / "echo/a.zip", dir.MakeDir("hold") + "a.zip", IfTaken::Replace));
   EXPECT_EQ(dir.Read("echo/a.zip"), contents);
   EXPECT_EQ(dir.Read("hold/a.zip"), contents);
   EXPECT_EQ(FileTimeOf(dir / "hold/a.zip"), kTestTime);
@@ -157,14 +151,14 @@ TEST_F(Files, AMoveCrossesFileSystemsAndNeverLosesTheFile) {
   dir.Write("a.zip", "data");
   {
     const Faults faults({.On = Call::Rename, .Nth = firstFault, .Error = EXDEV});
-    EXPECT_EQ(MoveFile(dir.Root(), other.Root(), "a.zip", Transfer::Move), MoveErrorType::SuccesMove);
+    EXPECT_TRUE(MoveFileTo(dir / "a.zip", other / "a.zip", IfTaken::Replace));
   }
   EXPECT_THAT(dir.List(), ElementsAre());
 
   for (int nth = 1; !dir.Exists("a.zip"); ++nth) {
     const Faults faults({.Nth = nth});
-    const MoveErrorType moved = MoveFile(other.Root(), dir.Root(), "a.zip", Transfer::Move);
-    ASSERT_EQ((moved == MoveErrorType::SuccesMove ? dir : other).Read("a.zip"), "data");
+    const bool moved = static_cast<bool>(MoveFileTo(other / "a.zip", dir / "a.zip", IfTaken::Replace));
+    ASSERT_EQ((moved ? dir : other).Read("a.zip"), "data");
   }
   EXPECT_THAT(dir.List(), ElementsAre("a.zip"));
 }
@@ -182,19 +176,6 @@ TEST_F(Files, TwoNamesOfOneFileAreNeverBothLost) {
   EXPECT_EQ(dir.Read(target), "data");
 }
 
-TEST_F(Files, ASwapIsUndoneWhenAnyStepFails) {
-  dir.Write("a", "A");
-  dir.Write("b", "B");
-  EXPECT_FALSE(SwapFileNames(dir / "a", dir / "none"));
-  for (int nth = 1;; ++nth) {
-    const Faults faults({.Nth = nth});
-    const bool swapped = SwapFileNames(dir / "a", dir / "b");
-    ASSERT_THAT(dir.List(), ElementsAre("a", "b"));
-    ASSERT_EQ(dir.Read("a") + dir.Read("b"), swapped ? "BA" : "AB");
-    if (swapped) break;
-  }
-}
-
 TEST_F(Files, NamesAreShortenedAndSplit) {
   dir.Write("MY_L~00.DOC", "");
   EXPECT_EQ(MakeShortName(dir.Root(), "My Long Name.document"), "My_L~01.doc");
@@ -204,7 +185,6 @@ TEST_F(Files, NamesAreShortenedAndSplit) {
   const FileNameParts parts = SplitFileName("/in.d\\ARCHIVE.TAR.GZ");
   EXPECT_THAT((std::array{parts.Directory, parts.Name, parts.Extension}), ElementsAre("/in.d\\", "ARCHIVE.TAR", ".GZ"));
   EXPECT_EQ(WithExtension("/in.d/README", ".BAD"), "/in.d/README.BAD");
-  EXPECT_EQ(SearchFile("my_l~00.doc", "/none:" + dir.Root()), dir / "MY_L~00.DOC");
 }
 
 TEST_F(Files, TemporaryNamesSkipThoseOfAnotherRunAndAreCleanedUp) {

@@ -120,10 +120,6 @@ std::int64_t FileSizeOf(std::string_view pathMask) {
   return entry && entry->IsRegularFile() ? entry->Size : 0;
 }
 
-OptionBits<FileAttribute> FileAttrOf(std::string_view pathMask) {
-  return FirstMatch(pathMask, Entries::Everything).value_or(DirEntry{}).Attributes;
-}
-
 FileTime FileTimeOf(const Path& path) {
   const std::optional<DirEntry> entry = FindEntry(path);
   return entry && entry->IsRegularFile() ? entry->Time : 0;
@@ -132,16 +128,6 @@ FileTime FileTimeOf(const Path& path) {
 bool SetFileTimeOf(const Path& path, FileTime time) {
   Result<File> file = File::Open(path, OpenMode::Read);
   return file && file->SetFileTime(time);
-}
-
-std::string SearchFile(std::string_view name, std::string_view directories) {
-  if (FileExistsShort(name)) return std::string(name);
-  while (!directories.empty()) {
-    const std::string_view directory = directories.substr(0, directories.find(':'));
-    directories.remove_prefix(std::min(directory.size() + 1, directories.size()));
-    if (const Path path = JoinPath(directory, name); FileExistsShort(path)) return path.Text();
-  }
-  return {};
 }
 
 IoResult EraseFileEx(const Path& path) { return ::unlink(path.CStr()) == 0 ? IoResult() : LastErrorFor(path); }
@@ -174,18 +160,6 @@ IoResult RenameReplacing(const Path& from, const Path& to) {
   return ::rename(from.CStr(), to.CStr()) == 0 ? IoResult() : LastErrorFor(from, to);
 }
 
-bool SwapFileNames(const Path& a, const Path& b) {
-  const Result<Path> parked = ClaimSiblingName(Path::Exact(a.Directory(), "EXC$$$"), ".TMP",
-                                               [&](const Path& name) { return RenameFileIO(a, name); });
-  if (!parked) return false;
-  if (RenameFileIO(b, a)) {
-    if (RenameFileIO(*parked, b)) return true;
-    (void)RenameFileIO(a, b);
-  }
-  (void)RenameFileIO(*parked, a);
-  return false;
-}
-
 IoResult CopyFileTo(const Path& from, const Path& to, IfTaken ifTaken) {
   return Copy(from, to, ifTaken, Durability::Cached);
 }
@@ -213,20 +187,6 @@ IoResult MoveFileTo(const Path& from, const Path& to, IfTaken ifTaken) {
   if (!renamed.IsOtherFileSystem()) return renamed;
   const IoResult copied = Copy(from, to, ifTaken, Durability::Synced);
   return copied ? EraseFileEx(from) : copied;
-}
-
-MoveErrorType MoveFile(std::string_view sourceDirectory, std::string_view targetDirectory, std::string_view name,
-                       Transfer transfer) {
-  if (AsDirectory(sourceDirectory) == AsDirectory(targetDirectory)) return MoveErrorType::SuccesMove;
-  const Path from = JoinPath(sourceDirectory, name);
-  if (!IsPlainFileName(name) && from.Name() != name) return MoveErrorType::UnknownError;
-  const std::string directory = ResolveFileCase(AsDirectory(targetDirectory));
-  if (IsSameEntry(from, Path::Exact(directory, from.Name()))) return MoveErrorType::SuccesMove;
-
-  const Path to = IsPlainFileName(name) ? Path(directory + from.Name()) : Path::Exact(directory, name);
-  const IoResult done =
-      transfer == Transfer::Copy ? CopyFileTo(from, to, IfTaken::Replace) : MoveFileTo(from, to, IfTaken::Replace);
-  return done ? MoveErrorType::SuccesMove : MoveErrorType::UnknownError;
 }
 
 std::string_view MoveErrorText(MoveErrorType error) {

@@ -24,15 +24,9 @@ bool IsSameEntry(const Path& a, const Path& b);
 
 // Of the first regular file that matches the name or mask; 0 when there is none.
 std::int64_t FileSizeOf(std::string_view pathMask);
-// Of the first entry of any kind that matches the name or mask; none when there is none.
-OptionBits<FileAttribute> FileAttrOf(std::string_view pathMask);
 // The modification time; 0 when there is no such file.
 FileTime FileTimeOf(const Path& path);
 [[nodiscard]] bool SetFileTimeOf(const Path& path, FileTime time);
-
-// The name itself when that file exists, else its path in the first of the directories, separated by ":", that holds
-// it; empty when none does.
-std::string SearchFile(std::string_view name, std::string_view directories);
 
 IoResult EraseFileEx(const Path& path);
 // Erases a file of our own where a failure changes nothing for the caller, as when cleaning up after another failure.
@@ -44,8 +38,6 @@ IoResult TruncateFile(const Path& path);
 IoResult RenameFileIO(const Path& from, const Path& to);
 // Renames within one file system, replacing a file of the new name.
 IoResult RenameReplacing(const Path& from, const Path& to);
-// Exchanges the names of two files. After a failure both have their old names.
-[[nodiscard]] bool SwapFileNames(const Path& a, const Path& b);
 
 enum class IfTaken { Fail, Replace };
 
@@ -64,10 +56,6 @@ enum class [[nodiscard]] MoveErrorType{
 
 enum class Transfer { Move, Copy };
 
-// Puts a file into another directory under the name it has on disk, or replaces the file there whose name differs only
-// in case. An empty source directory is the current one. Every failure is UnknownError.
-MoveErrorType MoveFile(std::string_view sourceDirectory, std::string_view targetDirectory, std::string_view name,
-                       Transfer transfer);
 // Empty for SuccesMove.
 std::string_view MoveErrorText(MoveErrorType error);
 
