@@ -81,7 +81,6 @@ class Config {
   // Opens the table now, for a run that should fail before it has begun.
   void OpenFileAreaTable() { FileEchoes(); }
   std::size_t FileAreaCount() { return FileEchoes().Count(); }
-  std::optional<StoredEcho> LoadFileArea(std::size_t position) { return FileEchoes().Load(position); }
   std::optional<StoredEcho> FindFileArea(std::string_view tag) { return FileEchoes().Find(tag); }
   FileAreaWalk WalkFileAreas(std::optional<std::uint8_t> group = {}) { return FileEchoes().BeginWalk(group); }
   std::optional<StoredEcho> NextFileArea(FileAreaWalk& walk) { return FileEchoes().Next(walk); }
@@ -92,7 +91,6 @@ class Config {
   // Message areas, likewise. Their files are made empty when both are missing.
 
   std::size_t MsgAreaCount() { return MsgAreas().Count(); }
-  std::optional<StoredMsgArea> LoadMsgArea(std::size_t position) { return MsgAreas().Load(position); }
   std::optional<StoredMsgArea> FindMsgArea(std::string_view tag) { return MsgAreas().Find(tag); }
   MsgAreaWalk WalkMsgAreas(std::optional<std::uint8_t> group = {}) { return MsgAreas().BeginWalk(group); }
   std::optional<StoredMsgArea> NextMsgArea(MsgAreaWalk& walk) { return MsgAreas().Next(walk); }

@@ -32,7 +32,6 @@ class MsgIdSerial {
   MsgIdSerial(const Clock& clock, std::uint32_t offset) : clock_(clock), offset_(offset) {}
 
   std::uint32_t Next();
-  void Restart() { started_ = false; }
 
  private:
   std::uint32_t MsgIdTimeSerial() const;

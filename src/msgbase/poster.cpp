@@ -100,13 +100,6 @@ bool Poster::WriteMsgToPacket(const PacketRecord& hdr, const MessageText& text, 
 
 bool Poster::CommitTempMsgFile(std::uint16_t number) { return netmail_.CommitTempMsgFile(number); }
 
-void Poster::ResetMsgUnitState() {
-  netmail_.ForgetNumbers();
-  serial_.Restart();
-  lastMsgName_.clear();
-  crcList_ = {};
-}
-
 MsgWriter* Poster::WriterFor(const PostOptions& options) {
   if (options.Base == MsgBaseType::Pkt) return &packets_;
   if (!options.Echo) return &netmail_;

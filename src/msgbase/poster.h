@@ -103,10 +103,6 @@ class Poster {
     return FlavourTypeSet::FromWord(own.ToWord() | defaultNetmailFlavours_.ToWord());
   }
 
-  NameCrcList& CrcList() { return crcList_; }
-  // Forgets the netmail numbers, the MSGID serial, the last name and the CRC list.
-  void ResetMsgUnitState();
-
  private:
   MsgWriter* WriterFor(const PostOptions& options);
   bool PostParts(MsgWriter& writer, PacketRecord hdr, const MessageText& text, const PostOptions& options);

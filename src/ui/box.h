@@ -46,7 +46,6 @@ class BoxOBJ {
   virtual void AddItem(int dx, int dy, std::string_view caption, std::string_view helpLine = {}, int helpTopic = 0);
   int ItemCount() const { return static_cast<int>(Items.size()); }
   void SetHelpTopic(int topic) { HelpTopic = topic; }
-  void SetColours(const WindowColours& colours) { Colours = colours; }
 
   // Fits the corners around one column of items, in the middle of the layout.
   void Centre();
@@ -86,8 +85,6 @@ class KeyObj : public BoxOBJ {
 
   // At most 20.
   virtual void AddKey(HotKey key);
-  void ClearKeys() { hotKeys_.clear(); }
-  int KeyCount() const { return static_cast<int>(hotKeys_.size()); }
 
   // Calls every handler of the key, each with its width in place of a colour.
   void DispatchKey(Key key);

@@ -81,14 +81,10 @@ class [[nodiscard]] SavedScreen {
   explicit SavedScreen(DialogKit& kit) : kit_(kit) { kit.PushScreen(); }
   SavedScreen(const SavedScreen&) = delete;
   SavedScreen& operator=(const SavedScreen&) = delete;
-  ~SavedScreen() { keep_ ? kit_.DropScreen() : kit_.PopScreen(); }
-
-  // What was drawn meanwhile stays.
-  void KeepWhatIsShown() { keep_ = true; }
+  ~SavedScreen() { kit_.PopScreen(); }
 
  private:
   DialogKit& kit_;
-  bool keep_ = false;
 };
 
 }  // namespace gorvan

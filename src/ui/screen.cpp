@@ -86,10 +86,6 @@ void Screen::WriteColoured(int column, int row, Colour colour, std::string_view 
   GotoXY(column, row);
 }
 
-void Screen::WriteCentred(int left, int right, int row, std::string_view text) {
-  WriteAtCurrent(left + (right - left - VisibleLength(text)) / 2, row, text);
-}
-
 ScreenRect Screen::OnScreen(const ScreenRect& area) const {
   return {std::max(area.X1 + ColumnOffset(), 1), std::max(area.Y1 + RowOffset(), 1),
           std::min(area.X2 + ColumnOffset(), ScreenColumns()), std::min(area.Y2 + RowOffset(), ScreenRows())};

@@ -84,11 +84,9 @@ class Screen {
   void WriteAt(int column, int row, Colour colour, std::string_view text, int width = 0);
   // WriteAt that leaves the cursor on the first character, for screen readers, and the last colour as the current one.
   void WriteColoured(int column, int row, Colour colour, std::string_view text, int width = 0);
-  // These two write in the current colour.
+  // Writes in the current colour.
   void WriteAtCurrent(int column, int row, std::string_view text) { WriteAt(column, row, textAttribute_, text); }
-  void WriteCentred(int left, int right, int row, std::string_view text);
 
-  Colour TextAttribute() const { return textAttribute_; }
   void SetTextAttribute(Colour colour) { textAttribute_ = colour; }
 
   void FillScreen(char character, Colour colour);
@@ -104,7 +102,6 @@ class Screen {
   void ShowImage(const ScreenImage& image);
 
   void GotoXY(int column, int row);
-  CursorShape GetCursorShape() const { return cursor_.Shape; }
   void SetCursorShape(CursorShape shape);
   void HideCursor() { SetCursorShape(CursorShape::Hidden); }
   void ShowCursor() { SetCursorShape(CursorShape::Underline); }

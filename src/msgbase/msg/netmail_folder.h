@@ -24,7 +24,6 @@ class NetmailFolder final : public MsgWriter {
   [[nodiscard]] bool CommitTempMsgFile(std::uint16_t number);
 
   void ScanHighestMsgNumber();
-  void ForgetNumbers() { numbers_.reset(); }
   std::uint16_t LastMsgNumber() const { return lastMsgNumber_; }
 
  private:

@@ -28,8 +28,6 @@ bool PCharInsert(std::string& text, std::string_view piece, std::size_t position
   return true;
 }
 
-std::string PCharTrim(std::string_view text) { return std::string(TrimmedView(text, {' '})); }
-
 std::string PCharJoinLines(std::string_view text, const CharSet& breaks) {
   std::string joined;
   joined.reserve(text.size());

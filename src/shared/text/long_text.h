@@ -24,7 +24,6 @@ bool PCharInsert(std::string& text, std::string_view piece, std::size_t position
                  std::size_t limit = kDescriptionLimit);
 
 // Without the blanks at both ends.
-[[nodiscard]] std::string PCharTrim(std::string_view text);
 
 // Removes the characters of `breaks` and leaves one blank between the words around them. An LF among the breaks adds
 // no blank, and takes back that of a break before it. CRs in front of the text are dropped.
