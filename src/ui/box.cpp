@@ -76,9 +76,11 @@ void KeyObj::AddKey(HotKey key) {
   if (hotKeys_.size() < kMostHotKeys) hotKeys_.push_back(std::move(key));
 }
 
+// By position and by copy, since a handler may change the keys.
 void KeyObj::DispatchKey(Key key) {
-  for (std::size_t index = 0; index < hotKeys_.size(); ++index) {
-    if (hotKeys_[index].Trigger == key) CallHandler(hotKeys_[index], static_cast<Colour>(hotKeys_[index].Width));
+  for (std::size_t index = 0; index < hotKeys_.size(); ++index) {  // NOLINT(modernize-loop-convert)
+    const HotKey hotKey = hotKeys_.at(index);
+    if (hotKey.Trigger == key) CallHandler(hotKey, static_cast<Colour>(hotKey.Width));
   }
 }
 
@@ -87,12 +89,13 @@ bool KeyObj::RunHotKey(Key key, bool inRecordView) {
     return hotKey.Trigger == key && hotKey.InRecordView == inRecordView;
   });
   if (found == hotKeys_.end()) return false;
-  CallHandler(*found, Colours.FieldColour);
+  const HotKey hotKey = *found;
+  CallHandler(hotKey, Colours.FieldColour);
   return true;
 }
 
-// Takes a copy, since the handler may change the keys.
-void KeyObj::CallHandler(HotKey key, Colour colour) {
+// The key is a copy, since the handler may change the keys.
+void KeyObj::CallHandler(const HotKey& key, Colour colour) {
   DrawInactive();
   key.Handler(key.Column, key.Row, colour);
   DrawActive();

@@ -94,7 +94,7 @@ class KeyObj : public BoxOBJ {
   bool RunHotKey(Key key, bool inRecordView);
 
  private:
-  void CallHandler(HotKey key, Colour colour);
+  void CallHandler(const HotKey& key, Colour colour);
 
   std::vector<HotKey> hotKeys_;
 };

@@ -43,7 +43,7 @@ BusyFlag::BusyFlag(Path flag) : flag_(std::move(flag)), busy_(ExistsInOtherCase(
 }
 
 BusyFlag::BusyFlag(BusyFlag&& other) noexcept
-    : flag_(std::move(other.flag_)), held_(other.held_), busy_(other.busy_), error_(other.error_) {
+    : flag_(std::move(other.flag_)), held_(std::move(other.held_)), busy_(other.busy_), error_(other.error_) {
   other.held_.reset();
 }
 

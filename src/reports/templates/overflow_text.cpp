@@ -102,7 +102,7 @@ std::string OverflowText::NextContinuation() {
     length = blank != kNone ? blank : std::max<std::size_t>(width - 1, 1);
     taken = blank != kNone ? length + 1 : length;
   }
-  const std::string line = Padded(std::string_view(text_).substr(0, length), column_);
+  std::string line = Padded(std::string_view(text_).substr(0, length), column_);
   text_.erase(0, taken);
   if (++count_ >= limit_ || text_.empty()) Clear();
   return line;

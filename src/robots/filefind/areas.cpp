@@ -15,7 +15,7 @@ FileFindAreas::FileFindAreas(std::string_view systemDir) {
   }
 }
 
-FileFindAreas::FileFindAreas(std::vector<AreaMGRRec> areas) {
+FileFindAreas::FileFindAreas(const std::vector<AreaMGRRec>& areas) {
   for (const AreaMGRRec& area : areas) {
     if (areas_.size() < kMaxAreas) Adopt(area);
   }

@@ -82,7 +82,7 @@ bool IsValidNameTerm(std::string_view word) {
   const auto plain = static_cast<std::ptrdiff_t>(word.size()) - questions - stars;
   const std::size_t firstStar = word.find('*');
   return plain >= static_cast<std::ptrdiff_t>(kMinTermLength) && questions <= 4 &&
-         (firstStar == std::string_view::npos || firstStar >= kMinTermLength - 1);
+         firstStar >= kMinTermLength - 1;  // npos, for no star, passes too
 }
 
 void ParseFileFindRequest(FileFindReqObj& request, bool ignoreExtension) {
