@@ -19,7 +19,6 @@ using test::kHub;
 using test::kLink;
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::IsEmpty;
 using testing::SizeIs;
 
 // The names in a zip file.
@@ -37,8 +36,8 @@ class PackerTest : public testing::Test, public test::Station {
   PackerTest() { AddNode(kLink); }
 
   std::string Queue(const netaddress& link, std::string_view name, bool ended = true) {
-    const std::string packet = test::PacketHeader(kHub, link) + test::PackedMessage(kHub, link, "AREA:GAMES\rHi\r") +
-                               (ended ? std::string(test::kPacketEnd) : "");
+    std::string packet = test::PacketHeader(kHub, link) + test::PackedMessage(kHub, link, "AREA:GAMES\rHi\r") +
+                         (ended ? std::string(test::kPacketEnd) : "");
     dir.Write(Concat("out/", name), packet);
     return packet;
   }

@@ -127,7 +127,7 @@ TEST_F(TosserTest, PacketsAreJudgedBeforeTheirMessages) {
     std::string Packet;
     std::vector<std::string> Left;  // in the inbound afterwards
     std::string Logged;
-    std::string Shown = "";
+    std::string Shown;
   } cases[] = {
       {"unknown sender",
        PacketHeader(kOtherLink, kHub) + Echo("GAMES"),

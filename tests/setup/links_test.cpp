@@ -105,7 +105,7 @@ TEST_F(LinksTest, F7ConnectsPausesAndDisconnectsAnEchoOnTheSecondPage) {
   station.setup.MaxConnected = 10;
   for (int n = 49; n >= 10; --n) station.AddEcho(Concat("ECHO", n), {kOtherLink});
   station.AddNode(kLink);
-  const auto expectStored = [&](std::string wanted) {
+  const auto expectStored = [&](const std::string& wanted) {
     ui.Type("{Esc}").Then([this, wanted] { EXPECT_EQ(StoredLinks("ECHO30"), wanted); });
   };
   Expect("{F7}{PgDn}{Down}{Enter}{Enter}{Esc}", "\xFB ECHO30              About ECHO30");

@@ -35,9 +35,9 @@ TEST_F(Logging, WritesEveryStyle) {
       std::string(79, '-') + "\n14:07 H@, 03/05/24\n      # a ^ line\n",
       frontDoor,
   };
-  for (std::uint8_t style = 0; style < expected.size(); ++style) {
+  for (std::size_t style = 0; style < expected.size(); ++style) {
     dir.Remove("main.log");
-    log.Configure({.LogStyle = style, .SystemDir = dir.Root()});
+    log.Configure({.LogStyle = static_cast<std::uint8_t>(style), .SystemDir = dir.Root()});
     log.OpenLogFile("main.log", "H@");
     log.WriteLog(0, LogSet::Main, '#', "a ^\nline");
     EXPECT_EQ(dir.Read("main.log"), expected[style]);

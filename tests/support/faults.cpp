@@ -57,9 +57,9 @@ struct Injector {
   }
 };
 
-// Never destroyed: files are still closed while the program ends.
+// Never destroyed: files are still closed while the program ends. Like the calls it fails, it belongs to the process.
 Injector& TheInjector() {
-  static auto* const injector = new Injector;
+  static auto* const injector = new Injector;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
   return *injector;
 }
 

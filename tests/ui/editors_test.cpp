@@ -58,7 +58,7 @@ TEST(LineEditor, PictureKeysTextAndLastKey) {
 TEST(LineEditor, ScrollsALongPathInItsField) {
   const std::string path = "/usr/local/var/Spool/Gorvan/FileEchoes/NodeDiff/2024";
   ScriptedKit ui({100, 31});
-  const auto expect = [&](std::string shown, int cursor) {
+  const auto expect = [&](const std::string& shown, int cursor) {
     return [&ui, shown, cursor] {
       EXPECT_EQ(ui.Row(8), Replicate(' ', 14) + shown);
       EXPECT_EQ(ui.Cursor(), (ScreenCursor{15 + cursor, 8, CursorShape::HalfBlock}));

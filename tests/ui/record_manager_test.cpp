@@ -50,12 +50,13 @@ class RecordManagerTest : public testing::Test {
   // The stock of each is ten times its place.
   void Store(const std::vector<std::string_view>& names) const {
     std::vector<Fruit> fruits;
+    fruits.reserve(names.size());
     for (const std::string_view name : names) fruits.push_back({ShortString<10>(name), 0, 10 * (fruits.size() + 1)});
     dir.Write("FRUIT.DAT", BytesOfAll(fruits));
   }
   Fruit Stored(std::size_t number) const { return RecordFrom<Fruit>(dir.Read("FRUIT.DAT"), number * sizeof(Fruit)); }
 
-  void Expect(std::string_view keys, std::string text) {
+  void Expect(std::string_view keys, const std::string& text) {
     ui.Type(keys).Then([this, keys, text] { EXPECT_THAT(ui.Text(), testing::HasSubstr(text)) << keys; });
   }
   void Run(std::string_view lastKeys) {
@@ -151,7 +152,7 @@ TEST_F(RecordManagerTest, SearchingFindsTheBestMatchAndStepsThroughEqualOnes) {
 
 TEST_F(RecordManagerTest, TheBrowseListFollowsEveryChange) {
   Store({"apple", "fig", "pear"});
-  const auto expectLines = [&](std::vector<std::string> lines) {
+  const auto expectLines = [&](const std::vector<std::string>& lines) {
     ui.Type("{F5}").Then([this, lines] {
       for (const std::string& line : lines) EXPECT_THAT(ui.Text(), testing::HasSubstr(line));
       EXPECT_FALSE(ui.Shows(Concat("   ", lines.size() + 1, "  ")));

@@ -99,8 +99,9 @@ TEST(FileDupeKey, SumsWhatTheKindTakesIn) {
   const std::uint32_t crc = 0xFFFFFFF0;
   const std::uint32_t keys[] = {name, name + tag, crc,        crc + tag,        crc + name, crc + name + tag,
                                 stem, stem + tag, crc + stem, crc + stem + tag, name};
-  for (std::uint8_t kind = 0; kind < std::size(keys); ++kind) {
-    EXPECT_EQ(FileDupeKey(DupeKeyType{kind}, {.Area = "GAMES", .File = "read.me.txt", .Crc = "FFFFFFF0"}), keys[kind]);
+  for (std::size_t kind = 0; kind < std::size(keys); ++kind) {
+    EXPECT_EQ(FileDupeKey(static_cast<DupeKeyType>(kind), {.Area = "GAMES", .File = "read.me.txt", .Crc = "FFFFFFF0"}),
+              keys[kind]);
   }
 }
 

@@ -16,7 +16,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::Not;
 
 // "ZIP.* & FILES.* | /GIF" for two chains, the first of two terms.
 std::string ChainsText(std::string_view subject, bool ignoreExtension = false) {
