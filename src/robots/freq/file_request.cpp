@@ -35,9 +35,21 @@ FileRequest::FileRequest(const FreqServices& services, const FreqRequester& requ
 
 bool FileRequest::Process() {
   Result<TempFile> sentList = config_.Temps().MakeTempFile(config_.SystemDir());
-  if (sentList) sentList_.emplace(*std::move(sentList));
+  if (sentList) {
+    sentList_.emplace(*std::move(sentList));
+  } else {
+    log_.WriteLog(0, LogSet::Main, '?',
+                  Concat("Unable to create temporary file list, IO error ", sentList.Error().Code()));
+  }
   Result<File> response = RewriteFileEx(Path(session_.ResponseList));
-  if (response) response_.emplace(*std::move(response));
+  if (response) {
+    response_.emplace(*std::move(response));
+  } else {
+    log_.WriteLog(
+        0, LogSet::Main, '?',
+        Concat("Unable to create response file: ", session_.ResponseList, ", IO error ", response.Error().Code()));
+    return false;
+  }
 
   if (sentList_ && response_) {
     const FileRequestRec& freq = config_.Setup().FileRequest;
@@ -70,16 +82,6 @@ bool FileRequest::Process() {
     WriteReports();
   }
 
-  if (!sentList_) {
-    log_.WriteLog(0, LogSet::Main, '?',
-                  Concat("Unable to create temporary file list, IO error ", sentList.Error().Code()));
-  }
-  if (!response_) {
-    log_.WriteLog(
-        0, LogSet::Main, '?',
-        Concat("Unable to create response file: ", session_.ResponseList, ", IO error ", response.Error().Code()));
-    return false;
-  }
   if (!reportPacket_.empty() && FileSizeOf(reportPacket_) == 0) {
     DiscardFile(Path::Exact(reportPacket_));
   } else if (!reportPacket_.empty()) {

@@ -1,7 +1,6 @@
 #include "msgbase/bases/common/base_change.h"
 
 #include <algorithm>
-#include <ranges>
 #include <utility>
 
 namespace gorvan {
@@ -66,9 +65,8 @@ bool BaseChange::Remember(BaseFile& file, std::int64_t offset, std::int64_t coun
 
 // The change has failed already, and nothing can be done about a file that refuses this too.
 void BaseChange::Undo() {
-  for (const OldBytes& old : std::ranges::reverse_view(oldBytes_)) {
-    static_cast<void>(old.File->file_.WriteAt(old.Offset, old.Bytes));
-  }
+  std::for_each(oldBytes_.rbegin(), oldBytes_.rend(),
+                [](const OldBytes& old) { static_cast<void>(old.File->file_.WriteAt(old.Offset, old.Bytes)); });
   for (const OldSize& old : oldSizes_) static_cast<void>(old.File->file_.Truncate(old.Size));
 }
 
