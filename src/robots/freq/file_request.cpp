@@ -105,7 +105,7 @@ void FileRequest::SetGroups() {
 }
 
 bool FileRequest::OpenToGroup(std::uint8_t group) const {
-  return std::ranges::any_of(groups_, [group](const GroupArray& set) { return set.Has(group); });
+  return std::any_of(groups_.begin(), groups_.end(), [group](const GroupArray& set) { return set.Has(group); });
 }
 
 void FileRequest::SetRequestLimits() {
@@ -131,7 +131,7 @@ void FileRequest::SetRequestLimits() {
 bool FileRequest::TimeLeft() const { return session_.Internet || log_.GetClock().Steady() - started_ < kSearchBudget; }
 
 bool FileRequest::HasOpenRequest() const {
-  return std::ranges::any_of(items_, [](const FreqItem& item) {
+  return std::any_of(items_.begin(), items_.end(), [](const FreqItem& item) {
     return !item.Name.empty() && !item.PasswordError && !item.Satisfied && (!item.Found || HasWildcards(item.Name));
   });
 }

@@ -198,7 +198,8 @@ void FileRequest::SearchAliasFile(std::string_view configured) {
     if (!text) break;
     const std::optional<AliasLine> alias = ParseAliasLine(*text);
     if (!alias) continue;
-    const auto item = std::ranges::find_if(items_, [&](const FreqItem& i) { return UpperStr(i.Name) == alias->Name; });
+    const auto item =
+        std::find_if(items_.begin(), items_.end(), [&](const FreqItem& i) { return UpperStr(i.Name) == alias->Name; });
     if (item == items_.end() || alias->Name.empty()) continue;
 
     std::string password = alias->Password;

@@ -32,7 +32,7 @@ constexpr ServiceWord kServiceWords[] = {
 // A value from the requester that a program could take for an option, a list file or a way out of its directory.
 bool IsUnsafeArgument(std::string_view value) {
   return value.starts_with('-') || value.starts_with('/') || value.starts_with('\\') || Contains(value, "..") ||
-         std::ranges::any_of(value, [](char c) { return static_cast<unsigned char>(c) < ' '; });
+         std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; });
 }
 
 void AddLine(std::string& text, std::string_view keyword, std::string_view value) {
@@ -61,7 +61,7 @@ std::size_t FileRequest::RunService(const MagicFileMgrRec& magic, std::size_t fi
   std::string parameters(magic.Command.View());
   const std::string program = SplitFirstWord(parameters);
   parameters = Trimmed(parameters);
-  const auto placeholders = static_cast<std::size_t>(std::ranges::count(parameters, '@'));
+  const auto placeholders = static_cast<std::size_t>(std::count(parameters.begin(), parameters.end(), '@'));
   std::vector<std::string> values;
   bool safe = true;
   for (std::size_t j = first + 1; j < items_.size() && values.size() < placeholders; ++j) {
@@ -116,7 +116,8 @@ void FileRequest::SendServiceResults(std::string_view configured) {
 void FileRequest::AnswerServiceWords() {
   for (FreqItem& item : items_) {
     if (!TimeLeft()) break;
-    const auto word = std::ranges::find(kServiceWords, item.Name, &ServiceWord::Word);
+    const auto word = std::find_if(std::begin(kServiceWords), std::end(kServiceWords),
+                                   [&](const ServiceWord& w) { return w.Word == item.Name; });
     if (word == std::end(kServiceWords)) continue;
     ++services_.Counters.ServiceRequests;
     NotifyRequest request{.Kind = word->Kind, .Target = requester_.Node.Address};

@@ -85,8 +85,8 @@ void ReadSrifFile(const Path& file, const netaddress& mainAddress, FreqSessionRe
   std::optional<bool> remoteStatus;
   while (const std::optional<std::string> text = reader.TextReadLine(TextReader::kWholeLine)) {
     const std::string line = Trimmed(*text);
-    const auto keyword =
-        std::ranges::find_if(kSrifKeywords, [&](const SrifKeyword& k) { return StartsWithNoCase(line, k.Word); });
+    const auto keyword = std::find_if(std::begin(kSrifKeywords), std::end(kSrifKeywords),
+                                      [&](const SrifKeyword& k) { return StartsWithNoCase(line, k.Word); });
     if (keyword == std::end(kSrifKeywords)) continue;
     const std::string value = SrifValue(line);
     switch (keyword->Key) {
@@ -140,7 +140,8 @@ void ReadSrifFile(const Path& file, const netaddress& mainAddress, FreqSessionRe
 }
 
 std::span<const std::string> RpWords(std::span<const std::string> arguments) {
-  const auto rp = std::ranges::find_if(arguments, [](const std::string& word) { return EqualsNoCase(word, "Rp"); });
+  const auto rp = std::find_if(arguments.begin(), arguments.end(),
+                               [](const std::string& word) { return EqualsNoCase(word, "Rp"); });
   if (rp == arguments.end()) return {};
   return arguments.subspan(static_cast<std::size_t>(rp - arguments.begin()) + 1);
 }
