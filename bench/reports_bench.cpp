@@ -10,11 +10,16 @@
 namespace gorvan::bench {
 namespace {
 
+// Each link gets the whole report, so that even the smaller one takes long enough to time on a busy machine.
+constexpr std::uint16_t kLinks = 8;
+
 Workload Report(int files) {
   return [files](Stopwatch& watch) {
     test::Station station(test::kHub, test::RamDisk());
     test::InstallSampleTemplates(station);
-    AddExport(station.AddReport("NEWFILES").Links, test::kLink, {});
+    GroupMgrRec& report = station.AddReport("NEWFILES");
+    for (std::uint16_t link = 0; link < kLinks; ++link)
+      AddExport(report.Links, {2, 280, static_cast<std::uint16_t>(200 + link), 0}, {});
     Config& config = station.Open();
     ToBeRepRec entry;
     entry.FileDesc =
@@ -26,7 +31,7 @@ Workload Report(int files) {
     }
     Poster poster(config, station.log, station.counters);
     watch.Time([&] { AnnounceNewFiles(config, poster, station.log, station.counters); });
-    if (station.counters.ReportsPosted == 0) throw std::runtime_error("no report");
+    if (station.counters.ReportsPosted < kLinks) throw std::runtime_error("no report");
   };
 }
 
