@@ -194,12 +194,15 @@ TEST_F(TosserTest, AMessageThatCannotBeStoredKeepsThePacketAndItsKey) {
   Toss(PacketHeader(kUplink, kHub, "secret") + Echo("GAMES"));
   EXPECT_THAT(dir.List("in"), ElementsAre("00000001.bad"));
   EXPECT_THAT(LogText(), HasSubstr("Msg  Pkt file corrupt"));
+  EXPECT_EQ(counts.Tossed, 0);
+  EXPECT_EQ(counts.UnknownAreas, 1);
 
   dir.Remove("msgbase/games");
   dir.MakeDir("msgbase/games");
   Toss(dir.Read("in/00000001.bad"), "in/00000002.pkt");
   EXPECT_THAT(dir.List("msgbase/games"), ElementsAre("1.MSG"));
   EXPECT_EQ(counts.Duplicates, 0);
+  EXPECT_EQ(counts.Tossed, 1);
 }
 
 TEST_F(TosserTest, UnknownAreasAndStrangersGoToTheBadArea) {

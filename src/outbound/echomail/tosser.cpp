@@ -201,11 +201,11 @@ void Tosser::TossMessages(Packet& packet, PktReader& reader) {
     if (raw->IsCut) break;
     Message message;
     const TossResult result = ReadPacketMessage(packet, *raw, message);
-    ShowResult(packet, message, result);
     bool done = true;
     if (result != TossResult::Duplicate && result != TossResult::PassThru) done = Store(message);
     const bool passesOn = result == TossResult::Tossed || result == TossResult::PassThru;
     if (passesOn && message.Echo != nullptr) done = ExportToLinks(packet, message) && done;
+    ShowResult(packet, message, result, done);
     if (!done) allStored = false;
     if (done && passesOn && !packet.Trusted && message.Echo != nullptr) packet.NewKeys.insert(message.Key);
   }
@@ -361,11 +361,12 @@ bool Tosser::ExportToLinks(Packet& packet, Message& message) {
   return written;
 }
 
-void Tosser::ShowResult(Packet& packet, const Message& message, TossResult result) {
+void Tosser::ShowResult(Packet& packet, const Message& message, TossResult result, bool done) {
   switch (result) {
     case TossResult::Tossed:
     case TossResult::PassThru:
-      ++counts_.Tossed;
+      // One that was not stored and passed on whole stays in the packet, to be tossed again.
+      ++(done ? counts_.Tossed : counts_.UnknownAreas);
       if (message.Area != packet.ShownArea) {
         packet.ShownArea = message.Area;
         packet.ShownCount = 0;

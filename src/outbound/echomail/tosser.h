@@ -28,8 +28,8 @@ enum class TossResult {
 };
 
 struct EchoCounts {
-  int Tossed = 0;
-  int UnknownAreas = 0;
+  int Tossed = 0;        // stored and passed on
+  int UnknownAreas = 0;  // or with errors: damaged, or not stored or passed on
   int Duplicates = 0;
   int SecurityViolations = 0;
   int Exported = 0;  // copies written for other systems
@@ -68,7 +68,8 @@ class Tosser {
   bool IsDuplicateMessage(Packet& packet, std::uint32_t key, bool check) const;
   bool Store(const Message& message);
   bool ExportToLinks(Packet& packet, Message& message);
-  void ShowResult(Packet& packet, const Message& message, TossResult result);
+  // `done`: stored and passed on as the result asks.
+  void ShowResult(Packet& packet, const Message& message, TossResult result, bool done);
   void ShowBrokenMessage(Packet& packet);
   const std::optional<StoredMsgArea>& FindArea(Packet& packet, const std::string& tag);
   const LinkPacket& PacketFor(const netaddress& link);
