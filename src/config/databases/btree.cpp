@@ -8,6 +8,8 @@ namespace gorvan {
 namespace {
 
 constexpr std::int64_t kPageSize = 2048;
+// Enough for the upper levels of any tree and the leaves that one packet of messages reaches: about a megabyte.
+constexpr std::size_t kMostKeptPages = 512;
 constexpr std::size_t kMaxKeys = 254;
 constexpr std::size_t kKeysAfterSplit = kMaxKeys / 2;
 // Far more than all 32-bit keys need. A longer way down goes round in a circle.
@@ -42,32 +44,16 @@ enum class Descent { Found, Absent, Damaged };
 
 std::int32_t PageCount(const File& file) { return static_cast<std::int32_t>(file.Size() / kPageSize); }
 
-// False for a page past the end of the file.
-template <StoredRecord Page>
-bool ReadPage(const File& file, std::int32_t number, Page& page) {
-  return *file.ReadSomeAt(number * kPageSize, WritableBytesOf(page)) == sizeof page;
-}
-
-template <StoredRecord Page>
-void WritePage(File& file, std::int32_t number, const Page& page) {
-  file.WriteRecordAt(number * kPageSize, page).OrThrow();
-}
-
-std::int32_t AppendPage(File& file, const bucketrecord& page) {
-  const std::int32_t number = PageCount(file);
-  WritePage(file, number, page);
-  return number;
-}
-
 std::size_t PlaceOf(const bucketrecord& page, std::int32_t key) {
   const auto isBelow = [key](const Slot& slot) { return slot.Key != kFreeKey && slot.Key < key; };
   return std::find_if_not(page.begin(), page.begin() + kMaxKeys, isBelow) - page.begin();
 }
 
-template <typename OnVisit>
-Descent Descend(const File& file, std::int32_t root, std::int32_t key, OnVisit onVisit) {
+// readPage(number, page) is false for a page past the end of the file.
+template <typename ReadPage, typename OnVisit>
+Descent Descend(ReadPage readPage, std::int32_t root, std::int32_t key, OnVisit onVisit) {
   Visit visit{root};
-  for (int depth = 0; depth < kMaxDepth && visit.Number > 0 && ReadPage(file, visit.Number, visit.Page); ++depth) {
+  for (int depth = 0; depth < kMaxDepth && visit.Number > 0 && readPage(visit.Number, visit.Page); ++depth) {
     visit.Place = PlaceOf(visit.Page, key);
     const Slot& slot = visit.Page[visit.Place];
     if (slot.Key == key) return Descent::Found;
@@ -111,26 +97,71 @@ Split SplitPage(bucketrecord& page) {
 
 }  // namespace
 
-bool gvDataBase::Open(const Path& path) {
+bool gvDataBase::Open(const Path& path, Pages pages) {
   Close();
   Result<File> file = ResetFileEx(path, OpenMode::ReadWrite, IfMissing::Create);
   if (!file) return false;
+  file_ = *std::move(file);
 
   baserecord header;
-  if (!ReadPage(*file, kHeaderPage, header) || header.Root < kFirstRoot || header.Root >= PageCount(*file)) {
+  if (!ReadPage(kHeaderPage, WritableBytesOf(header)) || header.Root < kFirstRoot || header.Root >= PageCount(file_)) {
     header = {kFirstRoot};
-    file->Truncate(0).OrThrow();
-    WritePage(*file, kFirstRoot, bucketrecord{});
-    WritePage(*file, kHeaderPage, header);
+    kept_.clear();
+    try {
+      file_.Truncate(0).OrThrow();
+      WritePage(kFirstRoot, BytesOf(bucketrecord{}));
+      WritePage(kHeaderPage, BytesOf(header));
+    } catch (...) {
+      Close();
+      throw;
+    }
   }
   root_ = header.Root;
-  file_ = std::move(*file);
+  keepsPages_ = pages == Pages::Kept;
   return true;
+}
+
+void gvDataBase::Close() {
+  file_ = File();
+  keepsPages_ = false;
+  kept_.clear();
+}
+
+bool gvDataBase::ReadPage(std::int32_t number, std::span<char> page) const {
+  if (const auto known = kept_.find(number); known != kept_.end()) {
+    std::copy(known->second.begin(), known->second.end(), page.begin());
+    return true;
+  }
+  if (*file_.ReadSomeAt(number * kPageSize, page) != page.size()) return false;
+  Keep(number, page);
+  return true;
+}
+
+void gvDataBase::WritePage(std::int32_t number, std::string_view page) {
+  // What a failed write has left in the file is not known.
+  kept_.erase(number);
+  file_.WriteAt(number * kPageSize, page).OrThrow();
+  Keep(number, page);
+}
+
+std::int32_t gvDataBase::AppendPage(std::string_view page) {
+  const std::int32_t number = PageCount(file_);
+  WritePage(number, page);
+  return number;
+}
+
+void gvDataBase::Keep(std::int32_t number, std::span<const char> page) const {
+  if (!keepsPages_ || (kept_.size() >= kMostKeptPages && !kept_.contains(number))) return;
+  PageBytes& kept = kept_[number];
+  std::copy_n(page.begin(), std::min(page.size(), kept.size()), kept.begin());
 }
 
 bool gvDataBase::Search(std::uint32_t key) const {
   if (!IsOpen() || key == kFreeKey) return false;
-  return Descend(file_, root_, static_cast<std::int32_t>(key), [](const Visit&) {}) == Descent::Found;
+  const auto readPage = [this](std::int32_t number, bucketrecord& page) {
+    return ReadPage(number, WritableBytesOf(page));
+  };
+  return Descend(readPage, root_, static_cast<std::int32_t>(key), [](const Visit&) {}) == Descent::Found;
 }
 
 // New pages are written before anything points to them, and a split page gives up its upper half only when that can be
@@ -139,8 +170,12 @@ bool gvDataBase::Insert(std::uint32_t key) {
   if (!IsOpen() || key == kFreeKey) return false;
   auto rising = static_cast<std::int32_t>(key);
   std::vector<Visit> path;
-  if (Descend(file_, root_, rising, [&](const Visit& visit) { path.push_back(visit); }) != Descent::Absent)
+  const auto readPage = [this](std::int32_t number, bucketrecord& page) {
+    return ReadPage(number, WritableBytesOf(page));
+  };
+  if (Descend(readPage, root_, rising, [&](const Visit& visit) { path.push_back(visit); }) != Descent::Absent) {
     return false;
+  }
 
   std::int32_t rightChild = 0;
   auto top = path.end();
@@ -151,15 +186,15 @@ bool gvDataBase::Insert(std::uint32_t key) {
     if (splits) {
       const Split split = SplitPage(top->Page);
       rising = split.MiddleKey;
-      rightChild = AppendPage(file_, split.Upper);
+      rightChild = AppendPage(BytesOf(split.Upper));
     }
   }
   if (splits) {
-    const std::int32_t newRoot = AppendPage(file_, {Slot{root_, rising}, Slot{rightChild}});
-    WritePage(file_, kHeaderPage, baserecord{newRoot});
+    const std::int32_t newRoot = AppendPage(BytesOf(bucketrecord{Slot{root_, rising}, Slot{rightChild}}));
+    WritePage(kHeaderPage, BytesOf(baserecord{newRoot}));
     root_ = newRoot;
   }
-  for (; top != path.end(); ++top) WritePage(file_, top->Number, top->Page);
+  for (; top != path.end(); ++top) WritePage(top->Number, BytesOf(top->Page));
   return true;
 }
 

@@ -178,7 +178,8 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
   }
   if (!trusted) {
     const std::string dupes = config_.SystemDir() + "msgdupe.gvn";
-    if (!packet.Dupes.Open(Path::Exact(dupes))) {
+    // Only this run's tosser uses the file, and for one packet at a time.
+    if (!packet.Dupes.Open(Path::Exact(dupes), gvDataBase::Pages::Kept)) {
       log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  Error opening '", dupes, "'"));
     }
   }

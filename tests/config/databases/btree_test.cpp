@@ -25,10 +25,10 @@ std::string Leaf(int first, int last) {
 
 class BTree : public testing::Test {
  protected:
-  void Open() { ASSERT_TRUE(tree.Open(dir / "FILEDUPE.GVN")); }
-  void OpenWith(std::string_view bytes) {
+  void Open(gvDataBase::Pages pages = gvDataBase::Pages::Read) { ASSERT_TRUE(tree.Open(dir / "FILEDUPE.GVN", pages)); }
+  void OpenWith(std::string_view bytes, gvDataBase::Pages pages = gvDataBase::Pages::Read) {
     dir.Write("filedupe.gvn", bytes);
-    Open();
+    Open(pages);
   }
   std::string Stored() const { return dir.Read("filedupe.gvn"); }
 
@@ -70,6 +70,25 @@ TEST_F(BTree, FindsAHundredThousandKeysOnThreeLevelsAfterReopening) {
   EXPECT_EQ(levels, 3);
 }
 
+TEST_F(BTree, KeptPagesMakeTheSameFile) {
+  const auto keyOf = [](std::uint32_t n) { return n * 2246822519U; };
+  std::string made;
+  for (const gvDataBase::Pages pages : {gvDataBase::Pages::Read, gvDataBase::Pages::Kept}) {
+    OpenWith("", pages);
+    for (std::uint32_t n = 1; n <= 30000; ++n) {
+      ASSERT_FALSE(tree.Search(keyOf(n)));
+      ASSERT_TRUE(tree.Insert(keyOf(n)));
+      ASSERT_TRUE(tree.Search(keyOf(n / 2 + 1)));
+    }
+    tree.Close();
+    if (made.empty()) {
+      made = Stored();
+    } else {
+      EXPECT_TRUE(Stored() == made);
+    }
+  }
+}
+
 TEST_F(BTree, ADamagedChildEndsTheDescent) {
   for (const int child : {1, 9, -1}) {
     const std::string bytes = Page({1}) + Page({child, 50, child});
@@ -87,7 +106,7 @@ TEST_F(BTree, ASplitThatIsCutShortLosesNoKey) {
     bool interrupted = true;
     for (int nth = 1; interrupted; ++nth) {
       for (const bool killed : {false, true}) {
-        OpenWith(bytes);
+        OpenWith(bytes, killed ? gvDataBase::Pages::Read : gvDataBase::Pages::Kept);
         if (killed) {
           interrupted = test::KilledAtChange(nth, [&] { tree.Insert(1); });
         } else {
@@ -97,6 +116,8 @@ TEST_F(BTree, ASplitThatIsCutShortLosesNoKey) {
             EXPECT_FALSE(faults.Fired());
           } catch (const IoError&) {
           }
+          // Kept pages are those that reached the file.
+          for (int key = 2; key <= 255; ++key) ASSERT_TRUE(tree.Search(key)) << nth;
         }
         Open();
         for (int key = -400; key < 600; ++key) ASSERT_FALSE(tree.Insert(key) && key >= 2 && key <= 255) << nth;
