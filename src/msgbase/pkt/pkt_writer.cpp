@@ -51,7 +51,7 @@ std::uint16_t NodeOf(std::uint16_t givenNet, std::uint16_t givenNode, const neta
   return givenNet != 0 || givenNode != 0 ? givenNode : otherwise.Node.Value();
 }
 
-PktRecord PackedHead(const MsgPart& part) {
+PktRecord PackedHead(const MsgPart& part, std::string_view dateText) {
   const PacketRecord& hdr = part.Header;
   const PackedAddresses& given = hdr.PktHead;
   PktRecord head;
@@ -61,7 +61,7 @@ PktRecord PackedHead(const MsgPart& part) {
   head.DestNode = NodeOf(given.DestNet, given.DestNode, hdr.Dest);
   head.Attribute = FlavoursToAttribute(hdr.Flavours);
   head.Cost = given.Cost;
-  head.DateTime = FtsDateText(part.Date);
+  head.DateTime = dateText;
   return head;
 }
 
@@ -72,8 +72,8 @@ bool PktWriter::Write(const MsgPart& part) {
   TPktFile* packet = PacketFor(hdr);
   if (packet == nullptr) return false;
 
-  const IoResult written =
-      packet->WritePackedMessage({PackedHead(part), hdr.ToName, hdr.FromName, hdr.Subject, PackedText(part)});
+  const IoResult written = packet->WritePackedMessage(
+      {PackedHead(part, DateText(part.Date)), hdr.ToName, hdr.FromName, hdr.Subject, PackedText(part)});
   if (written) return true;
   LogFailure("Unable to write .PKT file: ", hdr.Target, written);
   NoteClosed(hdr.Target, packet->Abandon());
@@ -140,6 +140,14 @@ void PktWriter::NoteClosed(std::string_view path, IoResult result) {
   if (result) return;
   LogFailure("Unable to write .PKT file: ", path, result);
   lostMessages_ = true;
+}
+
+const std::string& PktWriter::DateText(FileTime date) {
+  if (textDate_ != date) {
+    dateText_ = FtsDateText(date);
+    textDate_ = date;
+  }
+  return dateText_;
 }
 
 void PktWriter::LogFailure(std::string_view text, std::string_view path, IoResult failure) {

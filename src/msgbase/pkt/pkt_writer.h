@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,6 +35,8 @@ class PktWriter final : public MsgWriter {
   void CloseAll();
   void NoteClosed(std::string_view path, IoResult result);
   void LogFailure(std::string_view text, std::string_view path, IoResult failure);
+  // The copies of a message for several links share it.
+  const std::string& DateText(FileTime date);
 
   const Config& config_;
   Log& log_;
@@ -42,6 +45,8 @@ class PktWriter final : public MsgWriter {
   // Unique names whose packets are yet to be made.
   std::unordered_set<std::string> unusedNames_;
   FileTime nextName_ = 0;
+  std::optional<FileTime> textDate_;
+  std::string dateText_;
   // A packet has lost messages that Write had accepted.
   bool lostMessages_ = false;
 };

@@ -26,6 +26,7 @@ class EchoBody {
   std::string ExportText(std::string_view seenByLines, const netaddress& own) const;
 
  private:
+  std::size_t size_ = 0;
   std::vector<std::string_view> lines_;
   // Where the closing block begins.
   std::size_t tail_ = 0;

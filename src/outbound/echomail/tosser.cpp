@@ -91,7 +91,8 @@ Tosser::Tosser(Config& config, Log& log, Poster& poster, bool doDupeCheck)
       poster_(poster),
       doDupeCheck_(doDupeCheck),
       products_(Path::Exact(config.SystemDir() + "FTSCPROD.GVN")),
-      outbound_(config.HostDirectory(config.Setup().OutboundPath)) {}
+      outbound_(config.HostDirectory(config.Setup().OutboundPath)),
+      tid_(MakeTidKludge()) {}
 
 const Tosser::LinkPacket& Tosser::PacketFor(const netaddress& link) {
   if (const auto known = links_.find(link); known != links_.end()) return known->second;
@@ -327,7 +328,6 @@ bool Tosser::ExportToLinks(Packet& packet, Message& message) {
   if (message.Base.BaseType == MsgBaseType::Null) return true;
   const GORVANcfg& setup = config_.Setup();
   const std::size_t maxLinks = setup.MaxConnected == 0 ? ExportArray::kCapacity : setup.MaxConnected;
-  const std::string tid = MakeTidKludge();
 
   MessageText text;
   text.WriteMsgText(message.Export);
@@ -339,21 +339,22 @@ bool Tosser::ExportToLinks(Packet& packet, Message& message) {
 
   bool written = true;
   for (const ExportEntry& link : area.Links.Used().first(std::min(maxLinks, area.Links.Used().size()))) {
-    const std::string address = AddressToStr(link.Address);
     if (link.Address == packet.Info.Orig || !link.Has(LinkFlag::SendFiles)) continue;
     if (link.Has(LinkFlag::Pause)) {
-      log_.WriteLog(kExportLevel, LogSet::Main, '#', Concat("Msg  Skipping ", address, ", inactive system"));
+      log_.WriteLog(kExportLevel, LogSet::Main, '#',
+                    Concat("Msg  Skipping ", AddressToStr(link.Address), ", inactive system"));
       continue;
     }
     if (message.SeenBy.HasSeen(link.Address)) {
-      log_.WriteLog(kExportLevel, LogSet::Main, '#', Concat("Msg  Skipping ", address, ", already in seenby list"));
+      log_.WriteLog(kExportLevel, LogSet::Main, '#',
+                    Concat("Msg  Skipping ", AddressToStr(link.Address), ", already in seenby list"));
       continue;
     }
     hdr.Dest = link.Address;
     const LinkPacket& target = PacketFor(link.Address);
     hdr.PktPassword = target.Password;
     hdr.Target = target.Target;
-    if (poster_.WriteMsgToPacket(hdr, text, tid)) {
+    if (poster_.WriteMsgToPacket(hdr, text, tid_)) {
       ++counts_.Exported;
     } else {
       written = false;

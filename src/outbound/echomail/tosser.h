@@ -82,6 +82,7 @@ class Tosser {
   bool doDupeCheck_;
   ProductNames products_;
   std::string outbound_;
+  std::string tid_;
   std::unordered_map<netaddress, LinkPacket> links_;
   std::unordered_map<std::string, PacketRecord> routes_;
   EchoCounts counts_;
