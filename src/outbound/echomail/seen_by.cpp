@@ -24,32 +24,33 @@ void SeenBys::AddSeenByLine(std::string_view line, const netaddress& first) {
   netaddress previous = first;
   for (const std::string_view word : SplitWords(line)) {
     previous = ParseAddress(word, previous);
-    if (previous.Zone != 0) entries_.push_back({previous, true});
+    if (previous.Zone != 0) entries_.push_back({previous, true, added_++});
   }
   settled_ = false;
 }
 
 void SeenBys::AddOwn(const netaddress& address) {
   if (address.Zone == 0) return;
-  entries_.push_back({address, false});
+  entries_.push_back({address, false, added_++});
   settled_ = false;
 }
 
 void SeenBys::Settle() {
   if (settled_) return;
-  std::stable_sort(entries_.begin(), entries_.end(),
-                   [](const Entry& a, const Entry& b) { return a.Address < b.Address; });
+  // Sorted by the order of adding too, as a stable sort would, without the room that one takes.
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    return a.Address != b.Address ? a.Address < b.Address : a.Added < b.Added;
+  });
   // Of equal addresses the last one added stays.
-  std::vector<Entry> kept;
-  kept.reserve(entries_.size());
+  std::size_t kept = 0;
   for (const Entry& entry : entries_) {
-    if (!kept.empty() && kept.back().Address == entry.Address) {
-      kept.back() = entry;
+    if (kept > 0 && entries_[kept - 1].Address == entry.Address) {
+      entries_[kept - 1] = entry;
     } else {
-      kept.push_back(entry);
+      entries_[kept++] = entry;
     }
   }
-  entries_ = std::move(kept);
+  entries_.resize(kept);
   settled_ = true;
 }
 
@@ -67,7 +68,8 @@ std::string SeenBys::SeenByLines(bool ownOnly) {
   for (const Entry& entry : entries_) {
     if (entry.Address.Point == 0 && !(ownOnly && entry.Seen)) written.push_back(entry.Address);
   }
-  std::stable_sort(written.begin(), written.end(), NetNodeLess);
+  // Of equal net/nodes, which one stays makes no difference.
+  std::sort(written.begin(), written.end(), NetNodeLess);
   written.erase(std::unique(written.begin(), written.end(), SameNetNode), written.end());
 
   std::string lines;

@@ -30,12 +30,15 @@ class SeenBys {
   struct Entry {
     netaddress Address;
     bool Seen = false;
+    // Of equal addresses the one added last counts.
+    std::size_t Added = 0;
   };
 
   // Sorts once, and keeps the last word on each address.
   void Settle();
 
   std::vector<Entry> entries_;
+  std::size_t added_ = 0;
   bool settled_ = true;
 };
 
