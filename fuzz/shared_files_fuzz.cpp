@@ -20,8 +20,6 @@ void ReadLines(std::string_view text) {
   TextReader reader = *ResetTextEx(dir.Write("text", text));
   while (const auto line = reader.TextReadLine()) Require(line->size() <= TextReader::kLineLimit);
   Require(reader.TextFilePos() == std::ssize(text));
-  reader.TextSeekBackLines(static_cast<int>(text.size()));
-  Require(reader.TextAtStart());
 }
 
 // Whatever the value, a shell reads the same script, and a program gets the same number of arguments.

@@ -32,9 +32,7 @@ void Addresses(std::string_view input) {
 
 void Descriptions(std::string_view input) {
   const std::string_view pattern = SplitFirstWord(input, '\n');
-  const auto match = PCharFindPattern(input, pattern);
-  Require(!match || (match->Length > 0 && match->Start + match->Length <= input.size()));
-  Require((PCharDeletePattern(input, pattern).size() < input.size()) == match.has_value());
+  Require(PCharDeletePattern(input, pattern).size() <= input.size());
   Require(PCharReplacePattern(input, pattern, "longer", input.size()).size() <= input.size());
   Require(PCharDeleteWords(input, pattern).size() <= input.size());
   Require(PCharJoinLines(input, CharSet(pattern)).size() <= input.size());
@@ -45,7 +43,6 @@ void Descriptions(std::string_view input) {
 void Masks(std::string_view input) {
   const std::string_view mask = SplitFirstWord(input, '\n');
   Require(!MatchFileMask(mask, input) || MatchFileMaskNoCase(mask, input));
-  WildNameMatch(mask, input);
   Require(!FileNameAfter(mask, input) || !FileNameAfter(input, mask));
 }
 
@@ -57,7 +54,6 @@ void SixBitLines(std::string_view input) {
 void Dates(std::string_view input) {
   const auto date = RecordFrom<GVDateTime>(input);
   Require(!FormatTime(date, FormatDate(date, "%ddd%%mmm%" + std::string(input))).empty());
-  Require(IsValidDateTime(AddToDate(date, RecordFrom<GVDateTime>(input, sizeof date))));
 
   const std::int64_t seconds = RecordFrom<Le<std::int64_t>>(input);
   Require(IsValidDateTime(UnixSecondsToDate(seconds, RecordFrom<std::int8_t>(input, sizeof seconds))));
@@ -70,7 +66,6 @@ void Dates(std::string_view input) {
 void Numbers(std::string_view input) {
   const ByteSet set = StrToByteSet(input);
   Require(StrToByteSet(ByteSetToStr(set)) == set);
-  Require(ValInt(input) == 0 || ValInt(input) == ParseSignedNumber(input));
   Require(!RealStr(ValReal(input)).empty());
   Require(HexToLong(HexLong(HexToLong(input))) == HexToLong(input));
 }

@@ -66,23 +66,7 @@ TEST(Date, DaysAreCountedByTheCalendar) {
   EXPECT_EQ(DaysBetweenPacked(midnight + 60, midnight - 60), 1);
 }
 
-TEST(Date, ASpanCountsWithTheLengthOfTheMonthOrYearReached) {
-  const struct {
-    GVDateTime Date, Span, Expected;
-  } cases[] = {
-      {{2023, 1, 31}, {.Month = 1}, {2023, 2, 28}},
-      {{2024, 1, 15}, {.Month = 1}, {2024, 2, 13}},
-      {{2023, 12, 1}, {.Month = 2}, {2024, 1, 30}},
-      {{2023, 3, 1}, {.Year = 1}, {2024, 3, 1}},
-      {{2024, 1, 1}, {.Year = 1}, {2024, 12, 31}},
-      {kTuesday, {.Day = 26, .Hour = 9, .Min = 52, .Sec = 51}, {2024, 4, 1}},
-  };
-  for (const auto& each : cases) EXPECT_EQ(AddToDate(each.Date, each.Span), each.Expected) << &each - cases;
-}
-
 TEST(Date, DamagedValuesStillGiveADate) {
-  constexpr GVDateTime kWild{65535, 65535, 65535, 65535, 65535, 65535};
-  EXPECT_TRUE(IsValidDateTime(AddToDate(kWild, kWild)));
   EXPECT_EQ(UnixSecondsToDate(-1), (GVDateTime{1970, 1, 1}));
   for (const FileTime time : {std::numeric_limits<FileTime>::min(), std::numeric_limits<FileTime>::max()}) {
     EXPECT_TRUE(IsValidDateTime(UnixSecondsToDate(time, 12)));

@@ -47,27 +47,6 @@ TEST(FileMask, StarsFillTheirPart) {
   EXPECT_EQ(ExpandMaskPart("FILE?", ".ZIP*"), "FILE?.ZIP");
 }
 
-TEST(FileMask, MatchesLongNamesPartByPart) {
-  const MaskCase cases[] = {
-      {"*.ZIP", "archive.old.zip", true},
-      {"*.ZIP", "README", false},
-      {"A*B", "AXB", true},
-      {"A*B", "AXBC", true},
-      {"A*B", "XAB", false},
-      {"A*B*C", "AB", false},
-      {"*", "any.name.at.all", true},
-      {"N?ME", "name.txt", true},
-      {"NAME.", "name.txt", false},
-      {"NAME.", "name", true},
-      {"*.TAR.GZ", "a.tar.gz", true},
-      {"A.ZIP", "a.old.zip", false},
-  };
-  for (const auto& each : cases) {
-    EXPECT_EQ(WildNameMatch(each.Mask, each.Name), each.Matches) << each.Mask << " " << each.Name;
-  }
-  EXPECT_FALSE(WildNameMatch("*.ZIP", "a.zip", LetterCase::Matters));
-}
-
 TEST(FileMask, OrdersNamesWithAndWithoutExtension) {
   const std::pair<std::string_view, std::string_view> laterAndEarlier[] = {
       {"B", "A.TXT"}, {"A.TXT", "A"}, {"A-B", "A.TXT"}, {"A.ZIP", "A.TXT"}, {"\x80", "z"}};

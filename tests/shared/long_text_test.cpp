@@ -92,11 +92,6 @@ TEST(Pattern, CleansDescriptions) {
   for (const auto& each : cases) EXPECT_EQ(PCharDeletePattern(each.Text, each.Pattern), each.Expected) << each.Pattern;
 }
 
-TEST(Pattern, FindsFromAPosition) {
-  EXPECT_EQ(PCharFindPattern("|01 |02", "|[0..9]*", 1), (PatternMatch{4, 3}));
-  EXPECT_FALSE(PCharFindPattern("|01", "|", 9));
-}
-
 TEST(Pattern, ReplacesOnceAndWithinTheLimit) {
   EXPECT_EQ(PCharReplacePattern("@@@@", "@@", "@"), "@@");
   EXPECT_EQ(PCharReplacePattern("a-a", "a", "aa"), "aa-aa");

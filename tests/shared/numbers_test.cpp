@@ -33,12 +33,6 @@ TEST(Numbers, ATextIsANumberAsAWholeOrNotAtAll) {
   for (std::string_view bad : {"", " ", "1.5.2", "1 ", "nan", "1e999", "0x10"}) EXPECT_FALSE(ParseReal(bad)) << bad;
 }
 
-TEST(Numbers, ASignedNumberIsFoundInsideAText) {
-  const std::pair<std::string_view, int> cases[] = {{"GMT", 0},     {"+0100", 100},    {"x-12y3", -12},
-                                                    {"EST5EDT", 5}, {"CET-1CEST", -1}, {"1-2", 0}};
-  for (const auto& [text, expected] : cases) EXPECT_EQ(ParseSignedNumber(text), expected) << text;
-}
-
 TEST(Numbers, HexAndBase32) {
   EXPECT_EQ(HexByte(0xA) + HexWord(0xBEE) + HexLong(0xF001005D), "0A0BEEF001005D");
   EXPECT_EQ(HexToByte("f"), 0x0F);

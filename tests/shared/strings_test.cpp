@@ -28,15 +28,11 @@ TEST(Strings, CompareAsUpperCaseUnsignedBytes) {
 TEST(Strings, Search) {
   EXPECT_EQ(FindNoCase("abAB", "Ab", 1), 2U);
   EXPECT_EQ(FindNoCase("ab", "b", 9), npos);
-  EXPECT_EQ(PosWild("xxabc", "a?c"), 2U);
-  EXPECT_EQ(PosWild("aab", "ab"), 1U);
-  EXPECT_EQ(PosWild("aabc", "ab?"), npos);
 }
 
 TEST(Strings, AnEmptySearchTextMatchesNothing) {
   std::string text = "a b";
   EXPECT_FALSE(Contains(text, "") || ContainsNoCase(text, ""));
-  EXPECT_EQ(PosWild(text, ""), npos);
   EXPECT_EQ(ReplaceTextNoCase(text, "", "x"), text);
   EXPECT_EQ(text, "a b");
 }

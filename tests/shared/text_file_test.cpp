@@ -36,28 +36,15 @@ TEST_F(TextFile, TakesEveryLineEnd) {
 
 TEST_F(TextFile, MixesLinesAndBlocksAtOnePosition) {
   TextReader reader = Reading("one\r\ntwo\nthree\nfour\n");
-  EXPECT_EQ(reader.TextReadToLineEnd(), "one");
+  EXPECT_EQ(reader.TextReadLine(2), "on");
+  reader.TextSeek(3);
   EXPECT_EQ(reader.TextReadChar(), '\r');
   reader.TextSeek(5);
   EXPECT_EQ(reader.TextBlockRead(6), "two\nth");
-  ASSERT_TRUE(reader.TextBlockWrite("R"));
-  EXPECT_EQ(reader.TextReadLine(), "ee");
-  ASSERT_TRUE(reader.TextTruncateAt(reader.TextFilePos()));
+  EXPECT_EQ(reader.TextReadLine(), "ree");
+  reader.TextSeek(15);
+  EXPECT_EQ(reader.TextReadLine(), "four");
   EXPECT_TRUE(reader.TextAtEnd());
-  EXPECT_EQ(dir.Read("text"), "one\r\ntwo\nthRee\n");
-}
-
-TEST_F(TextFile, GoesBackByLinesWhateverEndsThem) {
-  for (const std::string end : {"\r\n", "\n", "\r"}) {
-    TextReader reader = Reading("one" + end + end + std::string(9000, 'x') + end + "last" + end);
-    reader.TextSeekEnd();
-    EXPECT_EQ(reader.TextSeekBackLines(1), 1);
-    EXPECT_EQ(reader.TextReadToLineEnd(), "last");
-    EXPECT_EQ(reader.TextSeekBackLines(3), 3);
-    EXPECT_EQ(reader.TextFilePos(), 3 + std::ssize(end));
-    EXPECT_EQ(reader.TextSeekBackLines(10), 1);
-    EXPECT_TRUE(reader.TextAtStart());
-  }
 }
 
 TEST_F(TextFile, AWriterRemembersItsFirstFailure) {

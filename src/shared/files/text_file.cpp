@@ -1,8 +1,5 @@
 #include "shared/files/text_file.h"
 
-#include <algorithm>
-#include <array>
-
 namespace gorvan {
 namespace {
 
@@ -14,38 +11,6 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n' || c == '\0'; }
 bool IsLineEndPair(char first, char second) {
   return (first == '\r' && second == '\n') || (first == '\n' && second == '\r');
 }
-
-// Reads the bytes before a position, last one first.
-class BackwardCursor {
- public:
-  BackwardCursor(const File& file, std::int64_t position) : file_(file), position_(position), blockStart_(position) {}
-
-  std::int64_t Position() const { return position_; }
-
-  // Not at the start of the file.
-  char Previous() {
-    if (position_ == blockStart_) {
-      blockStart_ = std::max<std::int64_t>(position_ - block_.size(), 0);
-      file_.ReadAt(blockStart_, std::span(block_).first(position_ - blockStart_)).OrThrow();
-    }
-    return block_[position_ - 1 - blockStart_];
-  }
-
-  // Goes back over the end of the line before, where there is one, and over that line's text.
-  void StepBackOneLine() {
-    if (const char end = Previous(); IsLineEnd(end)) {
-      --position_;
-      if (position_ > 0 && IsLineEndPair(Previous(), end)) --position_;
-    }
-    while (position_ > 0 && !IsLineEnd(Previous())) --position_;
-  }
-
- private:
-  const File& file_;
-  std::int64_t position_;
-  std::int64_t blockStart_;
-  std::array<char, 4096> block_{};
-};
 
 }  // namespace
 
@@ -84,8 +49,6 @@ std::optional<std::string> TextReader::TextReadLine(std::size_t limit) {
   return line;
 }
 
-std::string TextReader::TextReadToLineEnd() { return ReadUntilLineEnd(kLineLimit); }
-
 std::optional<char> TextReader::TextReadChar() {
   const std::string_view ahead = Ahead();
   if (ahead.empty()) return std::nullopt;
@@ -105,27 +68,6 @@ std::string TextReader::TextBlockRead(std::size_t count) {
 
 void TextReader::TextSeek(std::int64_t offset) {
   if (offset >= 0) position_ = offset;
-}
-
-int TextReader::TextSeekBackLines(int lines) {
-  BackwardCursor cursor(file_, std::min(position_, TextFileSize()));
-  int moved = 0;
-  for (; moved < lines && cursor.Position() > 0; ++moved) cursor.StepBackOneLine();
-  position_ = cursor.Position();
-  return moved;
-}
-
-IoResult TextReader::TextBlockWrite(std::string_view bytes) {
-  buffer_.clear();
-  const IoResult written = file_.WriteAt(position_, bytes);
-  if (written) position_ += bytes.size();
-  return written;
-}
-
-IoResult TextReader::TextTruncateAt(std::int64_t offset) {
-  buffer_.clear();
-  TextSeek(offset);
-  return file_.Truncate(offset);
 }
 
 void TextWriter::Store(std::string_view bytes) {

@@ -22,26 +22,16 @@ class TextReader {
 
   // The next line without its end; nothing at the end of the file. Characters past the limit are passed over.
   std::optional<std::string> TextReadLine(std::size_t limit = kLineLimit);
-  // Up to the next line end, which stays unread, or up to 255 characters.
-  std::string TextReadToLineEnd();
   std::optional<char> TextReadChar();
   // Fewer than `count` bytes only at the end of the file.
   std::string TextBlockRead(std::size_t count);
 
   std::int64_t TextFilePos() const { return position_; }
   std::int64_t TextFileSize() const { return file_.Size(); }
-  bool TextAtStart() const { return position_ == 0; }
   bool TextAtEnd() { return Ahead().empty(); }
 
   // A negative offset changes nothing.
   void TextSeek(std::int64_t offset);
-  void TextSeekEnd() { TextSeek(TextFileSize()); }
-  // Moves to the start of the line that many lines before, and gives the number of lines really gone back.
-  int TextSeekBackLines(int lines);
-
-  // These two need a file that was opened for writing.
-  IoResult TextBlockWrite(std::string_view bytes);
-  IoResult TextTruncateAt(std::int64_t offset);
 
   IoResult Close() { return file_.Close(); }
 

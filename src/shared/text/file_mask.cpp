@@ -28,26 +28,6 @@ std::string PadToMask(std::string_view name, std::string_view expandedMask) {
   return Concat(PadRightBlanks(parts.Name, dot), PadRightBlanks(extension, expandedMask.size() - dot));
 }
 
-// Takes the base name off the front of a name, leaving what follows its first or last dot.
-std::string_view TakeBase(std::string_view& name, bool atLastDot) {
-  const std::string_view base = name.substr(0, atLastDot ? name.rfind('.') : name.find('.'));
-  name.remove_prefix(std::min(base.size() + 1, name.size()));
-  return base;
-}
-
-bool MatchDottedParts(std::string_view mask, std::string_view name) {
-  while (true) {
-    const bool maskHasDot = Contains(mask, '.');
-    const std::string_view maskBase = SplitFirstWord(mask, '.');
-    if (maskBase == "*" && (mask.empty() || mask == ".*")) return true;
-
-    const bool spansDots = (maskBase.starts_with('*') || maskBase.ends_with('*')) && !Contains(mask, '.');
-    if (!WildPartMatch(maskBase, TakeBase(name, spansDots))) return false;
-    if (!maskHasDot) return true;
-    if (mask.empty()) return name.empty();
-  }
-}
-
 }  // namespace
 
 bool HasMaskWildcards(std::string_view mask) { return mask.find_first_of("*?@#") != npos; }
@@ -78,25 +58,6 @@ std::string ExpandMaskPart(std::string_view namePart, std::string_view extension
   }
   while (suffix.size() > kExtensionWidth && suffix.ends_with('?')) suffix.pop_back();
   return name + suffix;
-}
-
-bool WildNameMatch(std::string_view mask, std::string_view name, LetterCase letterCase) {
-  if (letterCase == LetterCase::Matters) return MatchDottedParts(mask, name);
-  return MatchDottedParts(UpperStr(mask), UpperStr(name));
-}
-
-bool WildPartMatch(std::string_view mask, std::string_view name) {
-  const std::string_view head = SplitFirstWord(mask, '*');
-  if (!head.empty() && PosWild(name, head) != 0) return false;
-  name.remove_prefix(head.size());
-
-  while (!mask.empty() && mask != "*") {
-    const std::string_view piece = SplitFirstWord(mask, '*');
-    const std::size_t at = PosWild(name, piece);
-    if (at == npos) return false;
-    name.remove_prefix(at + piece.size());
-  }
-  return true;
 }
 
 bool FileNameAfter(std::string_view a, std::string_view b) {

@@ -19,14 +19,6 @@ bool MatchFileMaskNoCase(std::string_view mask, std::string_view name);
 // The 8.3 form of a mask, given its extension with the dot: "AB*" and ".T*" are "AB??????.T??".
 [[nodiscard]] std::string ExpandMaskPart(std::string_view namePart, std::string_view extension);
 
-enum class LetterCase { Ignored, Matters };
-
-// Matches "*" and "?" at any length, base name and extensions each by WildPartMatch. A mask without a dot looks at the
-// base name only.
-bool WildNameMatch(std::string_view mask, std::string_view name, LetterCase letterCase = LetterCase::Ignored);
-// The name may go on after the mask's last piece.
-bool WildPartMatch(std::string_view mask, std::string_view name);
-
 // The order of sorted file lists: by bytes, but when only one name has an extension it is compared without it and
 // comes last among equals. Not transitive for all names ("A-B", "A.TXT", "A-B.TXT"), so unfit for std::sort.
 bool FileNameAfter(std::string_view a, std::string_view b);

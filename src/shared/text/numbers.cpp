@@ -13,7 +13,6 @@ namespace gorvan {
 namespace {
 
 constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
-constexpr std::string_view kSignsAndDigits = "+-0123456789";
 constexpr std::size_t kRealStrLength = 12;
 constexpr unsigned kHexBase = 16;
 
@@ -70,11 +69,6 @@ std::optional<std::int64_t> ParseInteger(std::string_view text) {
 }
 
 std::int32_t ValInt(std::string_view text) { return ParseNumber<std::int32_t>(text).value_or(0); }
-
-std::int32_t ParseSignedNumber(std::string_view text) {
-  text.remove_prefix(std::min(text.find_first_of(kSignsAndDigits), text.size()));
-  return ValInt(text.substr(0, text.find_first_not_of(kSignsAndDigits)));
-}
 
 std::optional<double> ParseReal(std::string_view text) {
   // strtod alone would also take hexadecimal, "inf" and "nan".

@@ -31,8 +31,6 @@ template <std::integral T>
 }
 // 0 for a text that is not a 32-bit number.
 [[nodiscard]] std::int32_t ValInt(std::string_view text);
-// The value of the first run of signs and digits in a text, as in "CET-1CEST"; 0 when that is not a number.
-[[nodiscard]] std::int32_t ParseSignedNumber(std::string_view text);
 
 // A finite number in decimal notation, with or without fraction and exponent, and nothing after it.
 [[nodiscard]] std::optional<double> ParseReal(std::string_view text);

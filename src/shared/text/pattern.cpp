@@ -1,11 +1,17 @@
 #include "shared/text/pattern.h"
 
+#include <optional>
 #include <vector>
 
 namespace gorvan {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
+
+struct PatternMatch {
+  std::size_t Start = 0;
+  std::size_t Length = 0;
+};
 
 struct Element {
   enum class Kind { One, Any, Run, Star };
@@ -54,9 +60,10 @@ class Pattern {
     while (!text.empty()) elements_.push_back(TakeElement(text));
   }
 
-  std::optional<PatternMatch> Find(std::string_view text, std::size_t from) const {
+  // The first match.
+  std::optional<PatternMatch> Find(std::string_view text) const {
     if (elements_.empty()) return std::nullopt;
-    for (std::size_t at = from; at < text.size(); ++at) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
       const std::size_t start = at;
       if (Attempt(text, at)) return PatternMatch{start, at - start};
     }
@@ -88,10 +95,6 @@ class Pattern {
 
 }  // namespace
 
-std::optional<PatternMatch> PCharFindPattern(std::string_view text, std::string_view pattern, std::size_t from) {
-  return Pattern(pattern).Find(text, from);
-}
-
 std::string PCharDeletePattern(std::string_view text, std::string_view pattern) {
   return PCharReplacePattern(text, pattern, {});
 }
@@ -100,7 +103,7 @@ std::string PCharReplacePattern(std::string_view text, std::string_view pattern,
                                 std::size_t limit) {
   const Pattern compiled(pattern);
   std::string result;
-  while (const auto match = compiled.Find(text, 0)) {
+  while (const auto match = compiled.Find(text)) {
     result += text.substr(0, match->Start);
     text.remove_prefix(match->Start + match->Length);
     if (result.size() + replacement.size() + text.size() <= limit) result += replacement;

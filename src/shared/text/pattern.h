@@ -11,24 +11,12 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "shared/text/long_text.h"
 
 namespace gorvan {
-
-struct PatternMatch {
-  std::size_t Start = 0;
-  std::size_t Length = 0;
-
-  bool operator==(const PatternMatch&) const = default;
-};
-
-// The first match at or after `from`.
-[[nodiscard]] std::optional<PatternMatch> PCharFindPattern(std::string_view text, std::string_view pattern,
-                                                           std::size_t from = 0);
 
 [[nodiscard]] std::string PCharDeletePattern(std::string_view text, std::string_view pattern);
 

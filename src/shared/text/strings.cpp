@@ -65,17 +65,6 @@ bool Contains(std::string_view text, std::string_view find) { return !find.empty
 
 bool ContainsNoCase(std::string_view text, std::string_view find) { return FindNoCase(text, find) != npos; }
 
-std::size_t PosWild(std::string_view text, std::string_view find) {
-  if (find.empty()) return npos;
-  if (!Contains(find, '?')) return text.find(find);
-  std::size_t matched = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    matched = find[matched] == '?' || find[matched] == text[i] ? matched + 1 : 0;
-    if (matched == find.size()) return i + 1 - matched;
-  }
-  return npos;
-}
-
 std::string PadLeft(std::string_view text, std::size_t width, char fill) {
   text = text.substr(0, width);
   return std::string(width - text.size(), fill).append(text);

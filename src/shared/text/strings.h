@@ -53,9 +53,6 @@ struct LessNoCase {
 std::size_t FindNoCase(std::string_view text, std::string_view find, std::size_t from = 0);
 bool Contains(std::string_view text, std::string_view find);
 bool ContainsNoCase(std::string_view text, std::string_view find);
-// "?" in the search text matches any character. With a "?" the search never steps back: a character that ends an
-// attempt does not begin the next.
-std::size_t PosWild(std::string_view text, std::string_view find);
 
 inline bool Contains(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
 

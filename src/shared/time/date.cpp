@@ -90,21 +90,6 @@ int DaysBetween(const GVDateTime& later, const GVDateTime& earlier) {
   return std::max(DaysSinceEpoch(later) - DaysSinceEpoch(earlier), 0);
 }
 
-GVDateTime AddToDate(const GVDateTime& date, const GVDateTime& span) {
-  std::int64_t days = span.Day;
-  int year = date.Year;
-  int month = date.Month;
-  for (int i = 0; i < span.Month; ++i) {
-    if (++month > kMonthsPerYear) {
-      month = 1;
-      ++year;
-    }
-    days += DaysInMonth(year, month);
-  }
-  for (int i = 0; i < span.Year; ++i) days += DaysInYear(++year);
-  return UnixSecondsToDate(DateToUnixSeconds(date) + days * kSecondsPerDay + SecondsSinceMidnight(span));
-}
-
 std::int64_t DateToUnixSeconds(const GVDateTime& date, int hourOffset) {
   return DaysSinceEpoch(date) * kSecondsPerDay + SecondsSinceMidnight(date) - hourOffset * kSecondsPerHour;
 }

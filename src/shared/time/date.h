@@ -43,9 +43,6 @@ bool IsValidDateTime(const GVDateTime& date);
 int DayOfWeekOf(const GVDateTime& date);
 // The days by which `later` lies after `earlier`, whatever their times of day; 0 when it does not.
 int DaysBetween(const GVDateTime& later, const GVDateTime& earlier);
-// The date moved on by a span such as {.Day = 7}. A month or year counts with the length of the one moved into, so a
-// month after 15 January 2024 is 13 February.
-[[nodiscard]] GVDateTime AddToDate(const GVDateTime& date, const GVDateTime& span);
 
 // Unix seconds
 
