@@ -36,9 +36,6 @@ class ShortString {
   constexpr std::size_t size() const { return std::min<std::size_t>(length_, N); }
   constexpr bool empty() const { return length_ == 0; }
 
-  // False when the stored length byte lies past the field.
-  constexpr bool LengthFits() const { return length_ <= N; }
-
   // For changes in place, which leave the bytes behind the text alone.
   constexpr std::span<char> Characters() { return {characters_.data(), size()}; }
 

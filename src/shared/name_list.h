@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <string_view>
 #include <unordered_set>
 
 #include "shared/crc32.h"
@@ -21,12 +19,8 @@ class LListObj {
   bool Contains(std::uint32_t value) {
     return autoAdd_ == AutoAdd::Yes ? !values_.insert(value).second : values_.contains(value);
   }
-  bool ContainsStr(std::string_view name) { return Contains(StrCrc32(name)); }
 
   void Add(std::uint32_t value) { values_.insert(value); }
-  void AddStr(std::string_view name) { Add(StrCrc32(name)); }
-
-  std::size_t ValueCount() const { return values_.size(); }
 
  private:
   AutoAdd autoAdd_;

@@ -14,14 +14,8 @@ class TurboInt {
   constexpr void TurboIntAdd(std::int64_t amount) {
     if (amount > 0) value_ = (value_ + amount % kModulus) % kModulus;
   }
-  constexpr void TurboIntSet(std::int64_t amount) {
-    value_ = 0;
-    TurboIntAdd(amount);
-  }
-
-  // "1,234,567" and "1234567".
+  // "1,234,567".
   std::string TurboIntToStr() const { return GroupThousands(value_); }
-  std::string TurboIntToPlainStr() const { return IntStr(value_); }
 
  private:
   static constexpr std::int64_t kModulus = 10'000'000'000'000;

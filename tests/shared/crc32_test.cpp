@@ -70,17 +70,16 @@ TEST(FileCrc, WaitsOnlyForAFileInUse) {
   EXPECT_EQ(clock.NowPacked(), 110);
 }
 
-TEST(NameList, ALookUpMarksTheNameOnlyWithAutoAdd) {
+TEST(NameList, ALookUpMarksTheValueOnlyWithAutoAdd) {
   LListObj seen;
-  EXPECT_FALSE(seen.ContainsStr("FILES.BBS"));
-  EXPECT_TRUE(seen.ContainsStr("FILES.BBS"));
-  EXPECT_FALSE(seen.ContainsStr("files.bbs"));
+  EXPECT_FALSE(seen.Contains(7));
+  EXPECT_TRUE(seen.Contains(7));
 
   LListObj fixed(LListObj::AutoAdd::No);
-  fixed.AddStr("");
-  EXPECT_TRUE(fixed.Contains(0));
-  EXPECT_FALSE(fixed.ContainsStr("A"));
-  EXPECT_EQ(fixed.ValueCount(), 1U);
+  EXPECT_FALSE(fixed.Contains(7));
+  EXPECT_FALSE(fixed.Contains(7));
+  fixed.Add(7);
+  EXPECT_TRUE(fixed.Contains(7));
 }
 
 }  // namespace

@@ -37,7 +37,6 @@ TEST(Fields, ReadDamagedBytesSafelyAndKeepThem) {
   const std::string image = "\xFFxyz\xFF\x7F\0\0\0\0\0\0\0\0\7\x7E\x01xyz"s;
   auto sample = RecordFrom<Sample>(image);
   EXPECT_EQ(sample.Name, "xyz");
-  EXPECT_FALSE(sample.Name.LengthFits());
   EXPECT_TRUE(sample.Flag);
   EXPECT_EQ(sample.Text.View(), "xyz");
   EXPECT_EQ(BytesOf(sample), image);

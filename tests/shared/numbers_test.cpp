@@ -49,8 +49,8 @@ TEST(TurboInt, CountsPast32BitsAndStartsAgainAfter13Digits) {
   for (int i = 0; i < 5; ++i) total.TurboIntAdd(2147483647);
   total.TurboIntAdd(-1);
   EXPECT_EQ(total.TurboIntToStr(), "10,737,418,235");
-  total.TurboIntSet(9'999'999'999'999);
-  EXPECT_EQ(total.TurboIntToPlainStr(), "9999999999999");
+  total.TurboIntAdd(9'999'999'999'999 - 10'737'418'235);
+  EXPECT_EQ(total.TurboIntToStr(), "9,999,999,999,999");
   total.TurboIntAdd(1);
   EXPECT_EQ(total.TurboIntToStr(), "0");
 }

@@ -91,16 +91,6 @@ void CreateFlagFile(std::string_view name, const Config& config) {
   if (!name.empty()) (void)RewriteFileEx(Path::Exact(config.HostPath(ExpandEnvVars(name))));
 }
 
-void TouchFile(const Path& file) {
-  Result<File> opened = File::Open(file, OpenMode::ReadWrite);
-  if (!opened) return;
-  if (opened->Size() == 0) {
-    DiscardFile(file);
-  } else {
-    (void)opened->Append(std::string(2, '\0'));
-  }
-}
-
 int HaltWithErrorlevel(const RunCounters& counters, int otherwise) {
   if (counters.NetmailWritten > 0) return PostedReports(counters) ? kNetmailAndReports : kNetmail;
   if (PostedReports(counters)) return kReports;

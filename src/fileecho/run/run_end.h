@@ -17,9 +17,6 @@ void LogRunStatistics(const RunCounters& counters, std::int64_t elapsedSeconds, 
 void CreateRunFlagFiles(const RunCounters& counters, const Config& config);
 // An empty file of a configured name, in which "%NAME%" is an environment variable. A failure is ignored.
 void CreateFlagFile(std::string_view name, const Config& config);
-// For a semaphore that a mailer watches: erases an empty file, and adds two zero bytes to any other.
-void TouchFile(const Path& file);
-
 // The exit code for what the run has done; `otherwise` when it has written, imported and hatched nothing.
 int HaltWithErrorlevel(const RunCounters& counters, int otherwise);
 

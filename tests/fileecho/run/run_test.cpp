@@ -103,11 +103,6 @@ TEST_F(ProcessingRun, LeavesFlagFilesForWhatItWrote) {
   EXPECT_THAT(dir.List("flags"), ElementsAre("netmail.now"));
   CreateRunFlagFiles({.FileFindReplies = 1}, Open());
   EXPECT_THAT(dir.List("flags"), ElementsAre("netmail.now", "report.now"));
-
-  TouchFile(dir / "flags/netmail.now");
-  TouchFile(dir.Write("flags/report.now", "x"));
-  EXPECT_THAT(dir.List("flags"), ElementsAre("report.now"));
-  EXPECT_EQ(dir.Read("flags/report.now"), std::string("x\0\0", 3));
 }
 
 TEST_F(ProcessingRun, CreditChangesTheMatchingSystemsOnly) {
