@@ -60,14 +60,6 @@ std::vector<Kludge> ReadKludges(std::string_view text) {
   return kludges;
 }
 
-std::optional<std::string_view> FindKludge(std::string_view text, std::string_view name) {
-  while (!text.empty()) {
-    const auto kludge = ParseKludge(TakeLine(text));
-    if (kludge && kludge->Name == name) return kludge->Value;
-  }
-  return std::nullopt;
-}
-
 IntlAddresses SplitIntl(std::string_view value) {
   const std::string_view dest = TakeWord(value);
   const std::string_view orig = TakeWord(value);

@@ -36,8 +36,6 @@ std::string_view LeadingKludgeBlock(std::string_view text);
 
 // All kludges of a text, in order. Which of them gives an address is the caller's choice.
 std::vector<Kludge> ReadKludges(std::string_view text);
-// The value of the first kludge of that name.
-std::optional<std::string_view> FindKludge(std::string_view text, std::string_view name);
 
 // The address texts in the values of INTL and MSGID, without their domains, ready for ParseAddress.
 struct IntlAddresses {

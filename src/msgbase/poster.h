@@ -10,7 +10,6 @@
 #include "msgbase/message_text.h"
 #include "msgbase/msg/netmail_folder.h"
 #include "msgbase/msg_writer.h"
-#include "msgbase/name_crc_list.h"
 #include "msgbase/packet_record.h"
 #include "msgbase/pkt/pkt_writer.h"
 #include "shared/log.h"
@@ -120,7 +119,6 @@ class Poster {
   std::map<MsgBaseType, std::unique_ptr<MsgWriter>> writers_;
   InternetWriter internet_;
   FlavourTypeSet defaultNetmailFlavours_;
-  NameCrcList crcList_;
   int openBatches_ = 0;
 };
 

@@ -24,12 +24,6 @@ NewTicFile TicNames::CreateTicFile(std::string_view directory, std::string_view 
   }
 }
 
-std::string TicNames::MakeUniqueTicName(std::string_view directory) {
-  std::string name = NextName();
-  while (NameExists(Path::Exact(directory, name))) name = NextName();
-  return name;
-}
-
 std::string TicNames::NextName() {
   last_ = last_ ? *last_ + 1 : TimeOfDayNumber(clock_);
   return HexLong(*last_) + ".TIC";

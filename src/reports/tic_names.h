@@ -25,8 +25,6 @@ class TicNames {
 
   // Writes a whole file under a name that it claims exclusively. After a failure nothing of it is left.
   NewTicFile CreateTicFile(std::string_view directory, std::string_view contents);
-  // A name, without the directory, that is free there now. For a file that is not made by CreateTicFile.
-  std::string MakeUniqueTicName(std::string_view directory);
 
  private:
   std::string NextName();

@@ -5,6 +5,7 @@
 #include "msgbase/kludge_lines.h"
 #include "shared/identity.h"
 #include "shared/records/setup_record.h"
+#include "shared/text/concat.h"
 #include "support/fixed_clock.h"
 #include "support/scoped_env.h"
 
@@ -76,12 +77,12 @@ TEST(KludgeLines, KludgesAreFoundByTheirWholeNameAtTheStartOfALine) {
   const std::string head = "AREA:X\r\001REPLYTO 1:1/1\r\n\001INTL 1:2/3@net  4:5/6\r\001FLAGS\r";
   const std::string text = head + "quoted \001MSGID: 9:9/9 0\r\001MSGID:  2:280/1.2@fido 1a2b \r";
   EXPECT_EQ(LeadingKludgeBlock(text), head);
-  EXPECT_EQ(ReadKludges(text).size(), 4U);
-  EXPECT_EQ(FindKludge(text, "REPLY"), std::nullopt);
-  EXPECT_EQ(FindKludge(text, "FLAGS"), "");
-  EXPECT_EQ(FindKludge(text, "MSGID"), "2:280/1.2@fido 1a2b");
+  const std::vector<Kludge> kludges = ReadKludges(text);
+  std::vector<std::string> found;
+  for (const Kludge& kludge : kludges) found.push_back(Concat(kludge.Name, '=', kludge.Value));
+  EXPECT_THAT(found, ElementsAre("REPLYTO=1:1/1", "INTL=1:2/3@net  4:5/6", "FLAGS=", "MSGID=2:280/1.2@fido 1a2b"));
 
-  const IntlAddresses intl = SplitIntl(*FindKludge(text, "INTL"));
+  const IntlAddresses intl = SplitIntl(kludges[1].Value);
   EXPECT_EQ(intl.Dest, "1:2/3");
   EXPECT_EQ(intl.Orig, "4:5/6");
   EXPECT_EQ(MsgIdAddress("2:280/1.2@fido 1a2b"), "2:280/1.2");

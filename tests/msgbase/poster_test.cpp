@@ -126,15 +126,5 @@ TEST(MsgBaseTarget, EachKindNeedsItsOwnField) {
   EXPECT_EQ(needs(Netmail), "");
 }
 
-TEST(NameCrcList, HoldsItsFirst512Names) {
-  NameCrcList list;
-  for (int i = 0; i <= 512; ++i) list.CrcListAdd(std::to_string(i), i);
-  list.CrcListSet("7", 70);
-  list.CrcListSet("512", 1);
-  EXPECT_EQ(list.CrcListFind("7"), 70);
-  EXPECT_EQ(list.CrcListFind("511"), 511);
-  EXPECT_EQ(list.CrcListFind("512"), 65535);
-}
-
 }  // namespace
 }  // namespace gorvan::test

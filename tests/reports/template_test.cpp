@@ -221,7 +221,6 @@ TEST_F(TemplateTest, KeepsOnlyCallerVariablesOverARestart) {
   ASSERT_TRUE(engine.RestartTemplate({}));
   writer.WriteAll();
   EXPECT_EQ(written, "@OWN new @V100 @EMPTY @OWN new @V100 @EMPTY ");
-  EXPECT_EQ(engine.GetTemplateVar("V2"), "old");
   EXPECT_EQ(Expand("@V2"), "@V2\n");
 }
 

@@ -18,18 +18,18 @@ TEST(TicNames, StartFromTheTimeOfDayAndCountOn) {
   dir.Write("6DAF1902.TIC", "taken");
   TicNames names(clock);
 
-  EXPECT_EQ(names.MakeUniqueTicName(dir.Root()), "6DAF1901.TIC");
   const NewTicFile made = names.CreateTicFile(dir.Root(), "new");
   EXPECT_TRUE(made.Status);
-  EXPECT_EQ(made.Location.Text(), dir / "6DAF1903.TIC");
-  EXPECT_EQ(dir.Read("6DAF1902.TIC") + dir.Read("6DAF1903.TIC"), "takennew");
+  EXPECT_EQ(made.Location.Text(), dir / "6DAF1901.TIC");
+  EXPECT_EQ(dir.Read("6DAF1900.TIC") + dir.Read("6DAF1901.TIC"), "takennew");
 
   const Faults faults({.On = Call::Write});
   EXPECT_FALSE(names.CreateTicFile(dir.Root(), "lost").Status);
   EXPECT_EQ(dir.List().size(), 3U);
 
   clock.Set(PackFileTime({2024, 3, 5, 23, 59, 59}));
-  EXPECT_EQ(TicNames(clock).MakeUniqueTicName(dir.Root()), "BF7D8000.TIC");
+  const NewTicFile late = TicNames(clock).CreateTicFile(dir.Root(), "late");
+  EXPECT_EQ(late.Location.Text(), dir / "BF7D8000.TIC");
 }
 
 }  // namespace

@@ -94,10 +94,6 @@ void TemplateEngine::SetTemplateVar(std::string_view name, std::string_view valu
   state_->CallerVariables.Set(name, value);
 }
 
-std::string TemplateEngine::GetTemplateVar(std::string_view name) const {
-  return state_->CallerVariables.Find(name).value_or("");
-}
-
 std::optional<std::string> TemplateEngine::NextTemplateLine() {
   if (!state_->Lines) return std::nullopt;
   std::optional<std::string> piece = NextPiece(*state_);

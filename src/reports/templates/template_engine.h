@@ -51,7 +51,6 @@ class TemplateEngine {
   // A variable that the template shows as @NAME; the name is given in upper case. An empty value counts as none, and
   // names past the 99th are ignored. Opening and closing a template forget them all.
   void SetTemplateVar(std::string_view name, std::string_view value);
-  std::string GetTemplateVar(std::string_view name) const;
 
   // The next piece of the text, which may be empty, and ends in CR where a line does. Nothing at the end.
   std::optional<std::string> NextTemplateLine();

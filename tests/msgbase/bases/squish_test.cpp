@@ -117,8 +117,8 @@ TEST_F(SquishTest, MarksAMessageButNothingElse) {
   PostThreeAndDeleteOne();
   std::string expected = station.Read("echo.SQD");
   expected[FrameAt(2) + 28] = 4;
-  EXPECT_TRUE(base.SetMsgAttr(1, {SqAttr::Read}));
-  EXPECT_FALSE(base.SetMsgAttr(2, {SqAttr::Read}) || base.SetMsgAttrAt(300, {SqAttr::Read}));
+  EXPECT_TRUE(base.SetMsgAttrAt(FrameAt(2), {SqAttr::Read}));
+  EXPECT_FALSE(base.SetMsgAttrAt(300, {SqAttr::Read}));
   EXPECT_EQ(station.Read("echo.SQD"), expected);
 }
 

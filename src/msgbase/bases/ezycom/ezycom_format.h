@@ -42,12 +42,9 @@ struct EzyMsgHdrRecord {
   ShortString<72> Subject;
 
   bool IsDeleted() const { return MsgAttr.Has(EzyAttr::Deleted); }
-  bool IsAttrBit1() const { return MsgAttr.Has(EzyAttr::Bit1); }
-  bool IsAttrBit3() const { return MsgAttr.Has(EzyAttr::Private); }
   bool IsReceived() const { return MsgAttr.Has(EzyAttr::Received); }
   bool IsUnsentEcho() const { return MsgAttr.Has(EzyAttr::UnsentEcho); }
   bool IsLocal() const { return MsgAttr.Has(EzyAttr::Local); }
-  bool IsAttrBit7() const { return MsgAttr.Has(EzyAttr::Bit7); }
 };
 static_assert(sizeof(EzyMsgHdrRecord) == 186 && offsetof(EzyMsgHdrRecord, PostDate) == 33);
 

@@ -24,25 +24,17 @@ inline constexpr char kActive = '\xE1';
 inline constexpr char kKilled = '\xE2';
 constexpr bool IsActive(char flag) { return flag == kActive; }
 constexpr bool IsKilled(char flag) { return flag == kKilled; }
-constexpr bool IsInactive(char flag) { return IsKilled(flag); }
 
 // Of Status.
 inline constexpr char kPublic = ' ';
 inline constexpr char kPrivate = '*';
 constexpr bool IsOneOf(char status, std::string_view statuses) { return statuses.find(status) != statuses.npos; }
-constexpr bool IsPrivate(char status) { return IsOneOf(status, "*+"); }
-constexpr bool IsComment(char status) { return IsOneOf(status, "~`"); }
-constexpr bool IsSenderPwd(char status) { return IsOneOf(status, "%^"); }
-constexpr bool IsGroupPwd(char status) { return IsOneOf(status, "!#$"); }
-constexpr bool IsPublicRead(char status) { return status == '-'; }
 constexpr bool IsRead(char status) { return IsOneOf(status, "#+-^`"); }
 
 // Of EchoFlag, TagFlags and ExtHdrFlags.
 inline constexpr char kEchoed = 'E';
 inline constexpr std::uint8_t kTagged = 0x40;
 inline constexpr std::uint8_t kHasSubjectHeader = 0x04;
-constexpr bool IsEchoed(char flag) { return flag == kEchoed; }
-constexpr bool IsTagged(std::uint8_t flags) { return (flags & kTagged) != 0; }
 
 // Without the blanks and NULs at its end.
 std::string FieldToStr(std::span<const char> field);

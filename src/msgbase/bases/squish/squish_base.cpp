@@ -60,11 +60,6 @@ std::optional<TSquishMessage> TSquishBase::ReadMessage(std::int64_t n) const {
   return message;
 }
 
-BaseResult TSquishBase::SetMsgAttr(std::int64_t n, OptionBits<SqAttr> attr) {
-  const auto entry = ReadIndex(n);
-  return entry ? SetMsgAttrAt(entry->Offset, attr) : BaseFault::NoSuchMessage;
-}
-
 SquishChain TSquishBase::ReadChain() const {
   SquishChain chain;
   const SqBaseHdr info = ReadInfo().value_or(SqBaseHdr{});

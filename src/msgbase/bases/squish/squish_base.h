@@ -54,7 +54,6 @@ class TSquishBase : public BaseFiles {
   std::int64_t MsgCount() const { return sqiFile_.RecordCount<SqIdxRec>(); }
   std::optional<SqIdxRec> ReadIndex(std::int64_t n) const { return sqiFile_.ReadRecord<SqIdxRec>(n); }
   std::optional<TSquishMessage> ReadMessage(std::int64_t n) const;
-  BaseResult SetMsgAttr(std::int64_t n, OptionBits<SqAttr> attr);
 
   // These four do without the index, so a message read here has no UMsgId.
   SquishChain ReadChain() const;
