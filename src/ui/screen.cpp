@@ -114,19 +114,6 @@ void Screen::ClearWindow(const ScreenRect& window) {
   FillArea(window, ' ', textAttribute_);
 }
 
-void Screen::ScrollRegion(const ScreenRect& area, ScrollDirection direction) {
-  const ScreenRect cells = OnScreen(area);
-  const auto copyRow = [&](int from, int to) {
-    for (int column = cells.X1; column <= cells.X2; ++column) image_.At(column, to) = image_.At(column, from);
-  };
-  if (direction == ScrollDirection::Up) {
-    for (int row = cells.Y1; row <= cells.Y2 && row < ScreenRows(); ++row) copyRow(row + 1, row);
-  } else {
-    for (int row = cells.Y2; row > cells.Y1; --row) copyRow(row - 1, row);
-  }
-  Flush();
-}
-
 void Screen::ShowImage(const ScreenImage& image) {
   image_ = image;
   Flush();

@@ -44,8 +44,6 @@ inline constexpr ScreenOffsets kCentredLayout{true, true};
 inline constexpr ScreenOffsets kRealRows{false, true};
 inline constexpr ScreenOffsets kRealScreen{false, false};
 
-enum class ScrollDirection { Up, Down };
-
 // What a wait for a key does once no more keys can come.
 enum class AtEndOfInput { EndProgram, ReadEsc };
 
@@ -95,8 +93,6 @@ class Screen {
   void RecolourArea(const ScreenRect& area, Colour colour);
   // Blanks the area in the current colour and puts the cursor in its first cell.
   void ClearWindow(const ScreenRect& window);
-  // Moves the area's cells by one row. The caller writes the row that this uncovers.
-  void ScrollRegion(const ScreenRect& area, ScrollDirection direction);
 
   const ScreenImage& Image() const { return image_; }
   void ShowImage(const ScreenImage& image);

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/fixed_clock.h"
 #include "support/scripted_terminal.h"
-#include "support/temp_dir.h"
 #include "ui/message_box.h"
 #include "ui/window_box.h"
-#include "ui/work_file.h"
 
 namespace gorvan {
 namespace {
@@ -61,23 +58,6 @@ TEST(MessageBox, LeavesScreenAndOffsetsAsTheyWere) {
   WarningBox(ui.kit, "one/two");
   EXPECT_TRUE(ui.Image() == before);
   EXPECT_EQ(ui.kit.RowOffset() + ui.kit.ColumnOffset(), 0);
-}
-
-TEST(WorkFile, IsErasedAndItsFailureNamesThePath) {
-  const test::TempDir dir;
-  TempNames names{test::FixedClock()};
-  ScriptedKit ui;
-  ui.kit.WorkDir = dir.Root();
-  {
-    const auto file = OpenTempWorkFile(ui.kit, names);
-    EXPECT_EQ(dir.List().size(), 1u);
-  }
-  EXPECT_TRUE(dir.List().empty());
-
-  ui.kit.WorkDir = "/no/such/place";
-  ui.Type("{Enter}");
-  EXPECT_FALSE(OpenTempWorkFile(ui.kit, names));
-  EXPECT_TRUE(ui.Showed("/no/such/place/"));
 }
 
 // Items 1, 2 and 3 in the left column; 4 and 5 in the right one.

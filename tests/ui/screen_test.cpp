@@ -50,14 +50,6 @@ TEST(Screen, CentresTheLayoutAndNestsItsOffsets) {
   EXPECT_EQ(ScriptedKit({80, 20}).kit.RowOffset(), 0);
 }
 
-TEST(Screen, ScrollsOnlyTheRegion) {
-  ScriptedKit ui({3, 4});
-  for (int row = 1; row <= 4; ++row) ui.kit.WriteAt(1, row, 7, std::string(3, '0' + row));
-  ui.kit.ScrollRegion({2, 1, 2, 2}, ScrollDirection::Up);
-  ui.kit.ScrollRegion({3, 2, 3, 4}, ScrollDirection::Down);
-  EXPECT_EQ(ui.Text(), "121\n232\n332\n443\n");
-}
-
 TEST(Screen, ShadowKeepsCharactersAndSparesTheBottomRows) {
   ScriptedKit ui;
   ui.kit.FillScreen('.', 7);
