@@ -24,10 +24,6 @@ std::string Harmless(std::string_view text) { return ReplaceCharsInSet(text, kCo
 
 }  // namespace
 
-std::string AnsiColour(std::uint8_t attribute) {
-  return Concat("\x1B[", attribute >> 3, ';', 30 + (attribute & 7), ";40m");
-}
-
 Console::Console() : Console(std::cout, ::isatty(STDOUT_FILENO) == 1) {}
 
 void Console::WriteLine(std::string_view text) {

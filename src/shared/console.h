@@ -1,14 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <iosfwd>
-#include <string>
 #include <string_view>
 
 namespace gorvan {
-
-// The ANSI sequence for a text attribute: its low three bits number the colour, the bit above makes it bright.
-std::string AnsiColour(std::uint8_t attribute);
 
 // Plain line output, for a run that has no full screen. Only a terminal gets colours.
 class Console {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "shared/environment.h"
-#include "shared/files/directory.h"
+#include "shared/files/path.h"
 #include "shared/identity.h"
 #include "shared/text/concat.h"
 #include "shared/time/date.h"
@@ -84,23 +84,6 @@ void Log::Open(LogChannel& channel, std::string_view name, std::string_view head
 }
 
 void Log::OpenLogFile(std::string_view name, std::string_view header) { Open(main_, name, header); }
-
-void Log::Reopen(LogChannel& channel) {
-  if (!channel.Out.IsOpen()) return;
-  const Path path = channel.Out.Location();
-  const bool exists = FindEntry(path).has_value();
-  Result<File> file = File::OpenForAppending(path);
-  if (!file) {
-    Show(Concat(exists ? "Unable to re-open log file (" : "Unable to recreate log file (", path.Text(), "); IO error ",
-                file.Error().Code()));
-  }
-  channel.Out = std::move(file).ValueOr({});
-}
-
-void Log::ReopenLogFile() {
-  Reopen(main_);
-  Reopen(areaMgr_);
-}
 
 void Log::CloseLog() {
   main_.Out = {};

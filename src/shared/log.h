@@ -37,8 +37,6 @@ class Log {
   // Opens the main log for appending and writes its opening header. "%NAME%" in the name is an environment variable.
   // Without a log, as for an empty name or after a failure (which is shown), lines reach the screen only.
   void OpenLogFile(std::string_view name, std::string_view header);
-  // Opens the logs that were open anew, without a header, after another program may have moved them away.
-  void ReopenLogFile();
   void CloseLog();
 
   // Shows the text and, when its level passes the mask, logs it. Markers: '#' progress, '!' errors and important
@@ -65,7 +63,6 @@ class Log {
   LogChannel& ChannelFor(LogSet log);
   void WriteTo(LogChannel& channel, std::int32_t level, char marker, std::string_view text);
   void Open(LogChannel& channel, std::string_view name, std::string_view header);
-  void Reopen(LogChannel& channel);
   const std::string& TimeStamp();
 
   Clock& clock_;

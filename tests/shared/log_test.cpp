@@ -72,17 +72,6 @@ TEST_F(Logging, AreaMgrLinesGoToTheirOwnLogOrElseToTheMainOne) {
   EXPECT_THAT(dir.Read("main.log"), EndsWith("first\n# 14:07:09  second\n"));
 }
 
-TEST_F(Logging, AReopenedLogIsMadeAgainWithoutAHeader) {
-  log.OpenLogFile(dir.MakeDir("logs") + "main.log", "header");
-  dir.Remove("logs/main.log");
-  log.ReopenLogFile();
-  log.WriteLog(0, LogSet::Main, '#', "again");
-  EXPECT_EQ(dir.Read("logs/main.log"), "# 14:07:09  again\n");
-  dir.Remove("logs");
-  log.ReopenLogFile();
-  EXPECT_THAT(shown, EndsWith("Unable to recreate log file (" + dir / "logs/main.log); IO error 3\n"));
-}
-
 TEST(OriginLine, IsAConfiguredOneWhereThereIsOne) {
   std::array<ShortString<60>, 20> lines;
   EXPECT_THAT(OriginLine(lines, 0), StartsWith("GORVAN 6.1.8-"));
@@ -101,7 +90,6 @@ TEST(Console, SendsNoControlSequenceIntoAPipeAndNoneOfAStrangers) {
   console.WriteLine("a\x1B[2Jb");
   EXPECT_THAT(out.str(),
               testing::AllOf(StartsWith("GORVAN for DOS 6.1.8-"), EndsWith("\n\na [2Jb\n"), Not(HasSubstr("\x1B"))));
-  EXPECT_EQ(AnsiColour(14), "\x1B[1;36;40m");
 }
 
 TEST(Console, WritesTheNextLineOverAProgressLine) {
