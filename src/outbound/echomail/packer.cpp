@@ -142,14 +142,15 @@ void Packer::ReturnPacket(const Packet& packet) {
                 }).ValueOr(packet.Renamed);
     } else if (!back) {
       current = packet.Renamed;
+      log_.WriteLog(kPackLevel, LogSet::Main, '?', Concat("Err  Unable to rename ", current.Text()));
     }
   }
   if (!packet.EndAdded) return;
+  // A closing word left in the middle would hide what is added to the packet later.
   Result<File> file = File::Open(current, OpenMode::ReadWrite);
-  if (!file) return;
-  const std::int64_t size = file->Size();
-  std::ignore = file->Truncate(size - static_cast<std::int64_t>(kClosingWord.size()));
-  std::ignore = file->Close();
+  const bool cut =
+      file && file->Truncate(file->Size() - static_cast<std::int64_t>(kClosingWord.size())) && file->Close();
+  if (!cut) log_.WriteLog(kPackLevel, LogSet::Main, '?', Concat("Err  Unable to update ", current.Text()));
 }
 
 std::optional<Packer::Bundle> Packer::ArcMailName(const netaddress& address, const StoredNode& node,

@@ -108,7 +108,7 @@ class BaseScan {
       if (!Marked(base.WriteHeader(n, *header))) continue;
       intake_.Queue(message, GetMsgIdText(base.ReadText(header->StartBlock, header->BlockCount)));
     }
-    (void)base.Close();
+    base.Close().OrThrow();
   }
 
   void ScanMsgFolders() {
@@ -170,7 +170,7 @@ class BaseScan {
         if (!Marked(base.WriteHeader(n, *header))) continue;
         intake_.Queue(message, GetMsgIdText(base.ReadText(header->TextOffset, header->TextLength)));
       }
-      (void)base.Close();
+      base.Close().OrThrow();
     }
   }
 
@@ -185,7 +185,7 @@ class BaseScan {
         if (intake_.IsFull()) break;
         ScanSquishFrame(base, area, frame);
       }
-      (void)base.Close();
+      base.Close().OrThrow();
     }
   }
 
@@ -223,7 +223,7 @@ class BaseScan {
         const std::optional<JamIdxRec> index = base.ReadIndex(n);
         if (index && robotCrcs.contains(index->UserCRC)) ScanJamMessage(base, area, index->HdrOffset);
       }
-      (void)base.Close();
+      base.Close().OrThrow();
     }
   }
 
@@ -255,7 +255,7 @@ class BaseScan {
       if (!base.OpenReadWrite()) continue;
       Show(Concat("Scanning PCBoard msg base : ", path));
       for (std::int64_t n = 0; n < base.MsgCount() && !intake_.IsFull(); ++n) ScanPCBoardMessage(base, area, n);
-      (void)base.Close();
+      base.Close().OrThrow();
     }
   }
 
