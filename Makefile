@@ -1,4 +1,4 @@
-#The front door.Works with GNU and BSD make; CMake and Ninja do the building.
+# The front door. Works with GNU and BSD make; CMake and Ninja do the building.
 
 CMAKE_FLAGS =
 FUZZ_SECONDS = 30
@@ -13,7 +13,7 @@ all:
 	$(CONFIGURE) -B build $(CMAKE_FLAGS)
 	cmake --build build
 
-#Builds only what it runs, makes a sample station in build / demo and takes it through the upgrade, Mgr and File.
+# Builds only what it runs, makes a sample station in build/demo and takes it through the upgrade, Mgr and File.
 demo:
 	@scripts/install-deps build
 	$(CONFIGURE) -B build $(CMAKE_FLAGS)
@@ -31,7 +31,7 @@ install:
 test: all
 	ctest --test-dir build --output-on-failure --parallel `getconf _NPROCESSORS_ONLN`
 
-#The tests again, built as on FreeBSD(Clang, libc++) and under the address and undefined - behaviour sanitizers.
+# The tests again, built as on FreeBSD (Clang, libc++) and under the address and undefined-behaviour sanitizers.
 sanitize:
 	@scripts/install-deps build clang
 	$(CONFIGURE) -B build-sanitize -C cmake/clang.cmake -DGORVAN_SANITIZE=ON $(CMAKE_FLAGS)
