@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/message_box.h"
-
 namespace gorvan {
 
 void WindowBox::Open() {
@@ -115,14 +113,6 @@ void WindowBox::Unhighlight(int item) {
   const ItemRecord& record = Items[item - 1];
   Kit().WriteAt(record.X + VisibleLength(record.Prefix), record.Y, Colours.ItemColour, record.Caption,
                 CaptionWidth(record));
-}
-
-std::unique_ptr<WindowBox> OpenMenu(DialogKit& kit, std::string_view text) {
-  auto menu = std::make_unique<WindowBox>(kit, ScreenRect{}, "");
-  for (std::string_view caption : SplitAtSlashes(text)) menu->AddItem(2, menu->ItemCount() + 2, caption);
-  menu->Centre();
-  menu->Open();
-  return menu;
 }
 
 }  // namespace gorvan

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <memory>
-#include <string_view>
-
 #include "ui/box.h"
 
 namespace gorvan {
@@ -54,8 +51,5 @@ class WindowBox : public KeyObj {
 
   bool open_ = false;
 };
-
-// An open window without a title in the middle of the screen, with an item for each part of the text between slashes.
-std::unique_ptr<WindowBox> OpenMenu(DialogKit& kit, std::string_view text);
 
 }  // namespace gorvan

@@ -27,14 +27,13 @@ class MsgDirTest : public testing::Test {
 TEST_F(MsgDirTest, AMessageIsReadUpToItsNulAndRewrittenInPlace) {
   const std::string header = std::string(36, 'F') + MsgBytes("", 0x0104).substr(36, 154);
   dir.Write("7.msg", header + "AB\r\nC\rD\0behind"s);
-  EXPECT_TRUE(area.OpenMessage(8, true).Error().IsMissing());
-  EXPECT_FALSE(area.OpenMessage(7, true)->WriteHeader());
+  EXPECT_TRUE(TMsgFile::CreateReadOnly(dir / "8.msg").Error().IsMissing());
+  EXPECT_FALSE(TMsgFile::CreateReadOnly(dir / "7.msg")->WriteHeader());
 
-  TMsgFile file = *area.OpenMessage(7, false);
-  EXPECT_TRUE(area.OpenMessage(7, false).Error().IsInUse());
+  TMsgFile file = *TMsgFile::CreateReadWrite(dir / "7.msg");
+  EXPECT_TRUE(TMsgFile::CreateReadWrite(dir / "7.msg").Error().IsInUse());
   EXPECT_EQ(file.Msg().Header.FromName.View(), std::string(35, 'F'));
-  for (const char* line : {"AB", "C", "D"}) EXPECT_EQ(file.ReadTextLine(), line);
-  EXPECT_FALSE(file.ReadTextLine());
+  EXPECT_EQ(file.Msg().Text, "AB\r\nC\rD");
 
   file.Msg().Header.Attribute.Clear(MsgAttribute::Received);
   ASSERT_TRUE(file.WriteHeader());
@@ -49,7 +48,7 @@ TEST_F(MsgDirTest, NewMessagesReplaceNoneAndStopAtTheLastNumber) {
   EXPECT_EQ(area.HighestNumber(), 65532);
   dir.Write("65533.MSG", "theirs");
   EXPECT_EQ(area.WriteNewMessage({}), 65534);
-  ASSERT_TRUE(area.NewMsgFile()->AppendMessage({.Text = "last"}));
+  EXPECT_EQ(area.WriteNewMessage({.Text = "last"}), 65535);
   EXPECT_EQ(area.WriteNewMessage({}), 0);
 
   EXPECT_EQ(dir.Read("65533.MSG"), "theirs");

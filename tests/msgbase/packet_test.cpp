@@ -39,11 +39,6 @@ TEST(PktHeader, IsWrittenAsType2PlusOr22) {
             kType22);
   info.Year = 2001;
   EXPECT_EQ(EncodePktHeader(info, kTestTime).substr(4, 12), Words({2001, 0, 0, 0, 0, 0}));
-
-  const TempDir dir;
-  File file = *File::CreateExclusive(dir / "a.pkt");
-  ASSERT_TRUE(WritePktHeader(file, kPoint, kFarPoint, "Secret", kTestTime));
-  EXPECT_EQ(dir.Read("a.pkt"), With(With(kType2Plus, 20, 280), 38, 0));
 }
 
 TEST(PktHeader, EveryKindIsRead) {

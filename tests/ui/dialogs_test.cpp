@@ -142,14 +142,5 @@ TEST(WindowBox, CallsHelpAndTheFirstFittingHotKey) {
   EXPECT_EQ(calls, "39avab");
 }
 
-TEST(WindowBox, OpenMenuIsCentredAndClosesWithItsOwner) {
-  ScriptedKit ui;
-  {
-    const auto menu = OpenMenu(ui.kit, "One/Two/Longer");
-    EXPECT_EQ(ui.TextAt(35, 14, 10), "\xB3 Longer \xB3");
-  }
-  EXPECT_FALSE(ui.Shows("Longer"));
-}
-
 }  // namespace
 }  // namespace gorvan

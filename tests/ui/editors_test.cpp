@@ -199,15 +199,6 @@ TEST(FieldEditors, ChoiceIsPickedInAWindow) {
   EXPECT_EQ(Trimmed(RemoveChar(ui.Text(), '\n')), "Hold");
 }
 
-TEST(FieldEditors, InputBoxGivesNothingAfterEsc) {
-  ScriptedKit ui;
-  ui.Type("new{Enter}{Esc}");
-  EXPECT_EQ(InputBox(ui.kit, "Name", "old", 8, "UUUUUUUU"), "NEW");
-  EXPECT_EQ(InputBox(ui.kit, "Long", "old", 200), std::nullopt);
-  EXPECT_TRUE(ui.Showed("\n       \xB3 old" + Replicate('\xB0', 57) + "  \xB3"));
-  EXPECT_TRUE(ui.Image() == ScreenImage({}));
-}
-
 TEST(FieldEditors, AnnouncedFieldOpensOnlyWithSpace) {
   ScriptedKit ui;
   BolOBJ field(ui.kit, false, 1, 1);

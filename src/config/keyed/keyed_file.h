@@ -56,11 +56,10 @@ class KeyedFile {
   // Valid until the next change.
   std::span<const Entry> Entries() const { return entries_; }
 
-  // These four give an empty value for a position past the end. A text key points into the index.
+  // These three give an empty value for a position past the end. A text key points into the index.
   Entry GetEntry(std::size_t position) const { return position < Count() ? entries_[position] : Entry{}; }
   Key GetKey(std::size_t position) const { return position < Count() ? Traits::KeyOf(entries_[position]) : Key{}; }
   RecordNumber GetRecNo(std::size_t position) const { return GetEntry(position).RecNo; }
-  std::uint8_t GetIndexByte(std::size_t position) const { return Traits::IndexByteOf(GetEntry(position)); }
 
   // The position of the first entry with that key. Texts are compared ignoring the case of a-z. Never allocates.
   std::optional<std::size_t> Find(Key key) const;

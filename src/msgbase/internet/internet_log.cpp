@@ -28,13 +28,6 @@ IoResult InternetLog::Append(std::string_view copyFile, const MessageId& id) {
   return written ? log->Close() : written;
 }
 
-std::optional<InternetLogRecord> InternetLog::FindInternetLogEntry(const MessageId& id) {
-  const Result<File> log = OpenInternetLog();
-  if (!log) return std::nullopt;
-  const std::optional<std::int64_t> offset = OffsetOf(*log, id).ValueOr({});
-  return offset ? log->ReadRecordAt<InternetLogRecord>(*offset) : std::nullopt;
-}
-
 IoResult InternetLog::SetInternetLogState(const MessageId& id, InternetResultCode state) {
   Result<File> log = OpenInternetLog();
   if (!log) return log.Error();

@@ -38,7 +38,6 @@ class InternetLog {
   InternetLog(std::string_view systemDir, const Clock& clock);
 
   IoResult Append(std::string_view copyFile, const MessageId& id);
-  std::optional<InternetLogRecord> FindInternetLogEntry(const MessageId& id);
   // An identifier that is not in the log changes nothing, and is no failure.
   IoResult SetInternetLogState(const MessageId& id, InternetResultCode state);
   // Puts the reviewed records in the log's place, and erases a log that they leave empty. Nothing is reviewed when the

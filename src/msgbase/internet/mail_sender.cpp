@@ -67,11 +67,6 @@ void MailSender::ProcessInternetLog() {
   Check(log_, sent_.Rewrite([this](InternetLogRecord& record) { return Review(record); }), "update the internet log");
 }
 
-bool MailSender::ResendById(const MessageId& id) {
-  const std::optional<InternetLogRecord> record = sent_.FindInternetLogEntry(id);
-  return record && ResendStoredMessage(*record);
-}
-
 Outbox& MailSender::ClientOutbox() {
   if (!outbox_) {
     outbox_.emplace(OutboxSettings{.ClientKind = settings_.ClientKind,

@@ -35,8 +35,6 @@ class MailSender {
   // Notes the answer to a mail, for the next ProcessInternetLog.
   [[nodiscard]] bool SetInternetLogState(const MessageId& id, InternetResultCode state);
   void ProcessInternetLog();
-  // Sends a logged mail again, and leaves its record as it is.
-  [[nodiscard]] bool ResendById(const MessageId& id);
 
   // How often in this run a mail could not be written.
   int Failures() const { return failures_; }

@@ -44,26 +44,10 @@ void CloseGaps(std::string_view directory, const std::vector<MsgFileEntry>& mess
 
 std::uint16_t TMsgDir::HighestNumber() { return numbers_.Scan() ? numbers_.Highest() : 0; }
 
-Result<TMsgFile> TMsgDir::NewMsgFile() {
-  std::optional<TMsgFile> made;
-  const Result<std::uint16_t> number = numbers_.ClaimNext([&](std::uint16_t candidate) {
-    Result<TMsgFile> file = TMsgFile::CreateNew(MsgFileName(candidate));
-    if (file) made.emplace(std::move(*file));
-    return file.Error();
-  });
-  if (!made) return number.Error();
-  return *std::move(made);
-}
-
 std::uint16_t TMsgDir::WriteNewMessage(const TMsgMessage& message) {
   const std::string bytes = EncodeMsgFile(message);
   return numbers_.ClaimNext([&](std::uint16_t number) { return CreateFileWith(MsgFileName(number), bytes); })
       .ValueOr(0);
-}
-
-Result<TMsgFile> TMsgDir::OpenMessage(std::uint16_t number, bool readOnly) const {
-  const Path path(MsgFileName(number).Text());
-  return readOnly ? TMsgFile::CreateReadOnly(path) : TMsgFile::CreateReadWrite(path);
 }
 
 TMsgPackStats TMsgDir::Purge(FileTime now, const MsgPurgeRules& rules) {

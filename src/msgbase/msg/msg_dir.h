@@ -40,12 +40,8 @@ class TMsgDir {
   std::uint16_t HighestNumber();
   Path MsgFileName(std::uint16_t number) const { return numbers_.PathOf(number); }
 
-  // An empty file under the next free number.
-  Result<TMsgFile> NewMsgFile();
   // The message's number; 0 when it could not be written, and then nothing of it is left.
   [[nodiscard]] std::uint16_t WriteNewMessage(const TMsgMessage& message);
-  // When there is no such message, the failure IsMissing.
-  Result<TMsgFile> OpenMessage(std::uint16_t number, bool readOnly) const;
 
   // Erases by count and age, and with an age limit also files without a whole header. What cannot be read or erased is
   // kept, and renumbering never replaces a file.

@@ -43,12 +43,6 @@ Result<TMsgFile> TMsgFile::CreateReadOnly(const Path& path) { return ReadMessage
 
 Result<TMsgFile> TMsgFile::CreateReadWrite(const Path& path) { return ReadMessage(path, OpenMode::Exclusive); }
 
-Result<TMsgFile> TMsgFile::CreateNew(const Path& path) {
-  Result<File> file = File::CreateExclusive(path);
-  if (!file) return file.Error();
-  return TMsgFile(*std::move(file));
-}
-
 Result<TMsgFile> TMsgFile::ReadMessage(const Path& path, OpenMode mode) {
   Result<File> file = File::Open(path, mode);
   if (!file) return file.Error();
@@ -63,26 +57,12 @@ Result<TMsgFile> TMsgFile::ReadMessage(const Path& path, OpenMode mode) {
   return opened;
 }
 
-std::optional<std::string_view> TMsgFile::ReadTextLine() {
-  if (textPosition_ >= msg_.Text.size()) return std::nullopt;
-  std::string_view rest = std::string_view(msg_.Text).substr(textPosition_);
-  const std::string_view line = TakeLine(rest);
-  textPosition_ = msg_.Text.size() - rest.size();
-  return line;
-}
-
 IoResult TMsgFile::WriteRawHeader(const NetMail& header) { return file_.WriteRecordAt(0, header); }
 
 IoResult TMsgFile::WriteMessage() {
   const std::string bytes = EncodeMsgFile(msg_);
   const IoResult written = file_.WriteAt(0, bytes);
   return written ? file_.Truncate(std::ssize(bytes)) : written;
-}
-
-IoResult TMsgFile::AppendMessage(TMsgMessage message) {
-  msg_ = std::move(message);
-  SeekText();
-  return WriteMessage();
 }
 
 }  // namespace gorvan

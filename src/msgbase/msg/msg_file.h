@@ -61,8 +61,6 @@ class TMsgFile {
   static Result<TMsgFile> CreateReadOnly(const Path& path);
   // Denies other writers; when another program holds the file, the failure IsInUse.
   static Result<TMsgFile> CreateReadWrite(const Path& path);
-  // An empty file. An existing one is never replaced: that failure IsNameTaken.
-  static Result<TMsgFile> CreateNew(const Path& path);
 
   const Path& FileName() const { return file_.Location(); }
   // The file held a whole header. Otherwise the message is empty.
@@ -70,17 +68,11 @@ class TMsgFile {
   TMsgMessage& Msg() { return msg_; }
   const TMsgMessage& Msg() const { return msg_; }
 
-  // The next line of the message's text, without its end; nothing after the last.
-  std::optional<std::string_view> ReadTextLine();
-  void SeekText() { textPosition_ = 0; }
-
   // Leaves the text in the file as it is.
   IoResult WriteHeader() { return WriteRawHeader(msg_.Header); }
   IoResult WriteRawHeader(const NetMail& header);
   // Header and text; nothing stays of a longer old text.
   IoResult WriteMessage();
-  // Makes this the file's message, and writes it.
-  IoResult AppendMessage(TMsgMessage message);
   IoResult Close() { return file_.Close(); }
 
  private:
@@ -90,7 +82,6 @@ class TMsgFile {
   File file_;
   TMsgMessage msg_;
   bool loaded_ = false;
-  std::size_t textPosition_ = 0;
 };
 
 }  // namespace gorvan

@@ -207,9 +207,4 @@ std::string EncodePktHeader(const TPktHeaderInfo& info, FileTime now) {
   return std::string(BytesOf(header));
 }
 
-IoResult WritePktHeader(File& file, const netaddress& orig, const netaddress& dest, std::string_view password,
-                        FileTime now) {
-  return file.WriteRecordAt(0, Type2PlusHeader(FillHeaderInfo(orig, dest, password), now));
-}
-
 }  // namespace gorvan

@@ -54,8 +54,4 @@ TPktHeaderInfo DecodePktHeader(std::string_view bytes);
 // gives net 65535, and its real net in a word of its own.
 std::string EncodePktHeader(const TPktHeaderInfo& info, FileTime now);
 
-// Writes a type 2+ header at the start of a file. Here a point gives its real net.
-IoResult WritePktHeader(File& file, const netaddress& orig, const netaddress& dest, std::string_view password,
-                        FileTime now);
-
 }  // namespace gorvan

@@ -18,7 +18,6 @@ namespace {
 constexpr std::size_t kMostChoices = 23;
 constexpr std::size_t kLongestChoice = 50;
 constexpr int kZoneNetWidth = 10;
-constexpr int kWidestInput = 60;
 
 int LengthOf(std::string_view text) { return static_cast<int>(text.size()); }
 
@@ -184,21 +183,5 @@ void AmOBJ::Edit() {
 }
 
 void AmOBJ::Show() const { ShowText(ZoneNetText(value_), kZoneNetWidth); }
-
-std::optional<std::string> InputBox(DialogKit& kit, std::string_view title, std::string_view value, int maxLength,
-                                    std::string_view picture) {
-  constexpr int kTop = 11;
-  const auto offsets = kit.SetScreenOffsets(kCentredLayout);
-  const int span = std::min(maxLength, kWidestInput) + 4;
-  const int left = (kLayoutSize.Columns - span) / 2;
-  WindowBox window(kit, {left, kTop, left + span, kTop + 4}, title);
-  window.Open();
-
-  StrOBJ field(kit, value, left + 2, kTop + 2, maxLength, picture);
-  if (maxLength > kWidestInput) field.Width = kWidestInput;
-  field.Edit();
-  if (field.LastKey == Key::Esc) return std::nullopt;
-  return field.GetValue();
-}
 
 }  // namespace gorvan

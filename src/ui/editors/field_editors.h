@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -185,9 +184,5 @@ class AmOBJ : public EditObj {
  private:
   zonenet value_;
 };
-
-// Asks for one line in a window in the middle of the screen. Nothing after Esc.
-std::optional<std::string> InputBox(DialogKit& kit, std::string_view title, std::string_view value, int maxLength,
-                                    std::string_view picture = {});
 
 }  // namespace gorvan

@@ -42,7 +42,7 @@ std::string Listing(const File& file) {
   std::string text;
   for (std::size_t i = 0; i < file.Count(); ++i) {
     const auto record = file.Read(i);
-    text += Concat(file.GetKey(i), ':', file.GetIndexByte(i), '=', record ? record->Tag.View() : "?", ' ');
+    text += Concat(file.GetKey(i), ':', +file.GetEntry(i).Group, '=', record ? record->Tag.View() : "?", ' ');
   }
   return text;
 }
@@ -176,7 +176,7 @@ TEST(KeyedFile, MagicsOfOneNameSortByKind) {
   ASSERT_TRUE(file.Add({MagicKind::ExecCommand, ShortString<12>("files")}));
   ASSERT_TRUE(file.Add({MagicKind::AdoptFile, ShortString<12>("FILES")}));
   EXPECT_EQ(file.Find("Files"), 0U);
-  EXPECT_EQ(file.GetIndexByte(0), 1);
+  EXPECT_EQ(MagicTraits::IndexByteOf(file.GetEntry(0)), 1);
 }
 
 TEST(KeyedFile, MessageAreasInGroupOrderAreFoundUnderEitherSetting) {

@@ -89,7 +89,7 @@ TEST_F(JamTest, OwnMsgIdWinsAndDatesGoByTheOffsetOfTheSetup) {
   const TJamMessage message = base.ReadMessage(0).value();
   EXPECT_EQ(std::tuple(message.MsgId, message.ReplyId, message.Text), std::tuple("mine", "1:2/3 abcd", "body\r---\r"));
   EXPECT_THAT(message.Pid, testing::StartsWith("GORVAN"));
-  EXPECT_EQ(GetSubField(message.SubFields, JamField::FtsKludge), "CHRS: IBMPC 2");
+  EXPECT_THAT(message.SubFields, testing::Contains(TJamSubFieldItem{JamField::FtsKludge, "CHRS: IBMPC 2"}));
   EXPECT_EQ(message.DateWritten, kTestTime - 2 * kSecondsPerHour);
 }
 
@@ -100,9 +100,8 @@ TEST(Jam, SubFieldsAreBoundedAndWrittenOnce) {
               ElementsAre(subject(""), subject("cut")));
 
   TJamMessage message;
-  message.SubFields = {subject("a"), {JamField::Path2D, "1"}, subject("b"), {JamField::Path2D, "1"}};
-  SetSubField(message.SubFields, JamField::SeenBy2D, "old");
-  SetSubField(message.SubFields, JamField::SeenBy2D, "new");
+  message.SubFields = {
+      subject("a"), {JamField::Path2D, "1"}, subject("b"), {JamField::Path2D, "1"}, {JamField::SeenBy2D, "new"}};
   SubFieldsToMessage(message);
   EXPECT_EQ(SubFieldsToBytes(MessageToSubFields(message)),
             SubField(6, "b") + SubField(2002, "1") + SubField(2001, "new"));

@@ -219,18 +219,5 @@ TEST_F(OutboxTest, ValuesCannotAddLinesOrCommands) {
   EXPECT_THAT(dir.Read(OutboxOf(pop_uucp).Write(mail)->Name()), HasSubstr("\nSubject: Hi  Bcc: eve@else.org \n"));
 }
 
-TEST_F(OutboxTest, RemovingAnOutlookEntryMovesTheLaterOnesBack) {
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(OutboxOf(pop_outlook).Write(mail));
-  ASSERT_TRUE(OeRemoveIndexEntry(dir / "Out.MBX", 1));
-
-  const File index = *File::Open(dir / "Out.IDX", OpenMode::Read);
-  EXPECT_EQ(OeReadIndexHeader(index).value().IdxCount, 2);
-  EXPECT_EQ(OeReadIndexHeader(index).value().IdxEnd, 80U + 2 * 280);
-  const ol_indexrecord last = OeReadIndexRecord(index, 80 + 280).value();
-  EXPECT_EQ(last.Fields.RecMsgNo, 3);
-  EXPECT_EQ(last.Fields.RecMsgStart, 84U + 164);
-  EXPECT_THAT(last.Texts, ElementsAre("Hi", "ann@there.org", "Bob", "", "", "", "acct", "", ""));
-}
-
 }  // namespace
 }  // namespace gorvan::internet

@@ -190,12 +190,6 @@ TEST_F(TransferTest, UnansweredMailIsSentAgainOnlySoOften) {
   EXPECT_THAT(Receive(here, {}), IsEmpty());
   EXPECT_EQ(FirstLogged().LogState, irc_TimeOut);
 
-  // Asked for by name it goes once more, and into the client's list.
-  here.Open().Setup().Internet.ClientKind = pop_style::pop_pmmail;
-  EXPECT_TRUE(MailSender(here.Open(), here.log, here.counters).ResendById(FirstLogged().Id()));
-  EXPECT_THAT(here.TakeOutgoing(), ElementsAre(mails[0], HasSubstr("ann@there.org\xDE")));
-  EXPECT_EQ(FirstLogged().ResendCount, 3);
-
   Receive(here, Receive(there, mails));
   EXPECT_FALSE(here.dir.Exists("system/INTLOG.GVN"));
 }

@@ -74,17 +74,4 @@ TJamSubFields BytesToSubFields(std::string_view bytes) {
   return subFields;
 }
 
-std::string GetSubField(const TJamSubFields& subFields, JamField id) {
-  const TJamSubFieldItem* item = FindField(subFields, id);
-  return item ? item->Data : std::string();
-}
-
-void SetSubField(TJamSubFields& subFields, JamField id, std::string_view data) {
-  if (TJamSubFieldItem* item = FindField(subFields, id)) {
-    item->Data = data;
-  } else {
-    subFields.push_back({id, std::string(data)});
-  }
-}
-
 }  // namespace gorvan

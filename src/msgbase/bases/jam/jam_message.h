@@ -44,8 +44,4 @@ std::string SubFieldsToBytes(const TJamSubFields& subFields);
 // A length that runs past the end is cut down to it.
 TJamSubFields BytesToSubFields(std::string_view bytes);
 
-// Both mean the first subfield with that identifier. Without one, its data is empty and setting it adds it.
-std::string GetSubField(const TJamSubFields& subFields, JamField id);
-void SetSubField(TJamSubFields& subFields, JamField id, std::string_view data);
-
 }  // namespace gorvan

@@ -1,7 +1,5 @@
 #include "msgbase/internet/client/outlook.h"
 
-#include "shared/files/replacement.h"
-
 namespace gorvan::internet {
 namespace {
 
@@ -127,32 +125,6 @@ IoResult OeAppendIndex(File& index, const SMTPobj& mail, const MailPlace& place,
   record.Texts = {OnOneLine(mail.HdrSubject), OnOneLine(mail.HdrTo), OnOneLine(mail.HdrFromName), "", "", "",
                   std::string(clientText)};
   return OeWriteIndexRecord(index, std::move(record));
-}
-
-IoResult OeRemoveIndexEntry(const Path& mailbox, std::int32_t msgNo) {
-  const Result<File> index = File::Open(OeIndexOf(mailbox), OpenMode::Read);
-  if (!index) return index.Error();
-  std::optional<ol_indexheader> header = OeReadIndexHeader(*index);
-  if (!header) return IoResult(IoResult::kReadError);
-  Result<Replacement> fresh = Replacement::Begin(index->Location(), Durability::Synced);
-  if (!fresh) return fresh.Error();
-
-  File& copy = fresh->Out().Flushed();
-  header->IdxCount = 0;
-  IoResult copied = copy.WriteRecordAt(0, *header);
-  std::uint32_t shift = 0;
-  std::int64_t offset = sizeof(ol_indexheader);
-  while (auto record = copied ? OeReadIndexRecord(*index, offset) : std::nullopt) {
-    offset += record->Fields.RecSize;
-    record->Fields.RecMsgStart -= shift;
-    if (record->Fields.RecMsgNo == msgNo) {
-      shift = record->Fields.RecMsgLen;
-    } else {
-      copied = OeWriteIndexRecord(copy, std::move(*record));
-    }
-  }
-  if (copied) copied = OeWriteIndexHeader(copy, OeReadIndexHeader(copy).value_or(*header));
-  return copied ? fresh->Commit() : copied;
 }
 
 }  // namespace gorvan::internet

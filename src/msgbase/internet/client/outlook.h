@@ -109,7 +109,5 @@ IoResult OeWriteIndexRecord(File& index, ol_indexrecord record);
 // Adds the record of a mail that was just written. An empty index gets its header first.
 IoResult OeAppendIndex(File& index, const SMTPobj& mail, const MailPlace& place, const ol_msgrecheader& head,
                        std::string_view clientText);
-// Follows the cutting of a mail's record out of the message file.
-IoResult OeRemoveIndexEntry(const Path& mailbox, std::int32_t msgNo);
 
 }  // namespace gorvan::internet
