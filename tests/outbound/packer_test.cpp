@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "outbound/mailers/file_queue.h"
+#include "outbound/outbound.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 #include "support/faults.h"
@@ -114,6 +116,71 @@ TEST_F(PackerTest, AFailingArchiverLeavesThePacketAsItWas) {
   Pack();
   EXPECT_THAT(LogText(), HasSubstr("Err: Archiver not found in path: nonexistent-zip"));
   EXPECT_TRUE(dir.Exists("out/b.qqq"));
+}
+
+TEST(Packer, EachMailerIsToldOfTheBundleInItsOwnWay) {
+  using enum MailerModeType;
+  const struct {
+    MailerModeType Mode;
+    const char* Logged;              // after "Msg  "
+    std::vector<std::string> Queue;  // what the mailer's directory holds afterwards
+  } cases[] = {
+      {BinkleyMode, "Updating flo file for", {"011800c8.flo"}},
+      {PortalOfPower, "Updating flo file for", {"011800c8.flo"}},
+      {McMailMode, "Updating flo file for", {"011800c8.flo"}},
+      {DBridgeMode, "Updating queue file for", {"Q-00207S.05K"}},
+      {TMailMode, "Updating filebox for", {"0208O068.00"}},
+      {FrontDoorSTQ, "Updating STQ for", {"FILQUEUE.FD"}},
+      {FrontDoorMode, "Echoing to", {}},
+      {MainDoorMode, "Echoing to", {}},
+      {MailerModeType{8}, "Echoing to", {}},
+  };
+  for (const auto& [mode, logged, queue] : cases) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    test::Station station;
+    station.AddNode(kLink);
+    station.setup.MailerMode = mode;
+    station.dir.Write("out/a.qqq", test::PacketHeader(kHub, kLink) + test::PackedMessage(kHub, kLink, "AREA:G\rHi\r") +
+                                       std::string(test::kPacketEnd));
+    Config& config = station.Open();
+    Poster poster(config, station.log, station.counters);
+    Outbound outbound(config, station.log);
+    Archives archives(config, station.log);
+    Packer(config, station.log, poster, outbound, archives).PackOutbound();
+
+    const std::string name = Concat(HexLong(config.AddressKey(kLink)), ".TU0");
+    const std::string bundle = station.dir / ("out/" + name);
+    EXPECT_THAT(station.LogText(), HasSubstr(Concat("Msg  ", logged, " 2:280/200 ")));
+    EXPECT_EQ(station.dir.List("flow/out"), queue);
+    EXPECT_EQ(station.dir.List("netmail").size(), queue.empty() ? 1u : 0u);
+    switch (mode) {
+      case BinkleyMode:
+      case PortalOfPower:
+      case McMailMode:
+        EXPECT_EQ(station.dir.Read("flow/out/011800c8.flo"), Concat('#', bundle, '\n'));
+        break;
+      case DBridgeMode:
+        EXPECT_EQ(station.dir.Read("flow/out/Q-00207S.05K"), Concat("N T ", bundle, ' ', name, '\n'));
+        break;
+      case TMailMode:
+        // The box holds the bundle; the emptied original tells the next packing that it is on its way.
+        EXPECT_THAT(Members(station.dir / ("flow/out/0208O068.00/" + name)), SizeIs(1));
+        EXPECT_EQ(station.dir.Read(bundle), "");
+        break;
+      case FrontDoorSTQ: {
+        std::optional<FileQueue> fileQueue = outbound.OpenFileQueue();
+        ASSERT_TRUE(fileQueue);
+        const std::optional<stq_record> entry = fileQueue->ReadFileQueueEntry();
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->Address + ' ' + entry->FileName, "2:280/200 " + bundle);
+        EXPECT_TRUE(entry->Flags.Has(QueueFlag::KillFile));
+        break;
+      }
+      default:
+        EXPECT_THAT(Members(bundle), SizeIs(1));
+        break;
+    }
+  }
 }
 
 TEST_F(PackerTest, PacketsWaitForABundleThatCanBeAnnounced) {
