@@ -60,8 +60,9 @@ class Run {
       fileFind_.emplace(FileFindServices{config_, log_, counters_, poster_, lists_});
       fileFind_->ScanMessageBases();
     }
-    // The netmail scan precedes File: it empties the list of pending files and loads the pre-releases.
-    if (handlesMail) ScanNetmail();
+    // The netmail scan precedes File: it empties the list of pending files and loads the pre-releases. FileFind needs
+    // it for the packets that the mailer has attached to netmail for this system.
+    if (handlesMail || PacketScanOfFileFind()) ScanNetmail();
     if (fileFind_) AnswerFileFind();
     if (line_.CmdFile) {
       ProcessTics({config_, log_, counters_, line_, poster_, lists_, forwarder_});

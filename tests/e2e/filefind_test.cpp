@@ -3,7 +3,9 @@
 #include "msgbase/msg/msg_file.h"
 #include "robots/filefind/filefind_station.h"
 #include "run_program.h"
+#include "support/packet_bytes.h"
 #include "support/robot_mail.h"
+#include "support/stored_netmail.h"
 
 namespace gorvan {
 namespace {
@@ -32,6 +34,33 @@ TEST_F(GorvanFileFind, ARequestInTheNetmailFolderIsAnsweredOnce) {
   run = test::RunGorvan(*this, {"FileFind"});
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
   EXPECT_FALSE(dir.Exists("netmail/3.msg"));
+}
+
+// A mailer that takes in a packet for this system leaves a file-attach netmail naming it.
+TEST_F(GorvanFileFind, APacketAttachedForThisSystemIsAnsweredWithoutAnotherCommand) {
+  ListFiles(7, "Utilities", {"PKZIP.EXE The zip packer"});
+  AddFileFindArea("Packets", MsgBaseType::Pkt).ReplyType = MsgBaseType::Netmail;
+  std::string request = Concat(test::Word(2), test::Word(200), test::Word(100), test::Word(280), test::Word(280),
+                               test::Word(0), test::Word(0), "05 Mar 24  10:00:00", '\0');
+  request += Concat("GORVAN", '\0', "Ann Sender", '\0', "pkzip", '\0', "\x01MSGID: 2:280/200 1\rPlease\r", '\0');
+  const std::string packet =
+      dir.Write("out/0000ff01.pkt", Concat(test::PacketHeader(test::kLink, test::kHub), request, test::kPacketEnd));
+  const test::StoredNetmail attach{.Orig = test::kHub,
+                                   .Dest = test::kHub,
+                                   .From = "Mailer",
+                                   .To = "Sysop",
+                                   .Subject = packet,
+                                   .Attributes = {MsgAttribute::Local, MsgAttribute::FileAttached}};
+  dir.Write("netmail/1.msg", attach.Encoded());
+  Prepare();
+  Close();
+
+  const test::ProgramRun run = test::RunGorvan(*this, {"FileFind"});
+  EXPECT_EQ(run.ExitCode, 10) << run.Output;
+  EXPECT_FALSE(dir.Exists("out/0000ff01.pkt"));
+  EXPECT_FALSE(dir.Exists("netmail/1.msg"));
+  const TMsgMessage reply = DecodeMsgFile(dir.Read("netmail/2.msg")).value();
+  EXPECT_THAT(reply.Text, HasSubstr("PKZIP.EXE 9\r"));
 }
 
 }  // namespace
