@@ -106,7 +106,9 @@ class Run {
   }
 
   void AnswerFileFind() {
-    if (const Outbound::PacketScan scan = PacketScanOfFileFind()) outbound_.ScanOwnFlowFiles(scan);
+    // Only the flow-file mailers keep flow files; in another mailer's directory such a name is nobody's queue.
+    const Outbound::PacketScan scan = PacketScanOfFileFind();
+    if (scan && outbound_.UsesFlowFiles()) outbound_.ScanOwnFlowFiles(scan);
     fileFind_->ProcessRequests();
   }
 

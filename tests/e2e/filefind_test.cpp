@@ -36,20 +36,27 @@ TEST_F(GorvanFileFind, ARequestInTheNetmailFolderIsAnsweredOnce) {
   EXPECT_FALSE(dir.Exists("netmail/3.msg"));
 }
 
-// A mailer that takes in a packet for this system leaves a file-attach netmail naming it.
-TEST_F(GorvanFileFind, APacketAttachedForThisSystemIsAnsweredWithoutAnotherCommand) {
-  ListFiles(7, "Utilities", {"PKZIP.EXE The zip packer"});
-  AddFileFindArea("Packets", MsgBaseType::Pkt).ReplyType = MsgBaseType::Netmail;
+// From 2:280/200, asking for "pkzip".
+std::string WriteRequestPacket(test::FileFindStation& station, std::string_view name) {
   std::string request = Concat(test::Word(2), test::Word(200), test::Word(100), test::Word(280), test::Word(280),
                                test::Word(0), test::Word(0), "05 Mar 24  10:00:00", '\0');
   request += Concat("GORVAN", '\0', "Ann Sender", '\0', "pkzip", '\0', "\x01MSGID: 2:280/200 1\rPlease\r", '\0');
-  const std::string packet =
-      dir.Write("out/0000ff01.pkt", Concat(test::PacketHeader(test::kLink, test::kHub), request, test::kPacketEnd));
+  return station.dir.Write(name, Concat(test::PacketHeader(test::kLink, test::kHub), request, test::kPacketEnd));
+}
+
+void OfferPkzip(test::FileFindStation& station) {
+  station.ListFiles(7, "Utilities", {"PKZIP.EXE The zip packer"});
+  station.AddFileFindArea("Packets", MsgBaseType::Pkt).ReplyType = MsgBaseType::Netmail;
+}
+
+// A mailer that takes in a packet for this system leaves a file-attach netmail naming it.
+TEST_F(GorvanFileFind, APacketAttachedForThisSystemIsAnsweredWithoutAnotherCommand) {
+  OfferPkzip(*this);
   const test::StoredNetmail attach{.Orig = test::kHub,
                                    .Dest = test::kHub,
                                    .From = "Mailer",
                                    .To = "Sysop",
-                                   .Subject = packet,
+                                   .Subject = WriteRequestPacket(*this, "out/0000ff01.pkt"),
                                    .Attributes = {MsgAttribute::Local, MsgAttribute::FileAttached}};
   dir.Write("netmail/1.msg", attach.Encoded());
   Prepare();
@@ -61,6 +68,23 @@ TEST_F(GorvanFileFind, APacketAttachedForThisSystemIsAnsweredWithoutAnotherComma
   EXPECT_FALSE(dir.Exists("netmail/1.msg"));
   const TMsgMessage reply = DecodeMsgFile(dir.Read("netmail/2.msg")).value();
   EXPECT_THAT(reply.Text, HasSubstr("PKZIP.EXE 9\r"));
+}
+
+TEST(GorvanFileFindFlowFiles, OnlyAFlowFileMailerHasTheOwnFlowFilesRead) {
+  for (const auto& [mode, read] :
+       {std::pair{MailerModeType::BinkleyMode, true}, {MailerModeType::DBridgeMode, false}}) {
+    test::FileFindStation station;
+    station.setup.MailerMode = mode;
+    OfferPkzip(station);
+    const std::string packet = WriteRequestPacket(station, "flow/out/0000ff01.pkt");
+    station.dir.Write("flow/out/01180064.flo", packet + "\n");
+    station.Prepare();
+    station.Close();
+
+    const test::ProgramRun run = test::RunGorvan(station, {"FileFind"});
+    EXPECT_EQ(run.ExitCode, read ? 10 : 0) << run.Output;
+    EXPECT_EQ(station.dir.Exists(packet), !read);
+  }
 }
 
 }  // namespace
