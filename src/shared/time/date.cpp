@@ -128,8 +128,10 @@ FileTime PackFileTime(const GVDateTime& date) {
   fields.tm_min = date.Min;
   fields.tm_sec = date.Sec;
   const std::int64_t asUtc = timegm(&fields);
-  // The offset at the first guess may be the one from before a change of offset; the second settles it. A time
-  // that the change skips comes out as late as the hour skipped, and a time that it repeats as its later occurrence.
+  // The offset at the first guess may be the one from the other side of a change of offset; the second settles it for
+  // every time that occurs once. A time that the change skips or repeats gets one of its readings, which one depends on
+  // the side of Greenwich (Berlin: the hour after a skipped one and the later of a repeated one; New York: the
+  // earlier).
   const std::int64_t guess = asUtc - LocalFields(asUtc).tm_gmtoff;
   return asUtc - LocalFields(guess).tm_gmtoff;
 }
