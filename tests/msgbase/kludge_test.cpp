@@ -79,6 +79,7 @@ TEST(KludgeLines, KludgesAreFoundByTheirWholeNameAtTheStartOfALine) {
   EXPECT_EQ(LeadingKludgeBlock(text), head);
   const std::vector<Kludge> kludges = ReadKludges(text);
   std::vector<std::string> found;
+  found.reserve(kludges.size());
   for (const Kludge& kludge : kludges) found.push_back(Concat(kludge.Name, '=', kludge.Value));
   EXPECT_THAT(found, ElementsAre("REPLYTO=1:1/1", "INTL=1:2/3@net  4:5/6", "FLAGS=", "MSGID=2:280/1.2@fido 1a2b"));
 
