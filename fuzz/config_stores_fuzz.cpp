@@ -104,7 +104,6 @@ void FuzzStatistics(const TempDir& dir, std::string_view index, std::string_view
   TStatFile file;
   Require(file.Open(dir.Root()) && file.Append({}, {}));
   for (std::size_t i = 0; i < file.Count(); ++i) file.Read(i);
-  (void)file.Shrink(0);
 }
 
 void FuzzRoutes(const TempDir& dir, std::string_view bytes, std::string_view address) {
@@ -122,7 +121,6 @@ void FuzzFileAreas(const TempDir& dir, std::string_view header, std::string_view
   FileAreaList list(dir.Root(), runner, dir.Root(), [&](std::string_view) { return dir / kFileAreaListName; });
   list.OpenFileAreas(true);
   for (const FileAreaRecord& area : list.Areas()) Require(list.FindFileAreaByNumber(area.Number).has_value());
-  Require(list.FileAreaSetToStr(RecordFrom<FileAreasArray>(areas)).size() <= 255);
 }
 
 constexpr void (*kStores[])(const TempDir&, std::string_view, std::string_view) = {

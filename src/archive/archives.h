@@ -88,8 +88,6 @@ class Archives {
                        int archiver, PackMode mode);
   // Adds the files that a list file names, one full path a line, to an archive that is made when missing.
   PackResult PackListedFiles(const Path& archive, const Path& list, int archiver);
-  // The archiver's packing program is found.
-  bool CanPack(int archiver);
 
   // Makes the banner the archive's comment and gives the archive the time `time`. Nothing when it stays as it was.
   std::optional<ChangedArchive> AddBanner(ArchiveType type, const Path& archive, FileTime time, const Banner& banner);

@@ -44,8 +44,6 @@ std::optional<std::string> Archives::FindPacker(int archiver) {
   return record ? FindProgram(record->PackProgram) : std::nullopt;
 }
 
-bool Archives::CanPack(int archiver) { return FindPacker(archiver).has_value(); }
-
 // The draft lies in a directory of its own beside the archive, which also catches whatever else an archiver leaves.
 bool Archives::ChangeArchive(const Path& archive, PackMode mode, const ArchiveChange& change) {
   const Result<WorkDirectory> beside = config_.Temps().MakeTempDir(archive.Directory());

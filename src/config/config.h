@@ -90,7 +90,6 @@ class Config {
 
   // Message areas, likewise. Their files are made empty when both are missing.
 
-  std::size_t MsgAreaCount() { return MsgAreas().Count(); }
   std::optional<StoredMsgArea> FindMsgArea(std::string_view tag) { return MsgAreas().Find(tag); }
   MsgAreaWalk WalkMsgAreas(std::optional<std::uint8_t> group = {}) { return MsgAreas().BeginWalk(group); }
   std::optional<StoredMsgArea> NextMsgArea(MsgAreaWalk& walk) { return MsgAreas().Next(walk); }
@@ -125,7 +124,6 @@ class Config {
   std::vector<GrpFileMgrIdx> LoadGroupTable(bool byGroup);
   // Empty for an undefined group.
   std::string GroupName(std::uint8_t group);
-  std::optional<GrpFileMgrRec> ReadGroupRecord(std::uint8_t group) const;
   // A new file echo from the group that best fits its tag and serves its uplink.
   std::optional<FileMGRrec> AreaFromGroupTemplate(std::string_view tag, std::uint8_t uplink) const;
 

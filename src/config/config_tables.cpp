@@ -127,12 +127,6 @@ std::string Config::GroupName(std::uint8_t group) {
   return entry != groups_->end() ? entry->Title.Str() : "";
 }
 
-std::optional<GrpFileMgrRec> Config::ReadGroupRecord(std::uint8_t group) const {
-  TGroupFile file;
-  const auto position = file.Open(systemDir_) ? file.Find(group) : std::nullopt;
-  return position ? file.Read(*position) : std::nullopt;
-}
-
 std::optional<FileMGRrec> Config::AreaFromGroupTemplate(std::string_view tag, std::uint8_t uplink) const {
   TGroupFile file;
   const auto position = file.Open(systemDir_) ? FindBestMatch(file, tag, uplink) : std::nullopt;

@@ -7,16 +7,6 @@
 #include "shared/text/concat.h"
 
 namespace gorvan {
-namespace {
-
-constexpr std::size_t kSetTextLimit = 255;
-
-std::string RunToStr(int first, int last) {
-  if (first == last) return Concat(first);
-  return Concat(first, last == first + 1 ? "," : "..", last);
-}
-
-}  // namespace
 
 FileAreaList::FileAreaList(std::string_view systemDir, ProgramRunner& runner, std::string_view talikDir,
                            PathTranslator translate, RunOptions talikOptions)
@@ -76,19 +66,6 @@ bool FileAreaList::WriteFileAreaHeader() {
   file->WriteRecordAt(0, header_).OrThrow();
   file->Close().OrThrow();
   return true;
-}
-
-std::string FileAreaList::FileAreaSetToStr(const FileAreasArray& set) const {
-  if (!isOpen_) return {};
-  const int highest = header_.HighestArea;
-  std::string text;
-  for (int number = 1; number <= highest && text.size() < kSetTextLimit; ++number) {
-    if (!set.Contains(number)) continue;
-    const int first = number;
-    while (number < highest && set.Contains(number + 1)) ++number;
-    text += Concat(text.empty() ? "" : ",", RunToStr(first, number));
-  }
-  return text.substr(0, kSetTextLimit);
 }
 
 FileErrorType FileAreaList::Load() {

@@ -93,9 +93,6 @@ class FileAreaList {
   [[nodiscard]] bool AppendFileArea(const FileAreaRecord& area);
   [[nodiscard]] bool WriteFileAreaHeader();
 
-  // The members up to the header's HighestArea, as in "1..3,5,7,8", in at most 255 characters; empty when closed.
-  std::string FileAreaSetToStr(const FileAreasArray& set) const;
-
  private:
   FileErrorType Load();
   bool IsUpToDate() const;

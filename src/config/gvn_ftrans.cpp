@@ -38,7 +38,6 @@ PathTranslator::PathTranslator(std::string_view systemDir) {
 void PathTranslator::LoadFtransRules(std::string_view directory) {
   rules_.clear();
   Result<TextReader> file = ResetTextEx(JoinPath(directory, kRulesFileName));
-  rulesLoaded_ = static_cast<bool>(file);
   if (!file) return;
   while (const auto line = file->TextReadLine(TextReader::kWholeLine)) AddRule(*line);
 }

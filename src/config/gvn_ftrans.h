@@ -21,8 +21,6 @@ class PathTranslator {
   // Replaces the rules by those of the directory's ftrans.cfg, or by none when that cannot be opened. Malformed lines
   // are passed over. A read error throws IoError.
   void LoadFtransRules(std::string_view directory);
-  // The last load found its file, with or without rules in it.
-  bool FtransRulesLoaded() const { return rulesLoaded_; }
 
   // What "{SYSTEM_PATH}" stands for.
   void SetSystemPath(std::string_view path);
@@ -43,7 +41,6 @@ class PathTranslator {
   void AddRule(std::string_view line);
 
   std::vector<TFtransRule> rules_;
-  bool rulesLoaded_ = false;
   std::string systemPath_;
 };
 

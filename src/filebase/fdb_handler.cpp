@@ -1,7 +1,5 @@
 #include "filebase/fdb_handler.h"
 
-#include "shared/text/strings.h"
-
 namespace gorvan {
 
 void TFDBHandler::AddRemoveName(std::string_view name) {
@@ -42,18 +40,6 @@ void FDBRegistry::RegisterFDBHandler(std::uint8_t bbsType, TFDBHandlerClass hand
 std::unique_ptr<TFDBHandler> FDBRegistry::CreateFDBHandler(std::uint8_t bbsType, std::string_view areaDir,
                                                            ListOptions options) const {
   return classes_[bbsType] ? classes_[bbsType](areaDir, options) : nullptr;
-}
-
-std::uint32_t NameHash(std::string_view name) {
-  constexpr std::uint32_t kTopNibble = 0xF0000000;
-  constexpr std::uint32_t kLow31Bits = 0x7FFFFFFF;
-  std::uint32_t hash = 0;
-  for (char c : name) {
-    hash = (hash << 4) + static_cast<std::uint8_t>(LoCase(c));
-    // OR, where the ELF hash has XOR.
-    hash |= (hash & kTopNibble) >> 24;
-  }
-  return hash & kLow31Bits;
 }
 
 }  // namespace gorvan

@@ -76,8 +76,6 @@ class TFDBHandler {
   // over.
   virtual std::optional<filerecord> Find(const NameMask& mask, Removal removal) = 0;
 
-  virtual void OptionalHook() {}
-
  protected:
   // Makes the next Find start at the first entry.
   virtual void Rewind() = 0;
@@ -106,8 +104,5 @@ class FDBRegistry {
  private:
   std::array<TFDBHandlerClass, 256> classes_;
 };
-
-// A 31-bit hash of a name that ignores case, for handlers that index their entries.
-std::uint32_t NameHash(std::string_view name);
 
 }  // namespace gorvan

@@ -76,14 +76,6 @@ void KeyObj::AddKey(HotKey key) {
   if (hotKeys_.size() < kMostHotKeys) hotKeys_.push_back(std::move(key));
 }
 
-// By position and by copy, since a handler may change the keys.
-void KeyObj::DispatchKey(Key key) {
-  for (std::size_t index = 0; index < hotKeys_.size(); ++index) {  // NOLINT(modernize-loop-convert)
-    const HotKey hotKey = hotKeys_.at(index);
-    if (hotKey.Trigger == key) CallHandler(hotKey, static_cast<Colour>(hotKey.Width));
-  }
-}
-
 bool KeyObj::RunHotKey(Key key, bool inRecordView) {
   const auto found = std::find_if(hotKeys_.begin(), hotKeys_.end(), [&](const HotKey& hotKey) {
     return hotKey.Trigger == key && hotKey.InRecordView == inRecordView;

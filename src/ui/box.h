@@ -86,9 +86,6 @@ class KeyObj : public BoxOBJ {
   // At most 20.
   virtual void AddKey(HotKey key);
 
-  // Calls every handler of the key, each with its width in place of a colour.
-  void DispatchKey(Key key);
-
  protected:
   // Calls the first handler of the key that works in that place. False when there is none.
   bool RunHotKey(Key key, bool inRecordView);

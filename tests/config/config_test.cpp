@@ -121,7 +121,8 @@ TEST(Config, AMissingLockedOrDamagedTableEndsTheRunAndIsLeftAlone) {
   EXPECT_THROW(config.FindMsgArea("CHAT"), FatalError);
   EXPECT_EQ(station.dir.Read("system/MAREAS.GVN").size(), 2767U);
   station.dir.Remove("system/MAREAS.GVN");
-  EXPECT_EQ(config.MsgAreaCount(), 0U);
+  MsgAreaWalk walk = config.WalkMsgAreas();
+  EXPECT_FALSE(config.NextMsgArea(walk));
 }
 
 TEST(Config, MagicSearchesNest) {

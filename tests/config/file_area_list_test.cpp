@@ -85,21 +85,5 @@ TEST_F(FileAreaListTest, AListThatIsOutOfDateIsRecompiledWhenThatIsAllowedAndWor
   EXPECT_EQ(list.OpenFileAreas(true), FileErrorType::Corrupt);
 }
 
-TEST_F(FileAreaListTest, ShowsASetAsRuns) {
-  FileAreasArray set;
-  for (const int number : {1, 2, 3, 5, 7, 8, 9, 20}) set.Set(number);
-  header.HighestArea = 8;
-  WriteList();
-  EXPECT_EQ(list.FileAreaSetToStr(set), "");
-  ASSERT_EQ(list.OpenFileAreas(false), FileErrorType::Ok);
-  EXPECT_EQ(list.FileAreaSetToStr(set), "1..3,5,7,8");
-
-  list.Header().HighestArea = 65535;
-  set.Bits.fill(0x55);
-  EXPECT_EQ(list.FileAreaSetToStr(set).size(), 255U);
-  set.Bits.fill(0xFF);
-  EXPECT_EQ(list.FileAreaSetToStr(set), "1..64000");
-}
-
 }  // namespace
 }  // namespace gorvan

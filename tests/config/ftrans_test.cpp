@@ -47,7 +47,6 @@ TEST(PathTranslator, EachLoadReplacesTheRules) {
     EXPECT_EQ(translator.TranslatePath("C:\\in"), "/c/in");
     translator.LoadFtransRules(dir / other);
     EXPECT_EQ(translator.TranslatePath("C:\\in"), "C:/in");
-    EXPECT_EQ(translator.FtransRulesLoaded(), other == "b");
   }
 }
 

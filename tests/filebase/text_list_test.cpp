@@ -344,10 +344,5 @@ TEST(FdbRegistry, ServesEveryTypeOnceTheListHandlerIsRegistered) {
   EXPECT_FALSE(handler->FindFirst("*.*"));
 }
 
-TEST(FdbRegistry, NameHashFoldsWithOr) {
-  EXPECT_EQ(NameHash("AB"), 0x672u);
-  EXPECT_EQ(NameHash("aaaaaaa"), 0x67777771u);
-}
-
 }  // namespace
 }  // namespace gorvan::test

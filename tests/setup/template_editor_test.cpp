@@ -48,7 +48,6 @@ TEST_F(TemplateEditor, KeysChangeTheText) {
   for (const auto& c : cases) EXPECT_EQ(After(c.Before, c.Keys + "{F10}"), c.After) << c.Keys;
   EXPECT_TRUE(ui.Showed("Unable to open file"));
   EXPECT_TRUE(ui.Showed("Function key: 1-\xC5 2-\xCE 3-\xD8 4-\xD7\n"));
-  EXPECT_EQ(TemplateKeywordTable().size(), 124u);
 }
 
 TEST_F(TemplateEditor, TheWindowFollowsTheCursor) {

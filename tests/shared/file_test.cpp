@@ -195,7 +195,6 @@ TEST_F(Files, TemporaryNamesSkipThoseOfAnotherRunAndAreCleanedUp) {
     const auto file = names.MakeTempFile(dir.Root());
     const auto work = names.MakeTempDir(dir.Root());
     dir.Write(work->Location() + "deep/member", "");
-    EXPECT_EQ(names.MakeTempName(dir.Root()), dir / "2.TMP");
     EXPECT_THAT(dir.List(), ElementsAre("0.TMP", "1.TMP", "99999999.TMP"));
   }
   EXPECT_THAT(dir.List(), ElementsAre("99999999.TMP"));

@@ -5,13 +5,11 @@
 
 #include "shared/crc32.h"
 #include "shared/files/directory.h"
-#include "shared/files/pair_replacement.h"
 #include "shared/text/concat.h"
 
 namespace gorvan {
 namespace {
 
-constexpr std::int64_t kKilobyte = 1024;
 constexpr std::int64_t kRecordSize = sizeof(StatisticRecord);
 constexpr std::int64_t kItemSize = sizeof(netaddress);
 constexpr std::int64_t kMaxItems = std::numeric_limits<std::uint16_t>::max();
@@ -77,38 +75,11 @@ bool TStatFile::Append(StatisticRecord record, std::span<const netaddress> items
   return false;
 }
 
-bool TStatFile::Shrink(std::int64_t limitKB) {
-  if (!IsOpen()) return false;
-  if (limitKB >= data_.Size() / kKilobyte) return true;
-
-  const Path indexPath = index_.Location();
-  auto data = Replacement::Begin(data_.Location(), Durability::Synced, ".GV$");
-  auto index = Replacement::Begin(indexPath, Durability::Synced, ".ID$");
-  if (!data || !index || !CopyTail(limitKB, data->Out(), index->Out())) return false;
-
-  if (CommitPair(*data, *index, data_, OpenMode::ReadWrite) == PairCommit::Unchanged) return false;
-  return Hold(std::move(data_), File::Open(indexPath, OpenMode::ReadWrite));
-}
-
 bool TStatFile::Hold(Result<File> data, Result<File> index) {
   Close();
   if (!data || !index) return false;
   data_ = std::move(*data);
   index_ = std::move(*index);
-  return true;
-}
-
-bool TStatFile::CopyTail(std::int64_t limitKB, TextWriter& data, TextWriter& index) const {
-  const std::int64_t size = data_.Size();
-  const std::size_t count = Count();
-  for (std::size_t number = 0; number < count; ++number) {
-    const std::optional<TStatEntry> entry = Read(number);
-    if (!entry) return false;
-    if ((size - entry->Index.Offset) / kKilobyte > limitKB) continue;
-    index.WriteRecord(StatisticIndex{entry->Index.TagCrc, static_cast<std::int32_t>(data.Written())});
-    data.WriteRecord(entry->Record);
-    data.Write(BytesOfAll(entry->Items));
-  }
   return true;
 }
 

@@ -57,12 +57,9 @@ class TStatFile {
   std::optional<TStatEntry> Read(std::size_t number) const;
   // Sets the record's ItemCount. After a failure both files are as they were.
   [[nodiscard]] bool Append(StatisticRecord record, std::span<const netaddress> items);
-  // Drops the oldest entries until no more than that many whole kilobytes of data are left.
-  [[nodiscard]] bool Shrink(std::int64_t limitKB);
 
  private:
   bool Hold(Result<File> data, Result<File> index);
-  bool CopyTail(std::int64_t limitKB, TextWriter& data, TextWriter& index) const;
   std::optional<StatisticIndex> ReadIndex(std::size_t number) const;
 
   File data_;

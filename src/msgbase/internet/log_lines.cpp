@@ -21,10 +21,6 @@ void LogIncomingMail(Log& log, const gvSMTPobj& mail, pop_style client, std::str
           mail.MsgType);
 }
 
-void LogOutgoingMail(Log& log, const gvSMTPobj& mail, pop_style client, std::string_view mailFile) {
-  LogMail(log, Concat("Sending ", TransportName(client), " message ", mailFile), "  To:   " + mail.HdrTo, mail.MsgType);
-}
-
 void LogMailError(Log& log, std::string_view error) { log.WriteLog(0, LogSet::Main, '!', Concat("  Err : ", error)); }
 
 void LogUnusableAddress(Log& log, std::string_view address) {

@@ -12,7 +12,6 @@ namespace gorvan::internet {
 std::string_view TransportName(pop_style client);
 
 void LogIncomingMail(Log& log, const gvSMTPobj& mail, pop_style client, std::string_view mailFile);
-void LogOutgoingMail(Log& log, const gvSMTPobj& mail, pop_style client, std::string_view mailFile);
 
 // What is wrong with a mail.
 void LogMailError(Log& log, std::string_view error);

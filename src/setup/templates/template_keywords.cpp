@@ -140,8 +140,6 @@ constexpr TemplateKeyword kKeywords[] = {
 
 }  // namespace
 
-std::span<const TemplateKeyword> TemplateKeywordTable() { return kKeywords; }
-
 const TemplateKeyword* PickTemplateKeyword(DialogKit& kit) {
   ViewMgrOBJ list(kit, "KeyWords", 70);
   list.ColumnHeader = " KeyWord          Type     Description";

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <span>
 #include <string_view>
 
 #include "ui/dialog_kit.h"
@@ -16,8 +15,6 @@ struct TemplateKeyword {
   // Where the cursor lands in the inserted name: between the parentheses, or else behind it.
   constexpr int CursorOffset() const { return static_cast<int>(Name.size()) - (Name.ends_with(')') ? 1 : 0); }
 };
-
-std::span<const TemplateKeyword> TemplateKeywordTable();
 
 // Shows the table; null after Esc.
 const TemplateKeyword* PickTemplateKeyword(DialogKit& kit);

@@ -27,12 +27,6 @@ Path TempNames::Next(std::string_view directory) {
   return Path::Exact(directory, Concat(number, ".TMP"));
 }
 
-std::string TempNames::MakeTempName(std::string_view directory) {
-  for (;;) {
-    if (const Path name = Next(directory); !NameExists(name)) return name.Text();
-  }
-}
-
 Result<TempFile> TempNames::MakeTempFile(std::string_view directory) {
   for (;;) {
     Result<File> file = File::CreateExclusive(Next(directory), Readers::OwnerOnly);

@@ -47,8 +47,6 @@ class TempNames {
  public:
   explicit TempNames(const Clock& clock);
 
-  // A path that is free now. Prefer the two below, which also claim it.
-  std::string MakeTempName(std::string_view directory);
   // Both can be read by their owner only.
   Result<TempFile> MakeTempFile(std::string_view directory);
   Result<WorkDirectory> MakeTempDir(std::string_view directory);

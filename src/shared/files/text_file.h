@@ -27,7 +27,6 @@ class TextReader {
   std::string TextBlockRead(std::size_t count);
 
   std::int64_t TextFilePos() const { return position_; }
-  std::int64_t TextFileSize() const { return file_.Size(); }
   bool TextAtEnd() { return Ahead().empty(); }
 
   // A negative offset changes nothing.

@@ -55,7 +55,5 @@ Edited<double> EditNumber(DialogKit& kit, double value, const EditPlace& place, 
 // The field has as many digits as the maximum.
 Edited<std::int64_t> EditLongInt(DialogKit& kit, std::int64_t value, const EditPlace& place, std::int64_t min,
                                  std::int64_t max);
-Edited<std::uint16_t> EditWord(DialogKit& kit, std::uint16_t value, const EditPlace& place, std::uint16_t min,
-                               std::uint16_t max);
 
 }  // namespace gorvan

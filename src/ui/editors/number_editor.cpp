@@ -56,10 +56,4 @@ Edited<std::int64_t> EditLongInt(DialogKit& kit, std::int64_t value, const EditP
   return {std::llrint(edited.Value), edited.LastKey};
 }
 
-Edited<std::uint16_t> EditWord(DialogKit& kit, std::uint16_t value, const EditPlace& place, std::uint16_t min,
-                               std::uint16_t max) {
-  const auto edited = EditLongInt(kit, value, place, min, max);
-  return {static_cast<std::uint16_t>(edited.Value), edited.LastKey};
-}
-
 }  // namespace gorvan

@@ -45,33 +45,14 @@ TEST_F(StatFile, TheWriterNeverWipesDataThatHasLostItsIndex) {
   EXPECT_THAT(dir.List(), ElementsAre("STATFILE.IDX", "statfile.gvn"));
 }
 
-TEST_F(StatFile, ShrinkKeepsTheNewestEntries) {
-  ASSERT_TRUE(file.CreateNew(dir.Root()));
-  for (int number = 0; number < 30; ++number) ASSERT_TRUE(Append(number));
-  ASSERT_TRUE(file.Shrink(2));
-  EXPECT_EQ(file.Count(), 30U);
-
-  ASSERT_TRUE(file.Shrink(0) && Append(30));
-  ASSERT_TRUE(file.Open(dir.Root()));
-  ASSERT_EQ(file.Count(), 11U);
-  for (int n = 0; n < 11; ++n) {
-    const TStatEntry entry = file.Read(n).value();
-    EXPECT_EQ(entry.Index.Offset, n * 100);
-    EXPECT_EQ(entry.Items.at(2).Node, 20 + n);
-  }
-  EXPECT_THAT(dir.List(), ElementsAre("STATFILE.GVN", "STATFILE.IDX"));
-}
-
 TEST_F(StatFile, AFailedWriteLeavesBothFiles) {
   ASSERT_TRUE(file.CreateNew(dir.Root()));
   for (int number = 0; number < 30; ++number) ASSERT_TRUE(Append(number));
   const std::string before = Stored();
   for (const int nth : {1, 2}) {
-    for (const bool shrinks : {false, true}) {
-      const test::Faults faults({.On = test::Call::Write, .Nth = nth});
-      EXPECT_FALSE(shrinks ? file.Shrink(0) : Append(30));
-      EXPECT_TRUE(Stored() == before);
-    }
+    const test::Faults faults({.On = test::Call::Write, .Nth = nth});
+    EXPECT_FALSE(Append(30));
+    EXPECT_TRUE(Stored() == before);
   }
 }
 

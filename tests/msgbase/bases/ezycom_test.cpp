@@ -28,11 +28,9 @@ TEST(EzyCom, TwoMessagesByteForByte) {
             Long(0xADBF3357) + Word(150) + Word(1) + Long(0xADBF3357) + Word(150) + Word(2));
 }
 
-TEST(EzyCom, NamesAndStamps) {
+TEST(EzyCom, Names) {
   EXPECT_EQ(TEzyComBase::AreaDirName(100) + TEzyComBase::MakeHeaderName(4, 100), "AREA1MSGH100.BBS");
   EXPECT_EQ(TEzyComBase::AreaDirName(101) + TEzyComBase::MakeTextName(12, 101), "AREA2MT00001.BBS");
-  EXPECT_EQ(TEzyComBase::DosToText(0x586570E4), "2024-03-05 14:07:08");
-  EXPECT_EQ(TEzyComBase::DosToText(0), "1980-00-00 00:00:00");
 }
 
 TEST(EzyCom, PackMovesTheReplyLinksAndTheSharedCount) {

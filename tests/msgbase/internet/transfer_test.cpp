@@ -116,9 +116,6 @@ TEST_F(TransferTest, TheMailsAreAsPeersExpectThem) {
   EXPECT_THAT(there.shown, HasSubstr("  From: bob@here.org\n  Type: File attach\n  Send: Acknowledgement reply\n"
                                      "Scanning Internet spool file\n  Creating file A.ZIP\n"
                                      "Purging Internet spool file\nProcessing internet log file\n"));
-
-  LogOutgoingMail(here.log, ParseTransferLines(ParseMail(mails[0]), {}), pop_style::pop_normal, "1.TXT");
-  EXPECT_THAT(here.shown, EndsWith("\nSending SMTP message 1.TXT\n  To:   ann@there.org\n  Type: Normal msg\n"));
 }
 
 TEST_F(TransferTest, AFileAndItsTicArriveShuffledAndAreAcknowledged) {

@@ -5,12 +5,12 @@
 #include "msgbase/bases/common/base_change.h"
 #include "msgbase/bases/common/base_rewrite.h"
 #include "msgbase/bases/common/renumbering.h"
-#include "msgbase/bases/common/text_dates.h"
 #include "shared/crc32.h"
 #include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 #include "shared/text/strings.h"
+#include "shared/time/date.h"
 
 namespace gorvan {
 namespace {
@@ -55,12 +55,6 @@ class SharedFile : public BaseFiles {
 }  // namespace
 
 std::uint32_t TEzyComBase::NameCrc(std::string_view name) { return StrCrc32(UpperStr(name)); }
-
-std::string TEzyComBase::DosToText(std::uint32_t stamp) {
-  const GVDateTime date = DosFields(stamp);
-  return Concat(date.Year, '-', IntStr2(date.Month), '-', IntStr2(date.Day), ' ', TimeToText(date), ':',
-                IntStr2(date.Sec));
-}
 
 std::string TEzyComBase::AreaDirName(std::uint16_t area) { return Concat("AREA", (area - 1) / kAreasPerDirectory + 1); }
 

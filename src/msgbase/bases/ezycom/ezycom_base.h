@@ -23,8 +23,6 @@ class TEzyComBase : public BaseFiles {
       : BaseFiles(clock), basePath_(AsDirectory(directory)), area_(area), bbsType_(bbsType) {}
 
   static std::uint32_t NameCrc(std::string_view name);
-  // A DOS stamp as YYYY-MM-DD HH:MM:SS, valid or not.
-  static std::string DosToText(std::uint32_t stamp);
   static std::string AreaDirName(std::uint16_t area);
   static std::string MakeHeaderName(std::uint8_t bbsType, std::uint16_t area);
   static std::string MakeTextName(std::uint8_t bbsType, std::uint16_t area);

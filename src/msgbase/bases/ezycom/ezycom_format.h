@@ -43,7 +43,6 @@ struct EzyMsgHdrRecord {
 
   bool IsDeleted() const { return MsgAttr.Has(EzyAttr::Deleted); }
   bool IsReceived() const { return MsgAttr.Has(EzyAttr::Received); }
-  bool IsUnsentEcho() const { return MsgAttr.Has(EzyAttr::UnsentEcho); }
   bool IsLocal() const { return MsgAttr.Has(EzyAttr::Local); }
 };
 static_assert(sizeof(EzyMsgHdrRecord) == 186 && offsetof(EzyMsgHdrRecord, PostDate) == 33);

@@ -95,7 +95,6 @@ struct BoardHdrRec {
 
   bool IsDeleted() const { return MsgAttr.Has(Format::Attr::Deleted); }
   bool IsReceived() const { return MsgAttr.Has(Format::Attr::Received); }
-  bool IsUnsentEcho() const { return MsgAttr.Has(Format::Attr::UnsentEcho); }
   bool IsLocal() const { return MsgAttr.Has(Format::Attr::Local); }
 };
 

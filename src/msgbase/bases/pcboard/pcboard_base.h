@@ -38,7 +38,6 @@ class TPCBoardBase : public BaseFiles {
 
   std::optional<PCBBaseRec> ReadInfo() const { return msgFile_.ReadRecordAt<PCBBaseRec>(0); }
   BaseResult WriteInfo(const PCBBaseRec& info);
-  std::int64_t HighMsgNumber() const { return ReadInfo().value_or(PCBBaseRec{}).HighMsgNum.Value(); }
   std::int64_t LowMsgNumber() const { return ReadInfo().value_or(PCBBaseRec{}).LowMsgNum.Value(); }
 
   // Killed messages and empty entries count too.
