@@ -23,13 +23,4 @@ bool SendsFilesViaInternet(const NodeMGRrec& node) {
          node.InternetSend <= InternetSendType::EverythingOnHold;
 }
 
-Diversion DiversionFor(const StoredNode& node, FlavourTypeSet flavours) {
-  if (!node.NodeFound()) return {};
-  const bool staysWithMailer = (flavours.Has(FlavourType::Crash) && !node.Has(RerouteOption::CrashMail)) ||
-                               (flavours.Has(FlavourType::Hold) && !node.Has(RerouteOption::HoldMail));
-  return {.HoldingDir = !node.HoldingDir.empty() && node.CopyOtherFiles,
-          .Internet = !node.InternetAddress.empty() && node.InternetSend == InternetSendType::EverythingOnHold &&
-                      !staysWithMailer};
-}
-
 }  // namespace gorvan

@@ -12,13 +12,4 @@ FlavourType AttachFlavour(const StoredNode& node, LinkFlags link = {});
 // Its files go as internet mail and never reach the mailer.
 bool SendsFilesViaInternet(const NodeMGRrec& node);
 
-// Where mail that already waits for a system is to go instead. Both may hold; the caller knows which comes first.
-struct Diversion {
-  bool HoldingDir = false;
-  bool Internet = false;
-};
-
-// Of the mail's flavours only Crash and Hold count.
-Diversion DiversionFor(const StoredNode& node, FlavourTypeSet flavours);
-
 }  // namespace gorvan

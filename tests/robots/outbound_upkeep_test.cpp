@@ -1,5 +1,6 @@
 #include <set>
 
+#include "robots/maintenance/diversion.h"
 #include "robots/maintenance/received_files.h"
 #include "scan_fixture.h"
 #include "shared/fatal_error.h"
@@ -280,6 +281,25 @@ TEST_F(UpkeepTest, OrphansOfTheInboundsAreMovedWithoutReplacingAnything) {
   EXPECT_THAT(shown, AllOf(HasSubstr("Moved Orphan '" + dir / "in/x.com' to Rcvd 'x.com'"),
                            HasSubstr("Error moving '" + dir / "in2/stuck' to Rcvd: File access denied")));
   EXPECT_TRUE(Open().PendingFiles().NotInPendingList("Incomplete.zip"));
+}
+
+TEST(Diversion, CrashAndHoldMailStaysUnlessTheSystemWantsItRerouted) {
+  GORVANcfg setup;
+  setup.Internet.OwnAddress = "here@example.org";
+  StoredNode node;
+  node.InternetAddress = "link@example.org";
+  node.InternetSend = InternetSendType::EverythingOnHold;
+  node.RerouteMail = {RerouteOption::HoldMail};
+  node.HoldingDir = "hold/";
+  EXPECT_FALSE(DiversionFor(setup, node, {}).Internet) << "not a configured system";
+  node.RecNo = 0;
+  EXPECT_TRUE(DiversionFor(setup, node, {.Hold = true}).Internet);
+  EXPECT_FALSE(DiversionFor(setup, node, {.Crash = true}).Internet);
+  EXPECT_FALSE(DiversionFor(setup, node, {}).Holding);
+  node.CopyOtherFiles = true;
+  EXPECT_TRUE(DiversionFor(setup, node, {}).Holding);
+  setup.Internet.OwnAddress = "";
+  EXPECT_FALSE(DiversionFor(setup, node, {.Hold = true}).Internet) << "no address of our own";
 }
 
 }  // namespace

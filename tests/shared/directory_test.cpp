@@ -53,15 +53,12 @@ TEST_F(Directory, ASearchIgnoresCaseAndLengthAndIsSorted) {
 }
 
 TEST_F(Directory, WalksNeverFollowLinks) {
-  const FixedClock clock;
   dir.SetTime(dir.Write("precious/old", ""), 0);
   dir.SetTime(dir.Write("work/sub/old", ""), kTestTime - 3 * 86400);
   dir.SetTime(dir.Write("work/young", ""), kTestTime - 2 * 86400);
   ASSERT_EQ(symlink("../precious", (dir / "work/link").c_str()), 0);
 
   EXPECT_THAT(NamesOf(*ListTree(dir / "work")), ElementsAre("link", "sub", "sub/old", "young"));
-  DeleteOldFiles(dir / "work", "*.*", 2, clock);
-  EXPECT_THAT(dir.List("work"), ElementsAre("link", "young"));
   EXPECT_TRUE(RemoveDirTree(dir / "work/link/"));
   EXPECT_TRUE(RemoveDirTree(dir / "work/"));
   EXPECT_THAT(dir.List(), ElementsAre("precious"));

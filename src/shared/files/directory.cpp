@@ -13,7 +13,6 @@
 #include "shared/files/file_operations.h"
 #include "shared/files/last_error.h"
 #include "shared/text/strings.h"
-#include "shared/time/date.h"
 
 namespace gorvan {
 namespace {
@@ -227,18 +226,6 @@ bool RemoveDirTree(const Path& directory) {
     RemoveDirTree(Path::Exact(top->Location.Text(), name));
   }
   return static_cast<bool>(RemoveDirectory(top->Location));
-}
-
-void DeleteOldFiles(const Path& directory, std::string_view mask, int days, const Clock& clock) {
-  const GVDateTime today = NowDateTime(clock);
-  for (const DirEntry& entry : ListDirectory(directory, mask, Entries::Everything).ValueOr({})) {
-    if (days == 0 || DaysBetween(today, UnpackFileTime(entry.Time)) > days) {
-      DiscardFile(entry.Location);
-    } else if (IsRealDirectory(entry)) {
-      DeleteOldFiles(entry.Location, mask, days, clock);
-      (void)RemoveDirectory(entry.Location);  // refused while it still holds something
-    }
-  }
 }
 
 std::optional<DiskSpace> DiskFreeIn(const Path& directory) {

@@ -104,10 +104,6 @@ IoResult RemoveDirectory(const Path& directory);
 // Removes a directory with all it holds, links as links. True when it is gone.
 bool RemoveDirTree(const Path& directory);
 
-// Erases the entries that match the mask and are more than `days` days old (0: whatever their age). Matching
-// directories that are younger are treated the same way and removed when that empties them. Links are never followed.
-void DeleteOldFiles(const Path& directory, std::string_view mask, int days, const Clock& clock);
-
 struct DiskSpace {
   std::int64_t Free = 0;   // for this user; never negative
   std::int64_t Total = 0;  // 0 when the file system does not say

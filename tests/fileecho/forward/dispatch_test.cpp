@@ -106,20 +106,5 @@ TEST_F(Dispatch, InternetSystemGetsWholePathsAndNoPackage) {
   EXPECT_EQ(Flow(), "");
 }
 
-TEST(Diversion, CrashAndHoldMailStaysUnlessTheSystemWantsItRerouted) {
-  StoredNode node;
-  node.InternetAddress = "link@example.org";
-  node.InternetSend = InternetSendType::EverythingOnHold;
-  node.RerouteMail = {RerouteOption::HoldMail};
-  node.HoldingDir = "hold/";
-  EXPECT_FALSE(DiversionFor(node, {}).Internet) << "not a configured system";
-  node.RecNo = 0;
-  EXPECT_TRUE(DiversionFor(node, {FlavourType::Hold}).Internet);
-  EXPECT_FALSE(DiversionFor(node, {FlavourType::Crash}).Internet);
-  EXPECT_FALSE(DiversionFor(node, {}).HoldingDir);
-  node.CopyOtherFiles = true;
-  EXPECT_TRUE(DiversionFor(node, {}).HoldingDir);
-}
-
 }  // namespace
 }  // namespace gorvan
