@@ -279,22 +279,26 @@ TossResult Tosser::ReadPacketMessage(Packet& packet, const TPktMessage& raw, Mes
   message.Base = area->Area();
   if (message.Base.BaseType == MsgBaseType::Null) return result;
   if (result == TossResult::Tossed) message.Stored = text.StoredText(area->Has(MsgAreaOption::PassThru), "");
+  AddSeenBysAndExport(message, *area, text);
+  return result;
+}
 
+// The links that get the message, those it has seen and this system's own addresses.
+void Tosser::AddSeenBysAndExport(Message& message, const StoredMsgArea& area, const EchoBody& text) const {
   const GORVANcfg& setup = config_.Setup();
   const std::size_t maxLinks = setup.MaxConnected == 0 ? ExportArray::kCapacity : setup.MaxConnected;
-  const netaddress& aka = setup.Aka(area->AkaIndex);
-  for (const ExportEntry& link : area->Links.Used().first(std::min(maxLinks, area->Links.Used().size()))) {
+  const netaddress& aka = setup.Aka(area.AkaIndex);
+  for (const ExportEntry& link : area.Links.Used().first(std::min(maxLinks, area.Links.Used().size()))) {
     if (link.Has(LinkFlag::SendFiles) && !link.Has(LinkFlag::Pause)) message.SeenBy.AddOwn(link.Address);
   }
   for (const std::string_view line : text.ClosingSeenBys()) message.SeenBy.AddSeenByLine(line, aka);
   message.SeenBy.AddOwn(aka);
   for (std::size_t index = 0; index < kAkaCount; ++index) {
-    if (static_cast<int>(index) != area->AkaIndex && area->SeenByAkas.Contains(index)) {
+    if (static_cast<int>(index) != area.AkaIndex && area.SeenByAkas.Contains(index)) {
       message.SeenBy.AddOwn(setup.Addresses[index]);
     }
   }
-  message.Export = text.ExportText(message.SeenBy.SeenByLines(area->Has(MsgAreaOption::OwnSeenBy)), aka);
-  return result;
+  message.Export = text.ExportText(message.SeenBy.SeenByLines(area.Has(MsgAreaOption::OwnSeenBy)), aka);
 }
 
 bool Tosser::MaySendToArea(const Packet& packet, const EchoMGRrec& area) const {

@@ -18,6 +18,8 @@
 
 namespace gorvan {
 
+class EchoBody;
+
 // What became of a message.
 enum class TossResult {
   Tossed,
@@ -64,6 +66,7 @@ class Tosser {
   std::optional<std::string> Refusal(const Packet& packet, const StoredNode& node) const;
   void TossMessages(Packet& packet, PktReader& reader);
   TossResult ReadPacketMessage(Packet& packet, const TPktMessage& raw, Message& message);
+  void AddSeenBysAndExport(Message& message, const StoredMsgArea& area, const EchoBody& text) const;
   bool MaySendToArea(const Packet& packet, const EchoMGRrec& area) const;
   bool IsDuplicateMessage(Packet& packet, std::uint32_t key, bool check) const;
   bool Store(const Message& message);
