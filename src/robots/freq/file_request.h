@@ -12,6 +12,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "config/stored.h"
+#include "fileecho/import/request_index.h"
 #include "msgbase/message_text.h"
 #include "msgbase/packet_record.h"
 #include "reports/templates/template_engine.h"
@@ -60,6 +62,15 @@ class FileRequest {
     std::int64_t Size = 0;
     FileTime Date = 0;
   };
+  // The directory of REQUEST.IDX that the file lines below it belong to.
+  struct IndexedDirectory {
+    std::string Directory;
+    std::string Tag;  // empty for a plain directory
+    std::string Password;
+    bool Open = false;
+    std::optional<StoredEcho> Echo;  // looked up for the first file sent from it
+    bool EchoLooked = false;
+  };
 
   // Limits, budget and response list.
   void SetRequestLimits();
@@ -86,6 +97,8 @@ class FileRequest {
   std::vector<FoundFile> Matching(const std::string& directory, std::string_view mask);
   void SearchAliasFile(std::string_view configured);
   bool SearchRequestIdx();
+  IndexedDirectory EnterIndexedDirectory(RequestIndexLine kind, std::string_view fields);
+  void SendIndexedFile(IndexedDirectory& at, std::string_view fields);
   void ScanRequestAreas();
   void ScanRequestDirs();
   // The size and time limits, and the password when one is due; false, after a log line, for a refused file.

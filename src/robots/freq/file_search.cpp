@@ -4,7 +4,6 @@
 
 #include "config/config.h"
 #include "filebase/file_lists.h"
-#include "fileecho/import/request_index.h"
 #include "robots/freq/file_request.h"
 #include "shared/files/file_operations.h"
 #include "shared/run_counters.h"
@@ -229,12 +228,7 @@ bool FileRequest::SearchRequestIdx() {
     return false;
   }
   TextReader reader(*std::move(file));
-  std::string directory;
-  std::string tag;
-  std::string password;
-  bool open = false;
-  std::optional<StoredEcho> echo;
-  bool echoLooked = false;
+  IndexedDirectory at;
   for (std::size_t count = 1;; ++count) {
     if (count % kIndexCheckInterval == 0 && (!TimeLeft() || !HasOpenRequest())) break;
     if (!FileLimitOk()) break;
@@ -243,59 +237,66 @@ bool FileRequest::SearchRequestIdx() {
     if (line->empty()) continue;
     const auto kind = static_cast<RequestIndexLine>((*line)[0]);
     const std::string_view rest = std::string_view(*line).substr(1);
-    if (kind == RequestIndexLine::EchoDirectory || kind == RequestIndexLine::EchoDirectoryOnce) {
-      auto [head, group] = SplitLast(rest);
-      auto [path, echoTag] = SplitLast(head);
-      directory = config_.HostDirectory(path);
-      tag = echoTag;
-      open = !directory.empty() && OpenToGroup(static_cast<std::uint8_t>(std::atoi(group.c_str()))) &&
-             (kind == RequestIndexLine::EchoDirectory || !AlreadySearched(directory));
-      password = DirListPassword(directory);
-      echo.reset();
-      echoLooked = false;
-    } else if (kind == RequestIndexLine::PlainDirectory) {
-      auto [path, level] = SplitLast(rest);
-      directory = config_.HostDirectory(path);
-      tag.clear();
-      echo.reset();
-      echoLooked = false;
-      open = !directory.empty() && ((level == "0") || (level == "1" && session_.Listed) ||
-                                    (level == "2" && session_.Listed && session_.Protected));
-      password = DirListPassword(directory);
-    } else if (kind == RequestIndexLine::File && open) {
-      std::string fields(rest);
-      const std::string name = SplitFirstWord(fields);
-      std::optional<FoundFile> onDisk;
-      bool looked = false;
-      for (FreqItem& item : items_) {
-        if (!IsSearchable(item) || !MatchSearchMask(item.Name, name)) continue;
-        // The index may be older than the directory: what counts is the file as it is now.
-        if (!looked) {
-          looked = true;
-          for (const DirEntry& entry : Listing(directory)) {
-            if (EqualsNoCase(entry.Name, name)) {
-              onDisk = FoundFile{directory, entry.Name, entry.Size, entry.Time};
-              if (entry.Name == name) break;
-            }
-          }
-        }
-        if (!onDisk) break;
-        if (!PassesLimits(item, *onDisk, onDisk->Directory + onDisk->Name)) continue;
-        if (!PassesPassword(item, password, onDisk->Directory + onDisk->Name, '#')) continue;
-        if (!tag.empty() && !echoLooked) {
-          echo = config_.FindFileArea(tag);
-          echoLooked = true;
-        }
-        if (!tag.empty() && !echo) {
-          log_.WriteLog(0, LogSet::Main, '!',
-                        "Unknown fileecho in REQUEST.IDX. Run GVNUTIL CompileRequestIdx to correct.");
-          continue;
-        }
-        SendFound(item, *onDisk, echo ? &*echo : nullptr, echo ? FreqSource::IndexEcho : FreqSource::IndexDirectory);
-      }
+    if (kind == RequestIndexLine::EchoDirectory || kind == RequestIndexLine::EchoDirectoryOnce ||
+        kind == RequestIndexLine::PlainDirectory) {
+      at = EnterIndexedDirectory(kind, rest);
+    } else if (kind == RequestIndexLine::File && at.Open) {
+      SendIndexedFile(at, rest);
     }
   }
   return true;
+}
+
+FileRequest::IndexedDirectory FileRequest::EnterIndexedDirectory(RequestIndexLine kind, std::string_view fields) {
+  IndexedDirectory at;
+  if (kind == RequestIndexLine::PlainDirectory) {
+    auto [path, level] = SplitLast(fields);
+    at.Directory = config_.HostDirectory(path);
+    at.Open = !at.Directory.empty() && ((level == "0") || (level == "1" && session_.Listed) ||
+                                        (level == "2" && session_.Listed && session_.Protected));
+  } else {
+    auto [head, group] = SplitLast(fields);
+    auto [path, echoTag] = SplitLast(head);
+    at.Directory = config_.HostDirectory(path);
+    at.Tag = echoTag;
+    at.Open = !at.Directory.empty() && OpenToGroup(static_cast<std::uint8_t>(std::atoi(group.c_str()))) &&
+              (kind == RequestIndexLine::EchoDirectory || !AlreadySearched(at.Directory));
+  }
+  at.Password = DirListPassword(at.Directory);
+  return at;
+}
+
+void FileRequest::SendIndexedFile(IndexedDirectory& at, std::string_view fields) {
+  std::string words(fields);
+  const std::string name = SplitFirstWord(words);
+  std::optional<FoundFile> onDisk;
+  bool looked = false;
+  for (FreqItem& item : items_) {
+    if (!IsSearchable(item) || !MatchSearchMask(item.Name, name)) continue;
+    // The index may be older than the directory: what counts is the file as it is now.
+    if (!looked) {
+      looked = true;
+      for (const DirEntry& entry : Listing(at.Directory)) {
+        if (EqualsNoCase(entry.Name, name)) {
+          onDisk = FoundFile{at.Directory, entry.Name, entry.Size, entry.Time};
+          if (entry.Name == name) break;
+        }
+      }
+    }
+    if (!onDisk) break;
+    if (!PassesLimits(item, *onDisk, onDisk->Directory + onDisk->Name)) continue;
+    if (!PassesPassword(item, at.Password, onDisk->Directory + onDisk->Name, '#')) continue;
+    if (!at.Tag.empty() && !at.EchoLooked) {
+      at.Echo = config_.FindFileArea(at.Tag);
+      at.EchoLooked = true;
+    }
+    if (!at.Tag.empty() && !at.Echo) {
+      log_.WriteLog(0, LogSet::Main, '!', "Unknown fileecho in REQUEST.IDX. Run GVNUTIL CompileRequestIdx to correct.");
+      continue;
+    }
+    SendFound(item, *onDisk, at.Echo ? &*at.Echo : nullptr,
+              at.Echo ? FreqSource::IndexEcho : FreqSource::IndexDirectory);
+  }
 }
 
 void FileRequest::ScanRequestAreas() {
