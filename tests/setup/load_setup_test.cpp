@@ -6,6 +6,7 @@
 #include "setup/program/install_bbs.h"
 #include "setup/program/setup_main.h"
 #include "support/faults.h"
+#include "support/scoped_env.h"
 
 namespace gorvan {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 struct SetupRecord : test::ScreenFixture {
   std::optional<GORVANcfg> Load(std::string_view keys, const LoadSetupOptions& options = {}) {
     ui.Type(keys);
-    return LoadSetup(ui.kit, dir.Root(), options);
+    return LoadSetup(ui.kit, station.clock, dir.Root(), options);
   }
 
   test::TempDir dir;
@@ -85,8 +86,27 @@ TEST_F(SetupRecord, IsSavedWithTheCountersOfARunMadeMeanwhile) {
   dir.Write("setup.gvn", BytesOf(afterRun));
 
   edited.ReportExcludeMasks[0] = afterRun.ReportExcludeMasks[0] = "*.TMP";
-  EXPECT_TRUE(SaveSetup(ui.kit, dir.Root(), edited));
+  EXPECT_TRUE(SaveSetup(ui.kit, station.clock, dir.Root(), edited));
   EXPECT_TRUE(dir.Read("setup.gvn") == BytesOf(afterRun));
+}
+
+TEST_F(SetupRecord, KeepsTheTimeItWasFirstStored) {
+  const test::ScopedEnv tz("TZ", "UTC0");
+  const auto stampIn = [this] { return dir.Read("setup.gvn").substr(15456, 4); };
+  station.clock.Set(1709649020);  // 2024-03-05 14:30:20
+  dir.Write("setup.gvn", BytesOf(DefaultSetup()));
+  GORVANcfg loaded = *Load("");
+  EXPECT_EQ(stampIn(), std::string(4, '\0'));
+
+  ASSERT_TRUE(SaveSetup(ui.kit, station.clock, dir.Root(), loaded));
+  EXPECT_EQ(stampIn(), "\xCA\x73\x65\x58");
+  station.clock.AdvanceDays(3);
+  ASSERT_TRUE(SaveSetup(ui.kit, station.clock, dir.Root(), loaded));
+  EXPECT_EQ(stampIn(), "\xCA\x73\x65\x58");
+
+  dir.Remove("setup.gvn");
+  EXPECT_EQ(Load("y")->CreatedStamp, 0x5868'73CA);
+  EXPECT_EQ(stampIn(), "\xCA\x73\x68\x58");
 }
 
 TEST_F(SetupRecord, AFailedSaveIsTriedAgainWhenTheProgramEnds) {

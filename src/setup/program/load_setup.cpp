@@ -4,6 +4,7 @@
 #include "config/setup_defaults.h"
 #include "setup/program/colour_scheme.h"
 #include "shared/environment.h"
+#include "shared/time/date.h"
 #include "ui/message_box.h"
 
 namespace gorvan {
@@ -14,7 +15,9 @@ MSGboxOBJ BoxAboutFile(DialogKit& kit, std::string_view systemDir) {
   return MSGboxOBJ(kit).AddPathLine(JoinPath(systemDir, kSetupFileName));
 }
 
-bool Store(DialogKit& kit, std::string_view systemDir, const GORVANcfg& setup) {
+// The record keeps the time at which these screens first stored it.
+bool Store(DialogKit& kit, const Clock& clock, std::string_view systemDir, GORVANcfg& setup) {
+  if (setup.CreatedStamp == 0) setup.CreatedStamp = static_cast<std::int32_t>(DateToDos(NowDateTime(clock)));
   TSetupFile file;
   file.Setup = setup;
   if (file.Save(SetupFileIn(systemDir))) return true;
@@ -22,7 +25,7 @@ bool Store(DialogKit& kit, std::string_view systemDir, const GORVANcfg& setup) {
   return false;
 }
 
-std::optional<GORVANcfg> OfferToCreate(DialogKit& kit, std::string_view systemDir) {
+std::optional<GORVANcfg> OfferToCreate(DialogKit& kit, const Clock& clock, std::string_view systemDir) {
   ApplyColourScheme(kit, DefaultColourScheme());
   MSGboxOBJ question = BoxAboutFile(kit, systemDir);
   question.AddText("/File not found, create a new one?").AddButton("Yes").AddButton("No ");
@@ -33,18 +36,19 @@ std::optional<GORVANcfg> OfferToCreate(DialogKit& kit, std::string_view systemDi
   setup.NodeDefaults.TicMode = TicModeType::Normal;
   setup.NodeDefaults.IncludeTemplate = true;
   setup.NodeDefaults.SendNotify = true;
-  Store(kit, systemDir, setup);
+  Store(kit, clock, systemDir, setup);
   return setup;
 }
 
-GORVANcfg BringUpToDate(DialogKit& kit, std::string_view systemDir, TSetupFile& file, bool announceUpgrade) {
+GORVANcfg BringUpToDate(DialogKit& kit, const Clock& clock, std::string_view systemDir, TSetupFile& file,
+                        bool announceUpgrade) {
   const GORVANcfg stored = file.Setup;
   const bool isOlder = file.NeedsUpgrade();
   isOlder ? file.Upgrade() : StampAsCurrent(file.Setup);
   if (BytesOf(file.Setup) == BytesOf(stored)) return stored;
 
   ApplyColourScheme(kit, file.Setup.ScreenColours);
-  if (Store(kit, systemDir, file.Setup) && isOlder && announceUpgrade)
+  if (Store(kit, clock, systemDir, file.Setup) && isOlder && announceUpgrade)
     ShowMessageBox(kit, "setup.gvn file updated to new version level");
   return file.Setup;
 }
@@ -66,13 +70,14 @@ void ReportUnusable(DialogKit& kit, std::string_view systemDir, TSetupLoadResult
 
 }  // namespace
 
-std::optional<GORVANcfg> LoadSetup(DialogKit& kit, std::string_view systemDir, const LoadSetupOptions& options) {
+std::optional<GORVANcfg> LoadSetup(DialogKit& kit, const Clock& clock, std::string_view systemDir,
+                                   const LoadSetupOptions& options) {
   TSetupFile file;
   std::optional<GORVANcfg> setup;
   if (const TSetupLoadResult result = file.Load(SetupFileIn(systemDir)); result == TSetupLoadResult::slOK) {
-    setup = BringUpToDate(kit, systemDir, file, options.AnnounceUpgrade);
+    setup = BringUpToDate(kit, clock, systemDir, file, options.AnnounceUpgrade);
   } else if (result == TSetupLoadResult::slFileNotFound) {
-    if (options.MayCreate) setup = OfferToCreate(kit, systemDir);
+    if (options.MayCreate) setup = OfferToCreate(kit, clock, systemDir);
   } else {
     ReportUnusable(kit, systemDir, result);
   }
@@ -80,13 +85,14 @@ std::optional<GORVANcfg> LoadSetup(DialogKit& kit, std::string_view systemDir, c
   return setup;
 }
 
-bool SaveSetup(DialogKit& kit, std::string_view systemDir, const GORVANcfg& setup) {
+bool SaveSetup(DialogKit& kit, const Clock& clock, std::string_view systemDir, const GORVANcfg& setup) {
   GORVANcfg merged = setup;
   if (TSetupFile now; now.Load(SetupFileIn(systemDir)) == TSetupLoadResult::slOK && !now.NeedsUpgrade()) {
     merged.Internet.NextSerial = now.Setup.Internet.NextSerial;
     merged.InvoiceNumber = now.Setup.InvoiceNumber;
+    if (merged.CreatedStamp == 0) merged.CreatedStamp = now.Setup.CreatedStamp;
   }
-  return Store(kit, systemDir, merged);
+  return Store(kit, clock, systemDir, merged);
 }
 
 }  // namespace gorvan

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "shared/records/setup_record.h"
+#include "shared/time/clock.h"
 #include "ui/dialog_kit.h"
 
 namespace gorvan {
@@ -17,9 +18,12 @@ struct LoadSetupOptions {
 };
 
 // Offers to create a missing file, and upgrades and stamps an existing one. Nothing when there is no record to work on.
-std::optional<GORVANcfg> LoadSetup(DialogKit& kit, std::string_view systemDir, const LoadSetupOptions& options = {});
+// Whatever these screens store carries the time at which they first stored it.
+std::optional<GORVANcfg> LoadSetup(DialogKit& kit, const Clock& clock, std::string_view systemDir,
+                                   const LoadSetupOptions& options = {});
 
-// The counters that a processing run may have advanced meanwhile keep the values they have in the file.
-bool SaveSetup(DialogKit& kit, std::string_view systemDir, const GORVANcfg& setup);
+// The counters that a processing run may have advanced meanwhile keep the values they have in the file, and so does
+// the time at which the record was first stored.
+bool SaveSetup(DialogKit& kit, const Clock& clock, std::string_view systemDir, const GORVANcfg& setup);
 
 }  // namespace gorvan

@@ -54,7 +54,7 @@ bool RunMenu(SetupSession& session) {
   GORVANcfg saved = session.Setup();
   const auto saveChanges = [&] {
     if (BytesOf(session.Setup()) == BytesOf(saved)) return true;
-    if (!SaveSetup(session.Kit, session.SystemDir(), session.Setup())) return false;
+    if (!SaveSetup(session.Kit, session.Logger.GetClock(), session.SystemDir(), session.Setup())) return false;
     saved = session.Setup();
     return true;
   };
@@ -67,7 +67,7 @@ bool RunMenu(SetupSession& session) {
 }
 
 bool LoadAndEdit(DialogKit& kit, Clock& clock, std::string_view systemDir) {
-  const std::optional<GORVANcfg> setup = LoadSetup(kit, systemDir);
+  const std::optional<GORVANcfg> setup = LoadSetup(kit, clock, systemDir);
   if (!setup) return false;
 
   // Without an echo, which would write over the screens.
