@@ -5,7 +5,9 @@
 
 #include "config/databases/btree.h"
 #include "msgbase/bases/message_bases.h"
+#include "outbound/echomail/arcmail.h"
 #include "shared/crc32.h"
+#include "shared/programs/program_runner.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 #include "shared/text/strings.h"
@@ -242,6 +244,24 @@ TEST_F(TosserTest, TheSecondInboundIsTrustedAndAnEmptyOneIsNone) {
   EXPECT_THAT(dir.List("msgbase/games"), ElementsAre("1.MSG"));
   EXPECT_TRUE(dir.Exists(LinkPacket(kLink)));
   EXPECT_THAT(LogText(), HasSubstr("Msg  Unexpected packet password from 2:281/300\n"));
+}
+
+// Strangers' mail reaches an inbound whatever else the setup calls it.
+TEST_F(TosserTest, AnInboundThatIsAlsoTheSecondOneTrustsNoStranger) {
+  setup.SecondInboundPath = setup.InboundPath;
+  dir.Write("bundle/00000001.pkt", PacketHeader(kOtherLink, kHub) + Echo("GAMES") + std::string(test::kPacketEnd));
+  ASSERT_EQ(
+      RunAndWait({"/bin/sh", {"-c", R"(zip -q -j "$0" "$1")", dir / "in/0000abcd.mo0", dir / "bundle/00000001.pkt"}}),
+      0);
+  Config& config = Open();
+  Poster poster(config, log, counters);
+  RegisterMessageBases(poster, config, log);
+  Tosser tosser(config, log, poster, doDupeCheck);
+  Archives archives(config, log);
+  ArcMail(config, log, archives, tosser).TossEchomail();
+  EXPECT_THAT(dir.List("in"), ElementsAre("00000001.ukn"));
+  EXPECT_THAT(dir.List("msgbase/games"), IsEmpty());
+  EXPECT_FALSE(dir.Exists(LinkPacket(kLink)));
 }
 
 TEST_F(TosserTest, PassThruAreasStoreNothingAndNullAreasPassNothingOn) {

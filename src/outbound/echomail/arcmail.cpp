@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "archive/work_files.h"
 #include "shared/files/file_operations.h"
@@ -33,9 +34,11 @@ void ArcMail::TossEchomail() {
 void ArcMail::ProcessArcMail() {
   log_.Show("Processing ArcMail packages");
   const GORVANcfg& setup = config_.Setup();
+  std::string previous;
   for (const std::string_view inbound : {setup.InboundPath.View(), setup.SecondInboundPath.View()}) {
     if (inbound.empty()) continue;
     const std::string directory = config_.HostDirectory(inbound);
+    if (std::exchange(previous, directory) == directory) continue;
     bool unpacked = false;
     for (const DirEntry& entry : ListDirectory(Path::Exact(directory)).ValueOr({})) {
       if (IsArcMailName(entry.Name)) unpacked = UnpackBundle(directory, entry) || unpacked;

@@ -109,16 +109,20 @@ const PacketRecord& Tosser::RouteFor(const MsgAreaRec& base) {
   return routes_.emplace(key, std::move(route)).first->second;
 }
 
+// Strangers' mail reaches the inbound, whatever else the setup calls that directory.
 bool Tosser::IsSecondInbound(const std::string& directory) const {
-  const std::string_view second = config_.Setup().SecondInboundPath;
-  return !second.empty() && config_.HostDirectory(second) == directory;
+  const GORVANcfg& setup = config_.Setup();
+  if (setup.SecondInboundPath.empty() || config_.HostDirectory(setup.SecondInboundPath) != directory) return false;
+  const std::string inbound = config_.HostDirectory(setup.InboundPath);
+  return inbound.empty() || (inbound != directory && !IsSameFile(Path::Exact(inbound), Path::Exact(directory)));
 }
 
 void Tosser::TossPacketDir() {
   log_.Show("Processing PKT files");
   const GORVANcfg& setup = config_.Setup();
   if (!setup.InboundPath.empty()) TossPackets(config_.HostDirectory(setup.InboundPath), false);
-  if (!setup.SecondInboundPath.empty()) TossPackets(config_.HostDirectory(setup.SecondInboundPath), true);
+  const std::string second = config_.HostDirectory(setup.SecondInboundPath);
+  if (!setup.SecondInboundPath.empty() && IsSecondInbound(second)) TossPackets(second, true);
 }
 
 void Tosser::TossPackets(const std::string& directory, bool trusted) {
