@@ -9,6 +9,7 @@
 #include "msgbase/pkt/pkt_message.h"
 #include "outbound/attach_netmail.h"
 #include "outbound/delivery.h"
+#include "outbound/echomail/tosser.h"
 #include "shared/files/file_operations.h"
 #include "shared/files/sibling.h"
 #include "shared/text/concat.h"
@@ -99,8 +100,7 @@ bool Packer::PackInto(Packet& packet, std::optional<FlowClaim>& claim) {
 
   const GORVANcfg& setup = config_.Setup();
   if (setup.PointNumber != 0 && packet.Dest == setup.PointAddress) {
-    const std::string_view inbound = setup.SecondInboundPath.empty() ? setup.InboundPath : setup.SecondInboundPath;
-    return RenameUnderFreeName(packet.Renamed, config_.HostDirectory(inbound)).has_value();
+    return RenameUnderFreeName(packet.Renamed, InboundForOwnPackets(config_)).has_value();
   }
 
   packet.Node = config_.FindNode(packet.Dest);

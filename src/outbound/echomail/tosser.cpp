@@ -408,4 +408,9 @@ void Tosser::ShowBrokenMessage(Packet& packet) {
   log_.ShowProgress(Concat("  ", packet.ShownArea, "  Unknown error : ", kBrokenMessage));
 }
 
+std::string InboundForOwnPackets(const Config& config) {
+  const GORVANcfg& setup = config.Setup();
+  return config.HostDirectory(setup.SecondInboundPath.empty() ? setup.InboundPath : setup.SecondInboundPath);
+}
+
 }  // namespace gorvan

@@ -91,4 +91,8 @@ class Tosser {
   EchoCounts counts_;
 };
 
+// Where this system leaves packets of its own for its tosser. Their origin is no configured system, so only the second
+// inbound, whose packets are trusted, lets them through; without one they go to the inbound.
+std::string InboundForOwnPackets(const Config& config);
+
 }  // namespace gorvan

@@ -1,6 +1,7 @@
 // The report of a file request, to the requester and as a copy to the operator, from a report template.
 #include "config/config.h"
 #include "msgbase/poster.h"
+#include "outbound/echomail/tosser.h"
 #include "reports/templates/template_writer.h"
 #include "robots/freq/file_request.h"
 #include "shared/identity.h"
@@ -33,8 +34,8 @@ PacketRecord FileRequest::InitReportHeader(bool toRequester) {
         setup.MainAddress(), setup.MainAddress(),
         Concat("CC of file request report to ", session_.SysOp, ", ", AddressToStr(session_.Requester)),
         setup.SysOpName, Concat(ProgramName, ProgramNameSuffix));
-    // Only the mailer's own packets in the inbound are ever tossed to the operator.
-    header.Target = services_.Mail.MakeUniquePktName(config_.HostDirectory(setup.InboundPath));
+    // Nothing picks up a packet for this system in the outbound.
+    header.Target = services_.Mail.MakeUniquePktName(InboundForOwnPackets(config_));
   }
   header.Flavours = services_.Mail.DefaultNetmailFlavours();
   header.Flavours.Set(FlavourType::Pvt);

@@ -1,5 +1,6 @@
 #include "fileecho/import/request_index.h"
 #include "freq_station.h"
+#include "outbound/echomail/tosser.h"
 #include "robots/freq/rp_command.h"
 #include "shared/identity.h"
 #include "shared/text/strings.h"
@@ -303,6 +304,26 @@ TEST(FileRequest, LeavesNoEmptyReportPacketAndSaysWhichListFailed) {
   blocked.dir.Write("out", "");
   EXPECT_EQ(blocked.Request(blocked.Session(), "a.zip"), "+" + blocked.dir / "files/games/a.zip\n");
   EXPECT_THAT(blocked.LogText(), HasSubstr("Unable to create file request report"));
+}
+
+// The operator's copy is a packet of this system's own, which its tosser takes only from the trusted inbound.
+TEST(FileRequest, TheCopyForTheOperatorReachesTheNetmailFolder) {
+  FreqStation station;
+  station.setup.FileRequest.ReportCopy = ReportCopyType::Always;
+  station.setup.SecondInboundPath = station.dir.MakeDir("local");
+  station.AddEcho("GAMES");
+  station.File("files/games/a.zip");
+  station.Request(station.Session(), "a.zip");
+
+  Config& config = station.Reopen();
+  Poster poster(config, station.log, station.counters);
+  Tosser(config, station.log, poster, true).TossPacketDir();
+  EXPECT_THAT(station.dir.List("in"), testing::IsEmpty());
+  EXPECT_THAT(station.dir.List("local"), testing::IsEmpty());
+  const std::vector<std::string> netmail = station.dir.List("netmail");
+  ASSERT_EQ(netmail.size(), 1U) << station.LogText();
+  EXPECT_THAT(station.dir.Read("netmail/" + netmail[0]),
+              HasSubstr("CC of file request report to Ann Other, 2:280/300"));
 }
 
 }  // namespace
