@@ -183,6 +183,48 @@ TEST(Packer, EachMailerIsToldOfTheBundleInItsOwnWay) {
   }
 }
 
+// A mailer does not call its own system: a packet for it goes where its tosser takes this system's own packets.
+void ExpectPacketForItselfInSecondInbound(std::uint16_t point) {
+  test::Station station;
+  station.setup.SecondInboundPath = station.dir.MakeDir("local");
+  station.setup.PointNumber = point;
+  const netaddress self{kHub.Zone, kHub.Net, kHub.Node, point};
+  const std::string packet = test::PacketHeader(kHub, self) + test::PackedMessage(kHub, self, "AREA:GAMES\rHi\r") +
+                             std::string(test::kPacketEnd);
+  station.dir.Write("out/ABCD0001.qqq", packet);
+  Config& config = station.Open();
+  Poster poster(config, station.log, station.counters);
+  Outbound outbound(config, station.log);
+  Archives archives(config, station.log);
+  Packer(config, station.log, poster, outbound, archives).PackOutbound();
+  // No bundle, so nothing for the mailer.
+  EXPECT_THAT(station.dir.List("out"), testing::IsEmpty());
+  const std::vector<std::string> arrived = station.dir.List("local");
+  ASSERT_THAT(arrived, SizeIs(1));
+  EXPECT_EQ(station.dir.Read("local/" + arrived[0]), packet);
+}
+
+TEST(Packer, APacketForThisNodeGoesToTheSecondInbound) { ExpectPacketForItselfInSecondInbound(0); }
+
+TEST(Packer, APacketForThisPointGoesToTheSecondInbound) { ExpectPacketForItselfInSecondInbound(7); }
+
+// Such a point's PointAddress is its boss's, to whom its packets must still go.
+TEST(Packer, APointWhoseAddressHoldsItsPointSendsItsBossPackets) {
+  test::Station station(netaddress{kHub.Zone, kHub.Net, kHub.Node, 1});
+  station.setup.SecondInboundPath = station.dir.MakeDir("local");
+  station.AddNode(kHub);
+  station.dir.Write("out/ABCD0001.qqq", test::PacketHeader(station.setup.MainAddress(), kHub) +
+                                            test::PackedMessage(station.setup.MainAddress(), kHub, "AREA:GAMES\rHi\r") +
+                                            std::string(test::kPacketEnd));
+  Config& config = station.Open();
+  Poster poster(config, station.log, station.counters);
+  Outbound outbound(config, station.log);
+  Archives archives(config, station.log);
+  Packer(config, station.log, poster, outbound, archives).PackOutbound();
+  EXPECT_THAT(station.dir.List("local"), testing::IsEmpty());
+  EXPECT_THAT(station.dir.List("out"), ElementsAre(testing::EndsWith("0")));
+}
+
 TEST_F(PackerTest, PacketsWaitForABundleThatCanBeAnnounced) {
   setup.MailerMode = MailerModeType::FrontDoorMode;
   const std::string first = Queue(kLink, "a.qqq", false);

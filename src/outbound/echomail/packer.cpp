@@ -98,8 +98,10 @@ bool Packer::PackInto(Packet& packet, std::optional<FlowClaim>& claim) {
   if (!renamed) return false;
   packet.Renamed = *renamed;
 
+  // A mailer does not call its own system, so a packet for this one is for its own tosser. A point whose main address
+  // holds its point number has no point number of its own, and its PointAddress is then its boss's.
   const GORVANcfg& setup = config_.Setup();
-  if (setup.PointNumber != 0 && packet.Dest == setup.PointAddress) {
+  if (packet.Dest == (setup.PointNumber != 0 ? setup.PointAddress : setup.MainAddress())) {
     return RenameUnderFreeName(packet.Renamed, InboundForOwnPackets(config_)).has_value();
   }
 
