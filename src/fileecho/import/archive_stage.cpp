@@ -100,8 +100,8 @@ class ArchiveStage {
   StageResult RunConversionProgram() {
     const std::optional<WorkDirectory> work = archives_.HasConverter() ? archives_.MakeTempDir() : std::nullopt;
     if (!work) return StageResult::Passed;
-    if (!CopyInto(*work)) {
-      Say(Concat("Msg  Error moving file to Tmp directory: ", MoveErrorText(MoveErrorType::UnknownError)), '?');
+    if (const IoResult copied = CopyInto(*work); !copied) {
+      Say(Concat("Msg  Error moving file to Tmp directory: ", MoveErrorText(copied)), '?');
       return StageResult::Passed;
     }
     Say("Msg  Converting " + Name());

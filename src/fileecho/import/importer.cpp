@@ -21,8 +21,8 @@ namespace {
 
 FileFacts FactsOf(const DirEntry& file) { return {file.Name, file.Size, file.Time}; }
 
-std::string MoveError() {
-  return Concat("Error moving file to destination: ", MoveErrorText(MoveErrorType::UnknownError));
+std::string MoveError(const IoResult& failure) {
+  return Concat("Error moving file to destination: ", MoveErrorText(failure));
 }
 
 ImportOutcome Failure(std::string errorText) {
@@ -75,8 +75,9 @@ class Importer {
   void MakeQueueCopy() {
     if (queueCopy_ || context_.Dirs.Queue.empty() || !HasReceivers(links_)) return;
     const Path copy = context_.Files.PlaceFor(context_.Dirs.Queue, source_.Name);
-    if (CopyFileTo(source_.Location, copy, IfTaken::Replace)) queueCopy_ = FindEntry(copy);
-    if (!queueCopy_) context_.Say('?', "Msg  " + MoveError());
+    const IoResult copied = CopyFileTo(source_.Location, copy, IfTaken::Replace);
+    if (copied) queueCopy_ = FindEntry(copy);
+    if (!queueCopy_) context_.Say('?', "Msg  " + MoveError(copied));
   }
 
   // Nothing when the file is in.
@@ -94,8 +95,8 @@ class Importer {
     }
     const IoResult placed = file_.Place();
     if (placed) return std::nullopt;
-    if (!placed.IsDiskFull()) return Failure(MoveError());
-    context_.Say('?', "Msg  " + MoveError());
+    if (!placed.IsDiskFull()) return Failure(MoveError(placed));
+    context_.Say('?', "Msg  " + MoveError(placed));
     return ImportOutcome{.Status = ImportStatus::Unfinished};
   }
 

@@ -177,12 +177,15 @@ class MagicImport {
 
   void Copy(const MagicFileMgrRec& magic) const {
     const std::string directory = config_.HostDirectory(magic.Directory);
-    if (!directory.empty() &&
-        CopyFileTo(Imported(), context_.Files.PlaceFor(directory, outcome_.Imported.Name), IfTaken::Replace)) {
+    const IoResult copied =
+        directory.empty()
+            ? IoResult(IoResult::kPathNotFound)
+            : CopyFileTo(Imported(), context_.Files.PlaceFor(directory, outcome_.Imported.Name), IfTaken::Replace);
+    if (copied) {
       Act(Concat("CopyFile: ", magic.Directory));
     } else {
-      context_.Say('?', Concat("Msg  Error encountered copying file to ", magic.Directory, ": ",
-                               MoveErrorText(MoveErrorType::UnknownError)));
+      context_.Say('?',
+                   Concat("Msg  Error encountered copying file to ", magic.Directory, ": ", MoveErrorText(copied)));
     }
   }
 

@@ -45,11 +45,10 @@ void MoveOrphan(TicContext& context, const std::string& directory, const std::st
   if (tic.Hatch || !IsEchoFileName(tic.File) || !context.Station.PendingFiles().NotInPendingList(tic.File)) return;
   const std::optional<DirEntry> file = context.Files.Find(directory, tic.File);
   if (!file) return;
-  if (MoveFileTo(file->Location, context.Files.PlaceFor(target, file->Name), IfTaken::Fail)) {
+  if (const IoResult moved = MoveFileTo(file->Location, context.Files.PlaceFor(target, file->Name), IfTaken::Fail)) {
     context.Say('#', Concat("Msg  Moving orphaned file '", file->Name, "' to '", target, "'"), kMoveLevel);
   } else {
-    const std::string_view error = MoveErrorText(MoveErrorType::UnknownError);
-    context.Say('?', Concat("Msg  Error moving orphaned file '", file->Name, "': ", error), kMoveLevel);
+    context.Say('?', Concat("Msg  Error moving orphaned file '", file->Name, "': ", MoveErrorText(moved)), kMoveLevel);
   }
 }
 
@@ -66,13 +65,12 @@ void MoveBadTic(TicContext& context, const Path& ticFile, const TICrec& tic, Ref
   if (target.empty()) return RenameInPlace(context, ticFile);
   if (IsSameFile(Path::Exact(ticFile.Directory()), Path::Exact(target))) return;
 
-  if (MoveFileTo(ticFile, Path::Exact(target, ticFile.Name()), IfTaken::Fail)) {
+  if (const IoResult moved = MoveFileTo(ticFile, Path::Exact(target, ticFile.Name()), IfTaken::Fail)) {
     context.Say('#', Concat("Msg  Moving bad TIC file to '", target, "'"), kMoveLevel);
     const std::string& logName = duplicate ? dirs.DupeTicsLog : dirs.BadTicsLog;
     AppendBadTicsLog(context, logName.empty() ? target + "BADTICS.LOG" : logName, ticFile.Name(), tic, reason);
   } else {
-    context.Say('?', Concat("Msg  Error moving bad TIC file: ", MoveErrorText(MoveErrorType::UnknownError)),
-                kMoveLevel);
+    context.Say('?', Concat("Msg  Error moving bad TIC file: ", MoveErrorText(moved)), kMoveLevel);
     RenameInPlace(context, ticFile);
   }
   MoveOrphan(context, ticFile.Directory(), target, tic);

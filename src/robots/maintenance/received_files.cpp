@@ -22,23 +22,6 @@ bool BelongsInInbound(std::string_view name) {
          std::count(std::begin(kExtensions), std::end(kExtensions), extension) > 0;
 }
 
-// What the log says of a failed move. A name that is taken cannot be the reason: the free one was chosen.
-MoveErrorType MoveErrorOf(const IoResult& failure) {
-  if (failure.IsDiskFull()) return MoveErrorType::InsufficientSpace;
-  switch (failure.Code()) {
-    case IoResult::kFileNotFound:
-      return MoveErrorType::FileNotFound;
-    case IoResult::kPathNotFound:
-      return MoveErrorType::PathNotFound;
-    case IoResult::kAccessDenied:
-      return MoveErrorType::FileAccessDenied;
-    case IoResult::kInUse:
-      return MoveErrorType::ShareViolation;
-    default:
-      return MoveErrorType::UnknownError;
-  }
-}
-
 // "NEWS.TXT", else "NEWS.1.TXT" and so on.
 std::string FreeName(const std::string& wanted, const NameIndex& taken) {
   std::string name = wanted;
@@ -61,7 +44,7 @@ void MoveOrphans(const Path& inbound, const Path& received, const PendingTicFile
                    Concat("Moved Orphan '", file.Location.Text(), "' to Rcvd '", name, '\''));
     } else {
       log.WriteLog(kOrphanLevel, LogSet::Main, '!',
-                   Concat("Error moving '", file.Location.Text(), "' to Rcvd: ", MoveErrorText(MoveErrorOf(moved))));
+                   Concat("Error moving '", file.Location.Text(), "' to Rcvd: ", MoveErrorText(moved)));
     }
   }
 }

@@ -200,6 +200,22 @@ std::string_view MoveErrorText(MoveErrorType error) {
   return kTexts[static_cast<std::size_t>(error)];
 }
 
+std::string_view MoveErrorText(const IoResult& failure) {
+  if (failure.IsDiskFull()) return MoveErrorText(MoveErrorType::InsufficientSpace);
+  switch (failure.Code()) {
+    case IoResult::kFileNotFound:
+      return MoveErrorText(MoveErrorType::FileNotFound);
+    case IoResult::kPathNotFound:
+      return MoveErrorText(MoveErrorType::PathNotFound);
+    case IoResult::kAccessDenied:
+      return MoveErrorText(MoveErrorType::FileAccessDenied);
+    case IoResult::kInUse:
+      return MoveErrorText(MoveErrorType::ShareViolation);
+    default:
+      return MoveErrorText(MoveErrorType::UnknownError);
+  }
+}
+
 std::string MakeShortName(const Path& directory, std::string_view name) {
   constexpr std::size_t kLongestBase = 8;
   constexpr std::size_t kLongestExtension = 4;

@@ -51,7 +51,7 @@ TEST_F(Hatching, AFailedHatchIsLoggedAndTriedAgainButADupeIsNot) {
   dir.Write("up/A.ZIP", "data");
   dir.Remove("files/games");
   RunFile();
-  EXPECT_THAT(LogText(), HasSubstr("Msg  Error moving file to destination: Unknown error"));
+  EXPECT_THAT(LogText(), HasSubstr("Msg  Error moving file to destination: Path not found"));
 
   dir.MakeDir("files/games");
   RunFile();

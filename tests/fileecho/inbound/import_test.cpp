@@ -129,7 +129,7 @@ TEST_F(Magic, ActsOnTheImportedFile) {
   EXPECT_THAT(Listed(*this, "best"), ElementsAre("A.ZIP"));
   EXPECT_TRUE(dir.Exists("copies/A.ZIP"));
   EXPECT_EQ(dir.Read("open/readme") + dir.Read("open/doc/x"), "newx");
-  EXPECT_THAT(shown, HasSubstr("Msg  Error encountered copying file to " + dir / "missing: Unknown error"));
+  EXPECT_THAT(shown, HasSubstr("Msg  Error encountered copying file to " + dir / "missing: Path not found"));
   EXPECT_THAT(shown, HasSubstr("Msg  Invalid directory"));
 }
 

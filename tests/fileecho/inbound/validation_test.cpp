@@ -79,7 +79,7 @@ TEST(Refusals, AreLoggedSetAsideAndChangeNothing) {
              hub.echo.Options.Set(EchoOption::PassThru);
              hub.setup.QueuePath = "";
            }},
-      {.Logged = "Msg  Error moving file to destination: Unknown error",
+      {.Logged = "Msg  Error moving file to destination: File access denied",
        .Prepare = [](TicStation& hub) { hub.dir.MakeDir("files/games/A.ZIP"); }},
   };
   for (const RefusalCase& refusal : cases) {
@@ -162,7 +162,7 @@ TEST_F(Validation, NoBadFileIsOverwritten) {
   EXPECT_THAT(dir.List("in"), ElementsAre("1.BAD", "A.ZIP"));
   EXPECT_EQ(dir.Read("bad/1.TIC") + dir.Read("bad/a.zip"), "earlierearlier");
   EXPECT_THAT(shown,
-              HasSubstr("Msg  Error moving bad TIC file: Unknown error\nMsg  Error moving orphaned file 'A.ZIP'"));
+              HasSubstr("Msg  Error moving bad TIC file: File access denied\nMsg  Error moving orphaned file 'A.ZIP'"));
 
   setup.BadTicPath = "";
   Save();
