@@ -145,7 +145,9 @@ class Importer {
       if (!options_.PassThru) MarkAsSeen(context_.Files, options_.DestDir, file_.Entry().Name);
       AddToBeReported(context_.Station, ImportedFileRecord(tic_, echo_, FactsOf(file_.Entry())));
     }
-    RecordAreaStatistics(context_.Station, context_.Time(), echo_, FactsOf(Forwarded()), tic_.From, links_);
+    // A release is this system's doing, whoever sent the file first.
+    const netaddress& sender = options_.Released ? context_.Setup().MainAddress() : tic_.From;
+    RecordAreaStatistics(context_.Station, context_.Time(), echo_, FactsOf(Forwarded()), sender, links_);
   }
 
   TicContext& context_;

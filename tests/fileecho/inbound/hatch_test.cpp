@@ -1,3 +1,4 @@
+#include "config/databases/gvn_statfile.h"
 #include "tic_station.h"
 
 namespace gorvan::test {
@@ -101,6 +102,7 @@ TEST_F(Hatching, HatchNewAndPickUpFileSendEachFileOnce) {
 }
 
 TEST_F(PreRelease, OneIsAddedWhileAnotherIsReleasedAndBothReachEveryone) {
+  setup.StatisticsSize = 100;
   echo.Banner = "STAMP";
   dir.Write("templates/stamp.apl", "Stamped\r\n");
   Deliver("FIRST.ZIP", Zip({{"x", "x"}}), InDays(1));
@@ -120,6 +122,16 @@ TEST_F(PreRelease, OneIsAddedWhileAnotherIsReleasedAndBothReachEveryone) {
   EXPECT_EQ(SentTo().at(0).Tic.Release, 0);
   EXPECT_THAT(dir.List("queue"), ElementsAre("FIRST.ZIP", "second.txt"));
   EXPECT_EQ(dir.Read("system/RELEASE.GVN"), "");
+
+  // A file that waited is entered when it is released, by this system.
+  TStatFile statistics;
+  ASSERT_TRUE(statistics.Open(SystemDir()));
+  std::vector<std::string> entries;
+  for (std::size_t number = 0; number < statistics.Count(); ++number) {
+    const TStatEntry entry = statistics.Read(number).value();
+    entries.push_back(Concat(entry.Record.FileName, ' ', AddressToStr(entry.Record.From)));
+  }
+  EXPECT_THAT(entries, ElementsAre("FIRST.ZIP 2:280/100", "THIRD.TXT 2:280/1", "second.txt 2:280/100"));
 }
 
 TEST_F(PreRelease, ARefusedCopyOnTheDayDoesNotStopTheRelease) {
