@@ -53,7 +53,7 @@ TEST(LongText, WrapsLines) {
       {"abc\r\rdef", "abc", "\rdef"},
   };
   for (const auto& each : cases) {
-    std::string rest(each.Text);
+    std::string_view rest = each.Text;
     EXPECT_EQ(CutWrappedLine(rest, 10), each.Line);
     EXPECT_EQ(rest, each.Rest);
   }

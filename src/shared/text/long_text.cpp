@@ -64,11 +64,4 @@ std::string_view CutWrappedLine(std::string_view& rest, std::size_t width) {
   return TakeLine(rest, width, rest[width] == ' ' ? 1 : 0);
 }
 
-std::string CutWrappedLine(std::string& rest, std::size_t width) {
-  std::string_view after = rest;
-  std::string line(CutWrappedLine(after, width));
-  rest.erase(0, rest.size() - after.size());
-  return line;
-}
-
 }  // namespace gorvan

@@ -35,6 +35,5 @@ bool PCharInsert(std::string& text, std::string_view piece, std::size_t position
 // Takes the next line of at most `width` characters off the front. It ends at a CR or else is wrapped at its last
 // blank; that CR or blank is dropped. A width of 0 counts as 1, so a text always gets shorter.
 std::string_view CutWrappedLine(std::string_view& rest, std::size_t width);
-std::string CutWrappedLine(std::string& rest, std::size_t width);
 
 }  // namespace gorvan
