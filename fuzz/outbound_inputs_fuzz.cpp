@@ -1,5 +1,6 @@
 // The input is in turn the records of FILQUEUE.FD, an uplink's area list, a flow file, and the name of a file to send.
 #include <algorithm>
+#include <array>
 
 #include "outbound/area_list.h"
 #include "outbound/outbound.h"
@@ -20,7 +21,7 @@ void Attach(Outbound& outbound, const test::TempDir& dir, std::string_view name)
   constexpr netaddress kNode{2, 1, 1, 0};
   const Path file = Path::Exact("/files/" + std::string(name.substr(0, name.find('\0'))));
   const Path flowFile = Path::Exact(dir.Write("flow/out/00010001.flo", ""));
-  if (outbound.FlowFileAttach(kNode, file, {})) {
+  if (outbound.FlowFileAttach(kNode, std::array{Attachment{file}}, {})) {
     const std::vector<FlowLine> lines = *ReadFlowFile(flowFile);
     Require(lines.size() == 1 && lines[0].File == file.Text() && lines[0].Then == AfterSending::Keep);
   }

@@ -50,12 +50,6 @@ std::optional<FlowClaim> Outbound::Claim(const netaddress& address) {
   return claim;
 }
 
-std::optional<std::string> Outbound::FlowFileAttach(const netaddress& address, const Path& file,
-                                                    FlavourTypeSet flavours) {
-  const Attachment attachment{file, AfterSendingOf(flavours)};
-  return FlowFileAttach(address, std::span(&attachment, 1), flavours);
-}
-
 std::optional<std::string> Outbound::FlowFileAttach(const netaddress& address, std::span<const Attachment> files,
                                                     FlavourTypeSet flavours) {
   const std::pair flowFile(address.SortKey(), FlavourLetter(flavours));

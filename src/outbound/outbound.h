@@ -38,15 +38,13 @@ class Outbound {
   bool UsesFlowFiles() const;
   const FlowNames& Names() const { return names_; }
 
-  // Adds a line to a system's flow file or, while the mailer is busy with that system, to its pending flow file. The
-  // flavours choose the flow file and what happens after sending. The result is the name, without directory, of the
-  // file written to; nothing when no line was written.
-  std::optional<std::string> FlowFileAttach(const netaddress& address, const Path& file, FlavourTypeSet flavours);
-  // Several files, all or none, at the cost of one:
+  // Adds a line for each file to a system's flow file or, while the mailer is busy with that system, to its pending
+  // flow file; all or none, at the cost of one:
   //
   //   FlowFileAttach(link, std::array{Attachment{file}, Attachment{tic, AfterSending::Delete}}, flavour)
   //
-  // A loop over many links is faster still under one DeferredInterruptions.
+  // The flavours choose the flow file. The result is the name, without directory, of the file written to; nothing
+  // when no line was written. A loop over many links is faster still under one DeferredInterruptions.
   std::optional<std::string> FlowFileAttach(const netaddress& address, std::span<const Attachment> files,
                                             FlavourTypeSet flavours);
   // Between these two, lines for a flow file that has already taken some are held back and then written together,

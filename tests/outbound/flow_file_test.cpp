@@ -1,4 +1,6 @@
+#include <array>
 #include <csignal>
+#include <span>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -34,12 +36,13 @@ TEST_F(FlowFileTest, NamesAreInLowerCaseLinesAsOnDiskAndBothLeadBack) {
     netaddress Address;
     FlavourTypeSet Flavours;
     std::string FlowFile;
+    AfterSending Then = AfterSending::Keep;
     std::string Mark;
   } cases[] = {
       {kNode, {Normal, Standard}, "out/00fa0001.flo"},
-      {kNode, {Normal, Hold, Truncate, Zapp}, "out/00fa0001.hlo", "#"},
+      {kNode, {Normal, Hold, Truncate, Zapp}, "out/00fa0001.hlo", AfterSending::Truncate, "#"},
       {kNode, {Immediate}, "out/00fa0001.ilo"},
-      {{2, 250, 1, 12}, {Crash, Hold, Zapp}, "out/00fa0001.pnt/0000000c.clo", "^"},
+      {{2, 250, 1, 12}, {Crash, Hold, Zapp}, "out/00fa0001.pnt/0000000c.clo", AfterSending::Delete, "^"},
       {{10, 250, 1, 12}, {Direct, Normal}, "out.00a/00fa0001.pnt/0000000c.dlo"},
       {{3, 2, 3, 0}, {}, "out.003/00020003.flo"},
       {{21, 2, 3, 0}, {Normal}, "othernet.015/00020003.flo"},
@@ -49,7 +52,8 @@ TEST_F(FlowFileTest, NamesAreInLowerCaseLinesAsOnDiskAndBothLeadBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.FlowFile);
     const Path flowFile = Path::Exact(dir / ("flow/" + c.FlowFile));
-    EXPECT_EQ(outbound.FlowFileAttach(c.Address, dir / "mixed/file.zip", c.Flavours), flowFile.Name());
+    const Attachment attachment{dir / "mixed/file.zip", c.Then};
+    EXPECT_EQ(outbound.FlowFileAttach(c.Address, std::span(&attachment, 1), c.Flavours), flowFile.Name());
     EXPECT_EQ(dir.Read(flowFile.Text()), c.Mark + file + "\n");
     EXPECT_FALSE(dir.Exists(WithExtension(flowFile.Text(), ".bsy")));
     EXPECT_EQ(outbound.Names().AddressFromOutboundPath(flowFile.Directory(), flowFile.Name()), c.Address);
@@ -81,8 +85,9 @@ TEST_F(FlowFileTest, LinesWaitWhileTheMailerIsBusyAndThenArriveInOrder) {
     dir.Write("flow/out/00fa0001.flo", "/unended");
     dir.SetTime("flow/out/00fa0001.flo", 1000);
     dir.Write("flow/out/" + flag, "");
-    EXPECT_EQ(outbound.FlowFileAttach(kNode, "/a", {Normal}), "00fa0001.fgv");
-    EXPECT_EQ(outbound.FlowFileAttach(kNode, "/b", {Normal, Zapp}), "00fa0001.fgv");
+    EXPECT_EQ(outbound.FlowFileAttach(kNode, std::array{Attachment{"/a"}}, {Normal}), "00fa0001.fgv");
+    EXPECT_EQ(outbound.FlowFileAttach(kNode, std::array{Attachment{"/b", AfterSending::Delete}}, {Normal}),
+              "00fa0001.fgv");
     EXPECT_EQ(dir.Read("flow/out/00fa0001.flo"), "/unended");
     EXPECT_THAT(dir.List("flow/out"), testing::UnorderedElementsAre(flag, "00fa0001.fgv", "00fa0001.flo"));
 
@@ -97,12 +102,13 @@ TEST_F(FlowFileTest, LinesWaitWhileTheMailerIsBusyAndThenArriveInOrder) {
 
 TEST_F(FlowFileTest, ASessionInTheMiddleOfARunStrandsNoLine) {
   Outbound outbound = Make();
-  EXPECT_TRUE(outbound.FlowFileAttach(kNode, "/sent", {}));
+  EXPECT_TRUE(outbound.FlowFileAttach(kNode, std::array{Attachment{"/sent"}}, {}));
   dir.Write("flow/out/00fa0001.bsy", "");
-  EXPECT_TRUE(outbound.FlowFileAttach(kNode, "/a", {}));
+  EXPECT_TRUE(outbound.FlowFileAttach(kNode, std::array{Attachment{"/a"}}, {}));
   dir.Remove("flow/out/00fa0001.flo");
   dir.Remove("flow/out/00fa0001.bsy");
-  for (const char* file : {"/b", "/c", "/d"}) EXPECT_TRUE(outbound.FlowFileAttach(kNode, file, {}));
+  for (const char* file : {"/b", "/c", "/d"})
+    EXPECT_TRUE(outbound.FlowFileAttach(kNode, std::array{Attachment{file}}, {}));
   EXPECT_EQ(dir.Read("flow/out/00fa0001.flo"), "/a\n/b\n/c\n/d\n");
 }
 
@@ -135,10 +141,10 @@ TEST_F(FlowFileTest, NothingIsAttachedWithoutAPlaceOrForANameThatWouldAddALine) 
     EXPECT_FALSE(outbound.FlowFileAttach(kNode, std::array{Attachment{"/fine"}, Attachment{name}}, {Normal}));
   }
   dir.Write("flow/out.003", "a file in the way");
-  EXPECT_FALSE(outbound.FlowFileAttach({3, 1, 1, 0}, "/a", {Normal}));
+  EXPECT_FALSE(outbound.FlowFileAttach({3, 1, 1, 0}, std::array{Attachment{"/a"}}, {Normal}));
   EXPECT_THAT(shown, HasSubstr("Unable to create holding directory for 3:1/1\n"));
   Open().Setup().MailerQueuePath = "";
-  EXPECT_FALSE(Make().FlowFileAttach(kNode, "/a", {Normal}));
+  EXPECT_FALSE(Make().FlowFileAttach(kNode, std::array{Attachment{"/a"}}, {Normal}));
   EXPECT_THAT(dir.List("flow/out"), IsEmpty());
 }
 
@@ -150,7 +156,7 @@ TEST_F(FlowFileTest, WhateverFailsNoLineIsLostOrTorn) {
       dir.Write("flow/out/00fa0001.fgv", "/pending\n");
       Outbound outbound = Make();
       const test::Faults faults({.On = call, .Nth = nth});
-      const bool attached = outbound.FlowFileAttach(kNode, "/new", {Normal}).has_value();
+      const bool attached = outbound.FlowFileAttach(kNode, std::array{Attachment{"/new"}}, {Normal}).has_value();
       if (!faults.Fired()) break;
       const std::string all = contents("flow/out/00fa0001.flo") + contents("flow/out/00fa0001.fgv");
       EXPECT_THAT(all, attached ? testing::AnyOfArray({"/old\n/pending\n/new\n", "/old\n/new\n/pending\n"})

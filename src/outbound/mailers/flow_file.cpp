@@ -75,11 +75,6 @@ IoResult AppendAfterPending(const Path& flowFile, const Path& pending, std::stri
 
 }  // namespace
 
-AfterSending AfterSendingOf(FlavourTypeSet flavours) {
-  if (flavours.Has(FlavourType::Truncate)) return AfterSending::Truncate;
-  return flavours.Has(FlavourType::Zapp) ? AfterSending::Delete : AfterSending::Keep;
-}
-
 Result<std::vector<FlowLine>> ReadFlowFile(const Path& flowFile) {
   const Result<std::string> text = ReadWholeFile(flowFile, OpenMode::ReadDenyWrite);
   if (!text) return text.Error();

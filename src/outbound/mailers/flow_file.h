@@ -14,9 +14,6 @@
 
 namespace gorvan {
 
-// Truncate when the flavours have it, else Delete when they have Zapp.
-AfterSending AfterSendingOf(FlavourTypeSet flavours);
-
 struct FlowLine {
   std::string Text;  // the whole line, without its end
   std::string File;  // what follows its mark
