@@ -127,9 +127,8 @@ class Config {
   // A new file echo from the group that best fits its tag and serves its uplink.
   std::optional<FileMGRrec> AreaFromGroupTemplate(std::string_view tag, std::uint8_t uplink) const;
 
-  // The reports that are not disabled, and the hatch entries, read anew in index order.
+  // The reports that are not disabled, read anew in index order.
   std::vector<GroupMgrRec> LoadReportTable() const;
-  std::vector<HatchMGRrec> LoadHatchTable() const;
 
   // Lets go of every table, so that its files can be opened elsewhere. The next use reads them anew.
   void CloseTables();

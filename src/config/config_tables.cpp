@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "config/config.h"
-#include "config/keyed/gvn_hatch.h"
 #include "config/keyed/gvn_magic.h"
 #include "config/keyed/gvn_reports.h"
 #include "shared/fatal_error.h"
@@ -142,8 +141,6 @@ std::vector<GroupMgrRec> Config::LoadReportTable() const {
   std::erase_if(reports, [](const GroupMgrRec& report) -> bool { return report.Disabled; });
   return reports;
 }
-
-std::vector<HatchMGRrec> Config::LoadHatchTable() const { return ReadAllRecords<HatchTraits>(systemDir_, log_); }
 
 void Config::CloseTables() {
   fileEchoes_.reset();

@@ -1,4 +1,5 @@
 #include "config/databases/gvn_statfile.h"
+#include "config/keyed/gvn_hatch.h"
 #include "tic_station.h"
 
 namespace gorvan::test {
@@ -41,7 +42,9 @@ TEST_F(Hatching, MovedCopiedAndInPlaceFilesAreSentOnce) {
               ElementsAre("files/games/T.ZIP", "files/games/A.ZIP", "files/games/dotless", "files/games/C.ZIP"));
   EXPECT_THAT(SentTo().at(1).TicText, HasSubstr("Origin 2:280/100\nFrom 2:280/100\nReplaces OLD.ZIP\nFile A.ZIP\n"));
   EXPECT_EQ(SentTo().at(1).Tic.Desc + SentTo().at(3).Tic.Desc, "Day 65Listed");
-  EXPECT_EQ(Open().LoadHatchTable().at(0).Replaces, "A.ZIP");
+  THatchFile entries;
+  ASSERT_TRUE(entries.Open(SystemDir()));
+  EXPECT_EQ(entries.Read(0).value().Replaces, "A.ZIP");
   EXPECT_TRUE(!dir.Exists("move/A.ZIP") && dir.Exists("copy/dotless"));
 }
 
