@@ -41,10 +41,6 @@ void InternetMail::SetRequestProcessor(InternetRequestProcessor processInternetF
   parts_->Requests.SetProcessor(std::move(processInternetFileRequest));
 }
 
-bool InternetMail::SendFileToAddress(const Path& file, std::string_view address) {
-  return parts_->Writer.SendFileToAddress(file, address);
-}
-
 bool InternetMail::SendFileToNode(const Path& file, bool encode, const NodeMGRrec& node) {
   return parts_->Writer.SendFileToNode(file, encode, node);
 }

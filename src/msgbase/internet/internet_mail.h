@@ -42,12 +42,9 @@ class InternetMail {
   // Without one, file requests stay in the mailbox.
   void SetRequestProcessor(InternetRequestProcessor processInternetFileRequest);
 
-  // These two are true when the mail client has all of the file, which the caller may then erase; false, after a log
-  // line, when the file cannot be read or a mail cannot be written. They never change the file.
-
-  // As the attachment of a plain mail.
-  [[nodiscard]] bool SendFileToAddress(const Path& file, std::string_view address);
-  // To the node's e-mail address. Encoded, it goes in parts that are sent again until they are acknowledged.
+  // Sends a file to the node's e-mail address. Encoded, it goes in parts that are sent again until they are
+  // acknowledged. True when the mail client has all of the file, which the caller may then erase; false, after a log
+  // line, when the file cannot be read or a mail cannot be written. It never changes the file.
   [[nodiscard]] bool SendFileToNode(const Path& file, bool encode, const NodeMGRrec& node);
 
   // The steps of a run, in their order. Folders are as they are on disk.

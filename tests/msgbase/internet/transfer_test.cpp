@@ -273,7 +273,6 @@ TEST_F(TransferTest, NothingIsErasedBeforeItIsSent) {
       EXPECT_FALSE(here.Mail().SendFileToNode(hdr.AttachedFiles[1], encode, there.AsNode()));
     }
   }
-  EXPECT_FALSE(here.Mail().SendFileToAddress(here.dir / "queue/GONE.ZIP", "ann@there.org"));
   EXPECT_THAT(here.dir.List("queue"), SizeIs(2));
   EXPECT_THAT(here.TakeOutgoing(), IsEmpty());
   EXPECT_FALSE(here.dir.Exists("system/INTLOG.GVN"));
