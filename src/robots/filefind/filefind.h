@@ -41,8 +41,6 @@ class FileFind {
   // Answers what has been queued, and empties the queue.
   void ProcessRequests();
 
-  std::size_t QueuedRequests() { return intake_.Requests().size(); }
-
  private:
   FileFindServices services_;
   FileFindAreas areas_;

@@ -58,7 +58,6 @@ class FileFindStation : public BbsStation {
     FileFind fileFind({config, log, counters, poster, lists});
     fileFind.ScanMessageBases();
     if (betweenScans) betweenScans(fileFind);
-    queued = fileFind.QueuedRequests();
     fileFind.ProcessRequests();
   }
 
@@ -74,7 +73,6 @@ class FileFindStation : public BbsStation {
   }
 
   std::vector<AreaMGRRec> fileFindAreas;
-  std::size_t queued = 0;
 
  private:
   bool begun_ = false;

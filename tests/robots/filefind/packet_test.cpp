@@ -58,7 +58,6 @@ TEST_F(PacketScan, ABundleGivesEveryRequestAndGoesWhileAStrayPacketStays) {
   EXPECT_EQ(dir.Read(stray), "stray");
   dir.Remove(stray);
   EXPECT_THAT(dir.List("out"), IsEmpty());
-  EXPECT_EQ(queued, 2u);
   EXPECT_EQ(counters.FileFindReplies, 2);
   EXPECT_THAT(LogText(), HasSubstr("Unpacking 0000ff01.pkt from (2:280/200.5) to (2:280/100)"));
   EXPECT_THAT(LogText(), HasSubstr("(2) message(s) whereof (2) FileFind request(s)"));
@@ -70,7 +69,7 @@ TEST_F(PacketScan, OnlyTheRobotOfAKnownAreaIsAsked) {
                                        Packed("GORVAN", "pkzip", "AREA:FINDS\rHi\r"),
                                        Packed("Sysop", "pkzip", "\x01MSGID: 2:280/200 3\r"))));
   EXPECT_TRUE(Scan(dir / "out/a.PKT"));
-  EXPECT_EQ(queued, 1u);
+  EXPECT_EQ(counters.FileFindReplies, 1);
   // The echomail reply goes into the packet of the system's own echomail.
   EXPECT_THAT(dir.List("out"), ElementsAre("011600B4.QQQ"));
 }
