@@ -147,14 +147,6 @@ TEST(FieldEditors, AddressesAreParsedWithoutDefaults) {
     EXPECT_EQ(field.GetValue(), c.Value) << c.Typed;
     EXPECT_EQ(ui.Showed("Invalid address"), c.Invalid) << c.Typed;
   }
-
-  ScriptedKit ui;
-  AmOBJ field(ui.kit, {}, 1, 1);
-  ui.Type(":5{Enter}{Enter}2:280{Enter}");
-  field.Edit();
-  field.Edit();
-  EXPECT_TRUE(ui.Showed("Invalid zone:net"));
-  EXPECT_EQ(ui.Row(1), "2:280");
 }
 
 TEST(FieldEditors, PathIsNormalisedAndOfferedForCreation) {

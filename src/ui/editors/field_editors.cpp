@@ -5,7 +5,6 @@
 
 #include "shared/files/directory.h"
 #include "shared/files/file_operations.h"
-#include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 #include "shared/text/strings.h"
 #include "ui/announce.h"
@@ -17,7 +16,6 @@ namespace {
 
 constexpr std::size_t kMostChoices = 23;
 constexpr std::size_t kLongestChoice = 50;
-constexpr int kZoneNetWidth = 10;
 
 int LengthOf(std::string_view text) { return static_cast<int>(text.size()); }
 
@@ -44,13 +42,6 @@ std::string DistinctCharacters(std::string_view text) {
 
 bool HasBadZone(std::string_view text) {
   return Contains(text, ':') && !ParseNumber<std::uint16_t>(CutAtChar(text, ':'));
-}
-
-std::string ZoneNetText(const zonenet& value) { return value.Zone == 0 ? "" : Concat(value.Zone, ':', value.Net); }
-
-zonenet ParseZoneNet(std::string_view text) {
-  const std::string_view zone = SplitFirstWord(text, ':');
-  return {ParseNumber<std::uint16_t>(zone).value_or(0), ParseNumber<std::uint16_t>(text).value_or(0)};
 }
 
 }  // namespace
@@ -171,17 +162,5 @@ void AOBJ::Edit() {
 }
 
 void AOBJ::Show() const { ShowText(AddressToStr(value_), kWidth); }
-
-void AmOBJ::Edit() {
-  if (Disabled) return;
-  const auto edited = EditPicture(Kit(), ZoneNetText(value_), Place, {kZoneNetWidth, Replicate('N', kZoneNetWidth)});
-  if (Takes(edited)) {
-    value_ = ParseZoneNet(edited.Value);
-    if (HasBadZone(edited.Value)) OkBox(Kit(), "Invalid zone:net");
-  }
-  Show();
-}
-
-void AmOBJ::Show() const { ShowText(ZoneNetText(value_), kZoneNetWidth); }
 
 }  // namespace gorvan

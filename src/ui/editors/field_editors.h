@@ -172,17 +172,4 @@ class AOBJ : public EditObj {
   netaddress value_;
 };
 
-// A zone and a net.
-class AmOBJ : public EditObj {
- public:
-  AmOBJ(DialogKit& kit, const zonenet& value, int column, int row) : EditObj(kit, column, row), value_(value) {}
-
-  void Edit();
-  void Show() const;
-  const zonenet& GetValue() const { return value_; }
-
- private:
-  zonenet value_;
-};
-
 }  // namespace gorvan
