@@ -3,6 +3,7 @@
 #include "archive/file_id_diz.h"
 #include "archive/work_files.h"
 #include "config/gvn_setup.h"
+#include "config/setup_defaults.h"
 #include "require.h"
 #include "shared/text/long_text.h"
 #include "support/temp_dir.h"
@@ -10,13 +11,12 @@
 namespace gorvan {
 namespace {
 
-GORVANcfg DefaultSetup() {
-  TSetupFile file;
-  file.SetDefaults();
-  ArcRecord& uc2 = file.Setup.ExternalPrograms.Archivers.back();
+GORVANcfg SetupWithUc2() {
+  GORVANcfg setup = DefaultSetup();
+  ArcRecord& uc2 = setup.ExternalPrograms.Archivers.back();
   uc2.Signature = "55 43 32";
   uc2.Extension = "UC2";
-  return file.Setup;
+  return setup;
 }
 
 // A member arrives in the directory under a plain name, or not at all.
@@ -34,7 +34,7 @@ void MoveMember(const test::TempDir& dir, std::string_view name) {
 
 void Exercise(std::string_view input) {
   static const test::TempDir dir(test::RamDisk());
-  static const GORVANcfg setup = DefaultSetup();
+  static const GORVANcfg setup = SetupWithUc2();
   const WorkDirectory work(dir.MakeDir("work"));
 
   const ArchiveType type = DetectArchiveType(setup, Path::Exact(dir.Write("work/FILE_ID.DIZ", input)));

@@ -113,8 +113,6 @@ bool TSetupFile::Save(const Path& file) {
   return static_cast<bool>(ReplaceFile(file, BytesOf(Setup), Durability::Synced));
 }
 
-void TSetupFile::SetDefaults() { Setup = DefaultSetup(); }
-
 void TSetupFile::Upgrade() {
   if (!loaded_) return;
   UpgradeFromVersion(Setup, Setup.Version);

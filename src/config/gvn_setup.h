@@ -23,9 +23,6 @@ class TSetupFile {
   // Makes missing directories. After a failure the old file is untouched.
   [[nodiscard]] bool Save(const Path& file);
 
-  // Makes Setup the record of a new installation.
-  void SetDefaults();
-
   bool NeedsUpgrade() const { return loaded_ && Setup.Version < GORVANcfg::kCurrentVersion; }
   // Brings a loaded record to the current version, and stamps it as written by this program.
   void Upgrade();

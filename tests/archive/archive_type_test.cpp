@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/gvn_setup.h"
+#include "config/setup_defaults.h"
 #include "support/temp_dir.h"
 
 namespace gorvan {
@@ -12,14 +13,12 @@ using namespace std::string_literals;
 
 class ArchiveTypeTest : public testing::Test {
  protected:
-  ArchiveTypeTest() { file.SetDefaults(); }
   ArchiveType TypeOf(std::string_view bytes, std::string_view name = "file") {
     return DetectArchiveType(setup, dir.Write(name, bytes));
   }
 
   test::TempDir dir;
-  TSetupFile file;
-  GORVANcfg& setup = file.Setup;
+  GORVANcfg setup = DefaultSetup();
   ArcRecord& ninth = setup.ExternalPrograms.Archivers[8];
 };
 

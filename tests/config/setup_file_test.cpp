@@ -2,6 +2,7 @@
 
 #include "config/gvn_ftrans.h"
 #include "config/gvn_setup.h"
+#include "config/setup_defaults.h"
 #include "setup_image.h"
 #include "shared/fatal_error.h"
 #include "shared/files/directory.h"
@@ -40,7 +41,7 @@ class SetupFile : public testing::Test {
 
 TEST_F(SetupFile, DefaultsAreSavedIntoANewDirectory) {
   TSetupFile file;
-  file.SetDefaults();
+  file.Setup = DefaultSetup();
   ASSERT_TRUE(file.Save(dir_ / "new/station/setup.gvn"));
 
   const std::string saved = dir_.Read("new/station/setup.gvn");
@@ -215,9 +216,7 @@ TEST_F(SetupFile, AFailedSaveLeavesTheOldFile) {
 }
 
 TEST(SetupValues, FollowTheRecord) {
-  TSetupFile file;
-  file.SetDefaults();
-  GORVANcfg& setup = file.Setup;
+  GORVANcfg setup = DefaultSetup();
   EXPECT_EQ(DescriptionWidth(setup), 45);
   EXPECT_EQ(AlternateExtension(setup), "LZH");
   std::vector<std::string_view> extensions;
