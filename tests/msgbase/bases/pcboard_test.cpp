@@ -33,7 +33,7 @@ class PCBoardTest : public testing::Test {
     station.PostEach({"a", "", "c", "d"});
     ASSERT_TRUE(base.OpenReadWrite());
     station.Patch("echo", *base.ReadIndex(3) + 5, Long(0x82400000));
-    PCBMsgRec header = base.ReadHeaderByIndex(2).value();
+    PCBMsgRec header = base.ReadHeader(*base.ReadIndex(2)).value();
     header.ActiveFlag = '\xE2';
     ASSERT_TRUE(base.WriteHeader(*base.ReadIndex(2), header));
   }

@@ -124,15 +124,15 @@ TEST_P(PCBoardBase, APrivateRequestStaysPrivateAndAKilledOneIsLeft) {
   Ask("cats");
   TPCBoardBase base(BasePath(), log.GetClock());
   ASSERT_TRUE(base.OpenReadWrite());
-  PCBMsgRec killed = base.ReadHeaderByIndex(1).value();
+  PCBMsgRec killed = base.ReadHeader(*base.ReadIndex(1)).value();
   killed.ActiveFlag = pcboard::kKilled;
   ASSERT_TRUE(base.WriteHeader(base.ReadIndex(1).value(), killed));
   ASSERT_TRUE(base.Close());
   RunFileFind();
   EXPECT_EQ(counters.FileFindFound, 1);
   ASSERT_TRUE(base.OpenReadOnly());
-  EXPECT_EQ(base.ReadHeaderByIndex(0)->Status, '+');
-  EXPECT_EQ(base.ReadHeaderByIndex(1)->Status, ' ');
+  EXPECT_EQ(base.ReadMessage(0)->Status, '+');
+  EXPECT_EQ(base.ReadMessage(1)->Status, ' ');
 }
 
 INSTANTIATE_TEST_SUITE_P(FileFind, PCBoardBase, testing::Values(BaseKind{MsgBaseType::PCBoard, {"echo", "echo.idx"}}));

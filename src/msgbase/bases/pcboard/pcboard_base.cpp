@@ -24,10 +24,6 @@ TPCBIndexFormat TPCBoardBase::IndexFormat() const {
   return EndsWithNoCase(idxFile_.Name().Text(), ".NDX") ? TPCBIndexFormat::pcbIdxOld : TPCBIndexFormat::pcbIdxNew;
 }
 
-BaseResult TPCBoardBase::WriteInfo(const PCBBaseRec& info) {
-  return IsWritable() ? ChangeRecordAt(msgFile_, 0, info) : BaseFault::NotWritable;
-}
-
 std::int64_t TPCBoardBase::MsgCount() const {
   const bool isOld = IndexFormat() == TPCBIndexFormat::pcbIdxOld;
   return isOld ? idxFile_.RecordCount<PCBOldIdxRec>() : idxFile_.RecordCount<PCBIdxRec>();
@@ -42,11 +38,6 @@ std::optional<std::int64_t> TPCBoardBase::ReadIndex(std::int64_t n) const {
     offset = std::abs(std::int64_t{entry->Offset});
   }
   return offset >= kBlockSize ? std::optional(offset) : std::nullopt;
-}
-
-std::optional<PCBMsgRec> TPCBoardBase::ReadHeaderByIndex(std::int64_t n) const {
-  const auto offset = ReadIndex(n);
-  return offset ? ReadHeader(*offset) : std::nullopt;
 }
 
 std::string TPCBoardBase::ReadText(const PCBMsgRec& header, std::int64_t offset) const {

@@ -37,7 +37,6 @@ class TPCBoardBase : public BaseFiles {
   TPCBIndexFormat IndexFormat() const;
 
   std::optional<PCBBaseRec> ReadInfo() const { return msgFile_.ReadRecordAt<PCBBaseRec>(0); }
-  BaseResult WriteInfo(const PCBBaseRec& info);
   std::int64_t LowMsgNumber() const { return ReadInfo().value_or(PCBBaseRec{}).LowMsgNum.Value(); }
 
   // Killed messages and empty entries count too.
@@ -45,7 +44,6 @@ class TPCBoardBase : public BaseFiles {
   // The offset of a message's header, killed or not.
   std::optional<std::int64_t> ReadIndex(std::int64_t n) const;
   std::optional<PCBMsgRec> ReadHeader(std::int64_t offset) const { return msgFile_.ReadRecordAt<PCBMsgRec>(offset); }
-  std::optional<PCBMsgRec> ReadHeaderByIndex(std::int64_t n) const;
   // With its extended headers.
   std::string ReadText(const PCBMsgRec& header, std::int64_t offset) const;
   std::optional<TPCBoardMessage> ReadMessage(std::int64_t n) const;

@@ -48,10 +48,6 @@ bool TSquishBase::Open(BaseAccess access) {
   return BaseFiles::Open({{sqdFile_, ResolveFileName(".SQD")}, {sqiFile_, ResolveFileName(".SQI")}}, access);
 }
 
-BaseResult TSquishBase::WriteInfo(const SqBaseHdr& info) {
-  return IsWritable() ? ChangeRecordAt(sqdFile_, 0, info) : BaseFault::NotWritable;
-}
-
 std::optional<TSquishMessage> TSquishBase::ReadMessage(std::int64_t n) const {
   const auto entry = ReadIndex(n);
   if (!entry) return std::nullopt;

@@ -49,7 +49,6 @@ class TSquishBase : public BaseFiles {
   [[nodiscard]] bool OpenReadWrite() { return Open(BaseAccess::ReadWrite); }
 
   std::optional<SqBaseHdr> ReadInfo() const { return sqdFile_.ReadRecordAt<SqBaseHdr>(0); }
-  BaseResult WriteInfo(const SqBaseHdr& info);
 
   std::int64_t MsgCount() const { return sqiFile_.RecordCount<SqIdxRec>(); }
   std::optional<SqIdxRec> ReadIndex(std::int64_t n) const { return sqiFile_.ReadRecord<SqIdxRec>(n); }
