@@ -93,7 +93,6 @@ class Config {
   std::optional<StoredMsgArea> FindMsgArea(std::string_view tag) { return MsgAreas().Find(tag); }
   MsgAreaWalk WalkMsgAreas(std::optional<std::uint8_t> group = {}) { return MsgAreas().BeginWalk(group); }
   std::optional<StoredMsgArea> NextMsgArea(MsgAreaWalk& walk) { return MsgAreas().Next(walk); }
-  [[nodiscard]] std::optional<StoredMsgArea> AddMsgArea(const EchoMGRrec& area) { return MsgAreas().Add(area); }
   [[nodiscard]] bool SaveCurrentMsgArea(const StoredMsgArea& area) { return MsgAreas().Save(area); }
   [[nodiscard]] bool DeleteCurrentMsgArea(const StoredMsgArea& area) { return MsgAreas().Delete(area); }
 
