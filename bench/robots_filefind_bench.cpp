@@ -29,14 +29,14 @@ Workload Searching(int files) {
       for (int i = area; i < 1000; i += kAreas)
         station.dir.Write(Concat(station.AreaDir(area), 'F', ZeroPadded(i, 7), ".ZIP"), "x");
     }
+    AreaMGRRec& record = station.AddFileFindArea("Finds");
+    for (int area = 1; area <= kAreas; ++area) record.FileAreas.Set(area);
+    record.MaxFound = 255;
     Config& config = station.Begin();
     FileLists lists(config, station.log);
     FDBRegistry registry;
     RegisterFileListHandler(registry, lists);
-    AreaMGRRec record;
-    for (int area = 1; area <= kAreas; ++area) record.FileAreas.Set(area);
-    record.MaxFound = 255;
-    const FileFindAreas areas({record});
+    const FileFindAreas areas(station.SystemDir());
     std::vector<FileFindReqObj> requests;
     for (int i = 0; i < kRequests; ++i) {
       requests.emplace_back("Ann", Concat("F", ZeroPadded(i * 37, 4), "* OR /NOTHING", i, " AND /TOOL"), 1);

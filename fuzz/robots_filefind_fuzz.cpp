@@ -50,8 +50,11 @@ void RequireBounded(RequestIntake& intake) {
 
 void FuzzPacket(std::string_view bytes) {
   static test::Station station;
-  static Config& config = station.Open();
-  static const FileFindAreas areas({AreaMGRRec{.ScanType = MsgBaseType::Pkt}});
+  static Config& config = []() -> Config& {
+    station.AddFileFindArea("Packets").ScanType = MsgBaseType::Pkt;
+    return station.Open();
+  }();
+  static const FileFindAreas areas(station.SystemDir());
   RequestIntake intake(config.Setup(), areas, station.counters, {2024, 3, 5});
   Archives archives(config, station.log);
   const std::string packet = station.dir.Write("in/fuzz.pkt", bytes);
@@ -86,10 +89,12 @@ void FuzzBase(std::string_view input) {
   }
   // Some writers mark all that they store as local.
   station.setup.FileFindLocal = true;
-  Config& config = station.Open();
-  AreaMGRRec area{.ScanBoard = 1, .ScanType = kind.Type};
+  AreaMGRRec& area = station.AddFileFindArea("Finds");
+  area.ScanBoard = 1;
+  area.ScanType = kind.Type;
   area.ScanPath = station.dir / "msgbase/A";
-  const FileFindAreas areas({area});
+  Config& config = station.Open();
+  const FileFindAreas areas(station.SystemDir());
   RequestIntake intake(config.Setup(), areas, station.counters, {2024, 3, 5});
   const auto sizes = [&] {
     std::vector<std::size_t> all;

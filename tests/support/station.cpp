@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "config/keyed/gvn_areas.h"
 #include "config/keyed/gvn_hatch.h"
 #include "config/keyed/gvn_magic.h"
 #include "config/keyed/gvn_reports.h"
@@ -141,6 +142,12 @@ GroupMgrRec& Station::AddReport(std::string_view templateName) {
   return report;
 }
 
+AreaMGRRec& Station::AddFileFindArea(std::string_view name) {
+  AreaMGRRec& area = fileFindAreas_.emplace_back();
+  area.Name = name;
+  return area;
+}
+
 void Station::Save() {
   Close();
   dir.Write("system/setup.gvn", BytesOf(setup));
@@ -151,6 +158,7 @@ void Station::Save() {
   WritePair<MagicTraits>(dir, magicNames_);
   WritePair<HatchTraits>(dir, hatchEntries_);
   WritePair<ReportTraits>(dir, reports_);
+  if (!fileFindAreas_.empty()) WritePair<AreasTraits>(dir, fileFindAreas_);
   saved_ = true;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/config.h"
+#include "shared/records/bbs_area_sets.h"
 #include "shared/run_counters.h"
 #include "support/recording_log.h"
 #include "support/temp_dir.h"
@@ -48,6 +49,8 @@ class Station : public RecordingLog {
   MagicFileMgrRec& AddMagic(MagicKind kind, std::string_view fileMask);
   HatchMGRrec& AddHatch(std::string_view tag, std::string_view fileSpec);
   GroupMgrRec& AddReport(std::string_view templateName);
+  // An area that FileFind serves. AREAS.GVN is written only when there is one.
+  AreaMGRRec& AddFileFindArea(std::string_view name);
 
   // Writes the configuration as described, for a program to run on.
   void Save();
@@ -77,6 +80,7 @@ class Station : public RecordingLog {
   std::deque<MagicFileMgrRec> magicNames_;
   std::deque<HatchMGRrec> hatchEntries_;
   std::deque<GroupMgrRec> reports_;
+  std::deque<AreaMGRRec> fileFindAreas_;
   bool saved_ = false;
   std::unique_ptr<Config> config_;
 };

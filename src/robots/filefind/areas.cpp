@@ -15,12 +15,6 @@ FileFindAreas::FileFindAreas(std::string_view systemDir) {
   }
 }
 
-FileFindAreas::FileFindAreas(const std::vector<AreaMGRRec>& areas) {
-  for (const AreaMGRRec& area : areas) {
-    if (areas_.size() < kMaxAreas) Adopt(area);
-  }
-}
-
 void FileFindAreas::Adopt(const AreaMGRRec& area) {
   if (area.Disabled) return;
   AreaMGRRec& kept = areas_.emplace_back(area);

@@ -21,8 +21,6 @@ class FileFindAreas {
 
   // Loads them from the directory. Without AREAS.GVN there are none, and a record that cannot be read is passed over.
   explicit FileFindAreas(std::string_view systemDir);
-  // A table of given areas, for tests and benchmarks.
-  explicit FileFindAreas(const std::vector<AreaMGRRec>& areas);
 
   std::size_t Count() const { return areas_.size(); }
   bool Has(std::size_t number) const { return number >= 1 && number <= areas_.size(); }

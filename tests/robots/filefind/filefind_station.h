@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "config/keyed/gvn_areas.h"
 #include "filebase/file_lists.h"
 #include "msgbase/bases/message_bases.h"
 #include "msgbase/poster.h"
@@ -40,8 +39,7 @@ class FileFindStation : public BbsStation {
 
   // Scans and answers in the same kind of base, searching areas 1 to 9.
   AreaMGRRec& AddFileFindArea(std::string_view name, MsgBaseType kind) {
-    AreaMGRRec& area = fileFindAreas.emplace_back();
-    area.Name = name;
+    AreaMGRRec& area = Station::AddFileFindArea(name);
     area.ScanType = area.ReplyType = kind;
     area.ReplyTemplate = "REPLY";
     for (int number = 1; number <= 9; ++number) area.FileAreas.Set(number);
@@ -61,18 +59,12 @@ class FileFindStation : public BbsStation {
     fileFind.ProcessRequests();
   }
 
-  // Writes the areas and the file-area list, once.
+  // Writes the configuration and the file-area list, once.
   void Prepare() {
     if (begun_) return;
-    TAreasFile file;
-    ASSERT_TRUE(file.CreateNew(SystemDir()));
-    for (const AreaMGRRec& area : fileFindAreas) ASSERT_TRUE(file.Add(area));
-    file.Close();
     Begin();
     begun_ = true;
   }
-
-  std::vector<AreaMGRRec> fileFindAreas;
 
  private:
   bool begun_ = false;

@@ -50,14 +50,15 @@ TEST(FileFindTerms, WordsBecomeChainsOfAlternatives) {
 }
 
 TEST(FileFindAreaTable, KnowsTheRobotNamesOfEachArea) {
-  GORVANcfg setup;
+  Station station;
+  GORVANcfg& setup = station.setup;
   setup.Addresses[0] = {2, 280, 100, 0};
   setup.Addresses[1] = {2, 280, 1, 0};
-  AreaMGRRec first;
-  first.AkaIndex = 1;
-  AreaMGRRec off;
-  off.Disabled = true;
-  const FileFindAreas areas({first, off, AreaMGRRec{}});
+  station.AddFileFindArea("First").AkaIndex = 1;
+  station.AddFileFindArea("Off").Disabled = true;
+  station.AddFileFindArea("Second");
+  station.Save();
+  const FileFindAreas areas(station.SystemDir());
   ASSERT_EQ(areas.Count(), 2u);
   EXPECT_EQ(areas.Area(1).MaxFound, 15);
   const std::pair<const char*, bool> cases[] = {
