@@ -38,9 +38,6 @@ TEST_F(MsgDirTest, AMessageIsReadUpToItsNulAndRewrittenInPlace) {
   file.Msg().Header.Attribute.Clear(MsgAttribute::Received);
   ASSERT_TRUE(file.WriteHeader());
   EXPECT_EQ(dir.Read("7.msg").substr(186), Words({0x0100, 0}) + "AB\r\nC\rD\0behind"s);
-  file.Msg().Text = "A";
-  ASSERT_TRUE(file.WriteMessage());
-  EXPECT_EQ(dir.Read("7.msg").substr(190), "A\0"s);
 }
 
 TEST_F(MsgDirTest, NewMessagesReplaceNoneAndStopAtTheLastNumber) {

@@ -59,10 +59,4 @@ Result<TMsgFile> TMsgFile::ReadMessage(const Path& path, OpenMode mode) {
 
 IoResult TMsgFile::WriteRawHeader(const NetMail& header) { return file_.WriteRecordAt(0, header); }
 
-IoResult TMsgFile::WriteMessage() {
-  const std::string bytes = EncodeMsgFile(msg_);
-  const IoResult written = file_.WriteAt(0, bytes);
-  return written ? file_.Truncate(std::ssize(bytes)) : written;
-}
-
 }  // namespace gorvan

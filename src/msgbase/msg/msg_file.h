@@ -53,7 +53,7 @@ struct TMsgMessage {
 std::optional<TMsgMessage> DecodeMsgFile(std::string_view bytes);
 std::string EncodeMsgFile(const TMsgMessage& message);
 
-// An open *.MSG file and its message. Changes to Msg() reach the file through WriteHeader or WriteMessage, and whoever
+// An open *.MSG file and its message. Changes to the header of Msg() reach the file through WriteHeader, and whoever
 // has written calls Close. On a file opened for reading, writing fails.
 class TMsgFile {
  public:
@@ -71,8 +71,6 @@ class TMsgFile {
   // Leaves the text in the file as it is.
   IoResult WriteHeader() { return WriteRawHeader(msg_.Header); }
   IoResult WriteRawHeader(const NetMail& header);
-  // Header and text; nothing stays of a longer old text.
-  IoResult WriteMessage();
   IoResult Close() { return file_.Close(); }
 
  private:
