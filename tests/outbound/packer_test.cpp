@@ -183,6 +183,14 @@ TEST(Packer, EachMailerIsToldOfTheBundleInItsOwnWay) {
   }
 }
 
+void PackOutboundOf(test::Station& station) {
+  Config& config = station.Open();
+  Poster poster(config, station.log, station.counters);
+  Outbound outbound(config, station.log);
+  Archives archives(config, station.log);
+  Packer(config, station.log, poster, outbound, archives).PackOutbound();
+}
+
 // A mailer does not call its own system: a packet for it goes where its tosser takes this system's own packets.
 void ExpectPacketForItselfInSecondInbound(std::uint16_t point) {
   test::Station station;
@@ -192,11 +200,7 @@ void ExpectPacketForItselfInSecondInbound(std::uint16_t point) {
   const std::string packet = test::PacketHeader(kHub, self) + test::PackedMessage(kHub, self, "AREA:GAMES\rHi\r") +
                              std::string(test::kPacketEnd);
   station.dir.Write("out/ABCD0001.qqq", packet);
-  Config& config = station.Open();
-  Poster poster(config, station.log, station.counters);
-  Outbound outbound(config, station.log);
-  Archives archives(config, station.log);
-  Packer(config, station.log, poster, outbound, archives).PackOutbound();
+  PackOutboundOf(station);
   // No bundle, so nothing for the mailer.
   EXPECT_THAT(station.dir.List("out"), testing::IsEmpty());
   const std::vector<std::string> arrived = station.dir.List("local");
@@ -216,11 +220,7 @@ TEST(Packer, APointWhoseAddressHoldsItsPointSendsItsBossPackets) {
   station.dir.Write("out/ABCD0001.qqq", test::PacketHeader(station.setup.MainAddress(), kHub) +
                                             test::PackedMessage(station.setup.MainAddress(), kHub, "AREA:GAMES\rHi\r") +
                                             std::string(test::kPacketEnd));
-  Config& config = station.Open();
-  Poster poster(config, station.log, station.counters);
-  Outbound outbound(config, station.log);
-  Archives archives(config, station.log);
-  Packer(config, station.log, poster, outbound, archives).PackOutbound();
+  PackOutboundOf(station);
   EXPECT_THAT(station.dir.List("local"), testing::IsEmpty());
   EXPECT_THAT(station.dir.List("out"), ElementsAre(testing::EndsWith("0")));
 }
