@@ -7,7 +7,7 @@
 namespace gorvan {
 namespace {
 
-constexpr std::int64_t kPageSize = 2048;
+constexpr std::int64_t kPageSize = gvDataBase::kPageSize;
 // Enough for the upper levels of any tree and the leaves that one packet of messages reaches: about a megabyte.
 constexpr std::size_t kMostKeptPages = 512;
 constexpr std::size_t kMaxKeys = 254;

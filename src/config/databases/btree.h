@@ -15,6 +15,9 @@ namespace gorvan {
 // never found. The file is not locked, and only grows. A read or write that fails throws IoError.
 class gvDataBase {
  public:
+  // The file is a row of pages of this many bytes.
+  static constexpr std::int64_t kPageSize = 2048;
+
   // Read: every page is read from the file each time it is needed. Kept: a page once read is kept in memory until
   // Close, for a caller that alone uses the file meanwhile.
   enum class Pages { Read, Kept };
@@ -29,7 +32,7 @@ class gvDataBase {
   bool Insert(std::uint32_t key);
 
  private:
-  using PageBytes = std::array<char, 2048>;
+  using PageBytes = std::array<char, kPageSize>;
 
   // False for a page past the end of the file.
   bool ReadPage(std::int32_t number, std::span<char> page) const;
