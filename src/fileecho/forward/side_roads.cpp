@@ -7,15 +7,14 @@ namespace gorvan::forward {
 namespace {
 
 // The TIC comes last, since to the system it says that the file is there.
-MoveErrorType PutInDirectory(const Parcel& parcel, const std::string& directory) {
+IoResult PutInDirectory(const Parcel& parcel, const std::string& directory) {
   const Path copy = JoinPath(directory, parcel.File.Name());
   const bool wasThere = NameExists(copy);
-  if (!CopyFileTo(parcel.File, copy, IfTaken::Replace)) return MoveErrorType::UnknownError;
-  if (parcel.HasTic() && !MoveFileTo(parcel.Tic, Path::Exact(directory, parcel.Tic.Name()), IfTaken::Fail)) {
-    if (!wasThere) DiscardFile(copy);
-    return MoveErrorType::UnknownError;
-  }
-  return MoveErrorType::SuccesMove;
+  if (const IoResult copied = CopyFileTo(parcel.File, copy, IfTaken::Replace); !copied) return copied;
+  if (!parcel.HasTic()) return {};
+  const IoResult moved = MoveFileTo(parcel.Tic, Path::Exact(directory, parcel.Tic.Name()), IfTaken::Fail);
+  if (!moved && !wasThere) DiscardFile(copy);
+  return moved;
 }
 
 bool CopyInto(const std::optional<WorkDirectory>& work, const Path& file, std::string_view what, Log& log) {
@@ -31,10 +30,10 @@ bool CopyToHoldingDir(const Destination& to, const Parcel& parcel, const Config&
   if (!DirExists(Path::Exact(directory)) && MakeDirPath(Path::Exact(directory))) {
     log.WriteLog(kOutboundLevel, LogSet::Main, '#', "Msg  Created new holding directory for " + to.Name());
   }
-  if (const MoveErrorType error = PutInDirectory(parcel, directory); error != MoveErrorType::SuccesMove) {
-    log.WriteLog(kOutboundLevel, LogSet::Main, '?',
-                 Concat("Msg  Error copying files to holding dir for ", to.Name(), '(', directory,
-                        ") : ", MoveErrorText(error)));
+  if (const IoResult put = PutInDirectory(parcel, directory); !put) {
+    log.WriteLog(
+        kOutboundLevel, LogSet::Main, '?',
+        Concat("Msg  Error copying files to holding dir for ", to.Name(), '(', directory, ") : ", MoveErrorText(put)));
     return false;
   }
   log.WriteLog(kOutboundLevel, LogSet::Main, '#',
