@@ -18,13 +18,18 @@ LinkSender::LinkSender(Config& config, Log& log, Poster& poster)
 AttachResult LinkSender::SendTicToNode(const Consignment& what, const StoredNode& node, LinkFlags link,
                                        std::uint8_t aka) {
   Parcel parcel{.File = what.File};
-  const bool wantsTic = !what.PlainFile && node.TicMode != TicModeType::None;
-  if (wantsTic) {
+  if (!what.PlainFile && node.TicMode != TicModeType::None) {
     const TicDestination destination{node, config_.Setup().Aka(aka), what.SeenByAll};
-    parcel.Tic = tics_.WriteTicFile(what.Tic, what.Echo, destination).value_or(Path());
+    std::optional<Path> tic = tics_.WriteTicFile(what.Tic, what.Echo, destination);
+    if (!tic) {
+      log_.WriteLog(kOutboundLevel, LogSet::Main, '?',
+                    Concat("Msg  Unable to send ", what.File.Name(), " to ", AddressToStr(node.Address),
+                           " without its TIC file"));
+      return AttachResult::Failed;
+    }
+    parcel.Tic = std::move(*tic);
   }
-  const AttachResult result = Deliver(what, DestinationFor(what, node, link, aka), parcel);
-  return wantsTic && !parcel.HasTic() ? AttachResult::Failed : result;
+  return Deliver(what, DestinationFor(what, node, link, aka), parcel);
 }
 
 // Only an advanced TIC says whom it is for, so no other can be routed.

@@ -22,7 +22,7 @@ class LinkSender {
  public:
   LinkSender(Config& config, Log& log, Poster& poster);
 
-  // A file whose TIC cannot be made goes without, but that is a failure all the same.
+  // A system that wants a TIC gets the file only with one: when its TIC cannot be made, it gets nothing, which fails.
   AttachResult SendTicToNode(const Consignment& what, const StoredNode& node, LinkFlags link, std::uint8_t aka);
 
   Packages& OpenPackages() { return packages_; }

@@ -87,12 +87,50 @@ TEST_F(Forwarding, RoutedFileTakesTheRoadOfTheSystemInBetween) {
   EXPECT_THAT(dir.Read("tic/" + TicName()), HasSubstr("To 2:280/200\n"));
 }
 
-TEST_F(Forwarding, FileGoesWithoutATicThatIsNotWantedOrCannotBeMade) {
+TEST_F(Forwarding, FileGoesWithoutATicOnlyWhereNoneIsWanted) {
+  Connect(kOtherLink).TicMode = TicModeType::None;
   EXPECT_TRUE(Forward("PLAIN.TXT", 5, {.PlainFile = true}));
-  const auto faults = test::Faults::Unwritable("/tic/");
-  EXPECT_FALSE(Forward());
-  EXPECT_EQ(Flow(), "files/games/PLAIN.TXT\nfiles/games/A.ZIP\n");
-  EXPECT_THAT(dir.List("tic"), IsEmpty());
+  EXPECT_TRUE(Forward("A.ZIP"));
+  EXPECT_EQ(Flow(), Concat("files/games/PLAIN.TXT\nfiles/games/A.ZIP\n^tic/", TicName(), '\n'));
+  EXPECT_EQ(Flow("0119012c.flo"), "files/games/PLAIN.TXT\nfiles/games/A.ZIP\n");
+}
+
+// Whatever road the file would take, a file without its TIC would only be refused at the other end.
+TEST_F(Forwarding, LinkWhoseTicCannotBeMadeGetsNothingThisRun) {
+  const struct {
+    const char* Road;
+    PackModeType Packing = PackModeType::None;
+    bool Holding = false;
+    MailerModeType Mailer = MailerModeType::BinkleyMode;
+  } roads[] = {{"flow file"},
+               {"netmail", PackModeType::None, false, MailerModeType::FrontDoorMode},
+               {"holding directory", PackModeType::None, true},
+               {"package of TICs", PackModeType::TicFiles},
+               {"package of all", PackModeType::AllFiles},
+               {"TIC+File archive", PackModeType::TicAndFile}};
+  for (const auto& road : roads) {
+    for (const test::Call call : {test::Call::OpenForWriting, test::Call::Write, test::Call::Close}) {
+      SCOPED_TRACE(Concat(road.Road, ", call ", static_cast<int>(call)));
+      test::Hub hub;
+      hub.setup.MailerMode = road.Mailer;
+      hub.link.PackMode = road.Packing;
+      if (road.Holding) hub.link.HoldingDir = hub.dir / "hold/";
+      hub.Running();
+      {
+        const test::Faults faults({.On = call, .PathHolds = "/tic/"});
+        EXPECT_FALSE(hub.Forward());
+        EXPECT_TRUE(faults.Fired());
+      }
+      hub.Running().PackOutboundFiles();
+      EXPECT_THAT(hub.dir.List("flow/out"), IsEmpty());
+      EXPECT_THAT(hub.dir.List("netmail"), IsEmpty());
+      EXPECT_THAT(hub.dir.List("hold"), IsEmpty());
+      EXPECT_THAT(hub.dir.List("tic"), IsEmpty());
+      EXPECT_THAT(hub.shown, AllOf(HasSubstr("Msg  Unable to create TIC file. IO error "),
+                                   HasSubstr("Msg  Unable to send A.ZIP to 2:280/200 without its TIC file\n"),
+                                   Not(HasSubstr("Updating"))));
+    }
+  }
 }
 
 TEST_F(Forwarding, BillsDownToStop) {
