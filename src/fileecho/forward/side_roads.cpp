@@ -2,19 +2,51 @@
 
 #include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
+#include "shared/text/numbers.h"
 
 namespace gorvan::forward {
 namespace {
 
-// The TIC comes last, since to the system it says that the file is there.
-IoResult PutInDirectory(const Parcel& parcel, const std::string& directory) {
+// Enough for every TIC that a system could leave waiting.
+constexpr int kMostTicNames = 1000;
+
+// A TIC of that name waiting there says the same of another file; the new one counts on, as the names of a run's TICs
+// do.
+std::string NextTicName(std::string_view name) {
+  const std::size_t dot = std::min(name.rfind('.'), name.size());
+  return HexLong(HexToLong(name.substr(0, dot)) + 1) + std::string(name.substr(dot));
+}
+
+IoResult MoveTicInto(const Path& tic, const std::string& directory) {
+  std::string name = tic.Name();
+  for (int tries = 0; tries < kMostTicNames; ++tries, name = NextTicName(name)) {
+    const Path target = Path::Exact(directory, name);
+    if (NameExists(target)) continue;
+    const IoResult moved = MoveFileTo(tic, target, IfTaken::Fail);
+    // Across file systems a copy may be left behind, beside the TIC that could not make way for it.
+    if (!moved && !moved.IsNameTaken()) DiscardFile(target);
+    if (!moved.IsNameTaken()) return moved;
+  }
+  return IoResult::NameTaken();
+}
+
+struct Placed {
+  IoResult Result;
+  // Why, when it is not what the result says.
+  std::string Reason;
+};
+
+// A file of that name waiting there is another one, or the same one under a TIC of its own: neither may change. The
+// TIC comes last, since to the system it says that the file is there.
+Placed PutInDirectory(const Parcel& parcel, const std::string& directory) {
   const Path copy = JoinPath(directory, parcel.File.Name());
-  const bool wasThere = NameExists(copy);
-  if (const IoResult copied = CopyFileTo(parcel.File, copy, IfTaken::Replace); !copied) return copied;
+  if (const IoResult copied = CopyFileTo(parcel.File, copy, IfTaken::Fail); !copied) {
+    return {copied, copied.IsNameTaken() ? copy.Name() + " waits there already" : ""};
+  }
   if (!parcel.HasTic()) return {};
-  const IoResult moved = MoveFileTo(parcel.Tic, Path::Exact(directory, parcel.Tic.Name()), IfTaken::Fail);
-  if (!moved && !wasThere) DiscardFile(copy);
-  return moved;
+  const IoResult moved = MoveTicInto(parcel.Tic, directory);
+  if (!moved) DiscardFile(copy);
+  return {moved, moved.IsNameTaken() ? "no free name for the TIC" : ""};
 }
 
 bool CopyInto(const std::optional<WorkDirectory>& work, const Path& file, std::string_view what, Log& log) {
@@ -30,10 +62,10 @@ bool CopyToHoldingDir(const Destination& to, const Parcel& parcel, const Config&
   if (!DirExists(Path::Exact(directory)) && MakeDirPath(Path::Exact(directory))) {
     log.WriteLog(kOutboundLevel, LogSet::Main, '#', "Msg  Created new holding directory for " + to.Name());
   }
-  if (const IoResult put = PutInDirectory(parcel, directory); !put) {
-    log.WriteLog(
-        kOutboundLevel, LogSet::Main, '?',
-        Concat("Msg  Error copying files to holding dir for ", to.Name(), '(', directory, ") : ", MoveErrorText(put)));
+  if (const Placed put = PutInDirectory(parcel, directory); !put.Result) {
+    const std::string_view reason = put.Reason.empty() ? MoveErrorText(put.Result) : put.Reason;
+    log.WriteLog(kOutboundLevel, LogSet::Main, '?',
+                 Concat("Msg  Error copying files to holding dir for ", to.Name(), '(', directory, ") : ", reason));
     return false;
   }
   log.WriteLog(kOutboundLevel, LogSet::Main, '#',

@@ -1,6 +1,7 @@
 // Holding directories, TIC+File archives and packages.
 #include "config/databases/dbase.h"
 #include "forwarding_fixture.h"
+#include "reports/tic_names.h"
 #include "shared/text/numbers.h"
 #include "support/faults.h"
 
@@ -80,6 +81,62 @@ TEST_F(Packing, HoldingDirectoryThatFailsOrIsForbiddenGivesWayToAnAttach) {
   EXPECT_TRUE(Forward("B.ZIP"));
   EXPECT_THAT(dir.List("hold"), IsEmpty());
   EXPECT_THAT(Delivered(*this, Flow()), AllOf(HasSubstr("File A.ZIP"), HasSubstr("File B.ZIP")));
+}
+
+// The system may collect what waits at any time, so each TIC there must keep meaning the file beside it.
+TEST_F(Packing, WhatWaitsInAHoldingDirectoryIsNeverReplaced) {
+  link.HoldingDir = dir / "hold/";
+  const NewTicFile oldTic = TicNames(clock).CreateTicFile(dir.MakeDir("hold"), "File OLD.ZIP\n");
+  ASSERT_TRUE(oldTic.Status);
+  const std::string ticName = oldTic.Location.Name();
+  dir.Write("hold/B.ZIP", "old B");
+  const std::vector<std::string> waiting = dir.List("hold");
+
+  EXPECT_TRUE(Forward("A.ZIP"));
+  const std::vector<std::string> held = dir.List("hold");
+  ASSERT_THAT(held, SizeIs(4));
+  EXPECT_EQ(dir.Read("hold/" + ticName), "File OLD.ZIP\n");
+  const std::string newTic = held[0] == ticName ? held[1] : held[0];
+  EXPECT_THAT(dir.Read("hold/" + newTic), HasSubstr("File A.ZIP\n"));
+  EXPECT_THAT(Short(shown), HasSubstr("Msg  Copying files to holding dir for 2:280/200 (hold/)\n"));
+
+  dir.Remove("hold/A.ZIP");
+  dir.Remove("hold/" + newTic);
+  shown.clear();
+  EXPECT_TRUE(Forward("B.ZIP"));
+  EXPECT_EQ(dir.List("hold"), waiting);
+  EXPECT_EQ(dir.Read("hold/B.ZIP"), "old B");
+  EXPECT_THAT(Short(shown),
+              HasSubstr("Msg  Error copying files to holding dir for 2:280/200(hold/) : B.ZIP waits there already\n"));
+  EXPECT_THAT(Delivered(*this, Flow()), AllOf(HasSubstr("File B.ZIP"), HasSubstr("xxxxx")));
+}
+
+// Whichever step fails, the system finds both files in its holding directory or neither.
+TEST_F(Packing, HoldingDirectoryThatFailsHalfwayIsLeftAsItWas) {
+  link.HoldingDir = dir / "hold/";
+  dir.Write("hold/OLD.ZIP", "old");
+  Running();
+  for (int nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    dir.Remove(Path(dir / "flow/out/011800c8.flo").Text());
+    bool forwarded = false;
+    {
+      const test::Faults faults({.Nth = nth, .PathHolds = "/hold/"});
+      forwarded = Forward("A.ZIP");
+      if (!faults.Fired()) break;
+    }
+    EXPECT_TRUE(forwarded);
+    const std::vector<std::string> held = dir.List("hold");
+    if (held.size() == 1) {
+      EXPECT_THAT(Delivered(*this, Flow()), AllOf(HasSubstr("File A.ZIP"), HasSubstr("xxxxx")));
+    } else {
+      ASSERT_THAT(held, SizeIs(3));
+      EXPECT_THAT(dir.Read("hold/" + held[0]), HasSubstr("File A.ZIP\n"));
+      EXPECT_EQ(Flow(), "");
+      for (const std::string& name : {held[0], std::string("A.ZIP")}) dir.Remove("hold/" + name);
+    }
+    EXPECT_EQ(dir.Read("hold/OLD.ZIP"), "old");
+  }
 }
 
 TEST_F(Packing, FailedTicFileArchiveLeavesTheTicToBeAttached) {
