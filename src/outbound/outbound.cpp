@@ -34,6 +34,7 @@ std::optional<Path> MailOnLine(const FlowLine& line, std::string_view flowDirect
 Outbound::Outbound(const Config& config, Log& log)
     : config_(config),
       log_(log),
+      stuck_(log),
       directory_(config.HostDirectory(config.Setup().MailerQueuePath)),
       names_(config.Setup(), directory_) {}
 
@@ -45,7 +46,7 @@ bool Outbound::UsesFlowFiles() const {
 
 std::optional<FlowClaim> Outbound::Claim(const netaddress& address) {
   if (directory_.empty()) return std::nullopt;
-  std::optional<FlowClaim> claim = FlowClaim::Take(names_, address, settled_);
+  std::optional<FlowClaim> claim = FlowClaim::Take(names_, address, settled_, stuck_);
   if (!claim) log_.WriteLog(0, LogSet::Main, '#', "Unable to create holding directory for " + AddressToStr(address));
   return claim;
 }
@@ -91,7 +92,7 @@ void Outbound::ScanOwnFlowFiles(const PacketScan& scan) {
     const SystemFiles files = names_.FilesOf(address);
     const std::vector<DirEntry> flowFiles = FindFiles(files.FlowFile('?').Text());
     if (flowFiles.empty()) continue;
-    const BusyFlag flag(SystemFiles::Beside(flowFiles.front().Location).BusyFlag());
+    const BusyFlag flag(SystemFiles::Beside(flowFiles.front().Location).BusyFlag(), stuck_);
     if (!flag.IsHeld()) continue;
     for (const DirEntry& flowFile : flowFiles) ScanOwnFlowFile(flowFile.Location, scan);
   }
@@ -118,7 +119,7 @@ bool Outbound::AddDBridgeQueueEntry(const netaddress& address, const Attachment&
 }
 
 bool Outbound::StqAddEntry(const netaddress& address, const Attachment& file, FlavourTypeSet flavours) {
-  return !directory_.empty() && FileQueue::StqAddEntry(directory_, address, file, flavours, log_.GetClock());
+  return !directory_.empty() && FileQueue::StqAddEntry(directory_, address, file, flavours, log_.GetClock(), stuck_);
 }
 
 std::optional<FileQueue> Outbound::OpenFileQueue() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "outbound/outbound.h"
+#include "shared/text/concat.h"
 #include "support/faults.h"
 #include "support/station.h"
 
@@ -163,6 +164,31 @@ TEST_F(FlowFileTest, WhateverFailsNoLineIsLostOrTorn) {
                                 : testing::AnyOfArray({"/old\n/pending\n"}));
       EXPECT_FALSE(dir.Exists("flow/out/00fa0001.bsy"));
     }
+  }
+}
+
+// A flag of ours that stays keeps the mailer, and every later run, away from the system.
+TEST_F(FlowFileTest, OurFlagThatWillNotGoIsTriedAgainAndElseNamed) {
+  for (const bool lasting : {false, true}) {
+    SCOPED_TRACE(lasting);
+    shown.clear();
+    {
+      const test::Faults faults({.On = test::Call::Erase, .AndAllLater = lasting, .PathHolds = ".bsy"});
+      Outbound outbound = Make();
+      EXPECT_TRUE(outbound.FlowFileAttach(kNode, std::array{Attachment{"/a"}}, {Normal}));
+      EXPECT_TRUE(faults.Fired());
+      EXPECT_EQ(outbound.FlowFileAttach(kNode, std::array{Attachment{"/b"}}, {Normal}), "00fa0001.flo");
+    }
+    EXPECT_EQ(dir.Read("flow/out/00fa0001.flo"), "/a\n/b\n");
+    if (!lasting) {
+      EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.flo"));
+      EXPECT_THAT(shown, IsEmpty());
+    } else {
+      EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.bsy", "00fa0001.flo"));
+      EXPECT_EQ(shown, Concat("Unable to erase busy flag ", dir / "flow/out/00fa0001.bsy", "; IO error 101\n"));
+      dir.Remove("flow/out/00fa0001.bsy");
+    }
+    dir.Remove("flow/out/00fa0001.flo");
   }
 }
 

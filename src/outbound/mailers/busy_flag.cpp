@@ -28,12 +28,36 @@ bool ExistsInOtherCase(const Path& flag) {
   return false;
 }
 
+// A flag that somebody else has erased is gone all the same.
+IoResult EraseFlag(const Path& flag) {
+  const IoResult erased = EraseFileEx(flag);
+  return erased.IsMissing() ? IoResult() : erased;
+}
+
 }  // namespace
 
+StuckFlags::~StuckFlags() {
+  for (const Path& flag : flags_) {
+    if (const IoResult erased = EraseFlag(flag); !erased) {
+      log_.WriteLog(0, LogSet::Main, '?',
+                    Concat("Unable to erase busy flag ", flag.Text(), "; IO error ", erased.Code()));
+    }
+  }
+}
+
+bool StuckFlags::TakeBack(const Path& flag) {
+  const auto listed = std::find(flags_.begin(), flags_.end(), flag);
+  if (listed == flags_.end()) return false;
+  flags_.erase(listed);
+  return NameExists(flag);
+}
+
 // The other case is tested first: on a file system that ignores case our own flag would answer to it.
-BusyFlag::BusyFlag(Path flag) : flag_(std::move(flag)), busy_(ExistsInOtherCase(flag_)) {
+BusyFlag::BusyFlag(Path flag, StuckFlags& stuck)
+    : flag_(std::move(flag)), stuck_(&stuck), busy_(ExistsInOtherCase(flag_)) {
   if (busy_) return;
   held_.emplace();
+  if (stuck.TakeBack(flag_)) return;
   const IoResult made = File::CreateExclusive(flag_).Error();
   if (made) return;
   held_.reset();
@@ -43,12 +67,16 @@ BusyFlag::BusyFlag(Path flag) : flag_(std::move(flag)), busy_(ExistsInOtherCase(
 }
 
 BusyFlag::BusyFlag(BusyFlag&& other) noexcept
-    : flag_(std::move(other.flag_)), held_(std::move(other.held_)), busy_(other.busy_), error_(other.error_) {
+    : flag_(std::move(other.flag_)),
+      stuck_(other.stuck_),
+      held_(std::move(other.held_)),
+      busy_(other.busy_),
+      error_(other.error_) {
   other.held_.reset();
 }
 
 BusyFlag::~BusyFlag() {
-  if (held_) DiscardFile(flag_);
+  if (held_ && !EraseFlag(flag_)) stuck_->Add(flag_);
 }
 
 }  // namespace gorvan

@@ -70,9 +70,9 @@ std::string RecordBytes(const netaddress& address, std::string_view path, AfterS
 }
 
 // Only somebody else's lock is worth waiting for.
-std::optional<BusyFlag> TakeQueueLock(std::string_view directory, Clock& clock) {
+std::optional<BusyFlag> TakeQueueLock(std::string_view directory, Clock& clock, StuckFlags& stuck) {
   for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-    BusyFlag lock(Path::Exact(directory, kLockName));
+    BusyFlag lock(Path::Exact(directory, kLockName), stuck);
     if (lock.IsHeld()) return lock;
     if (!lock.IsBusy()) break;
     clock.WaitSeconds(1);
@@ -94,10 +94,10 @@ std::optional<FileQueue> FileQueue::OpenFileQueue(std::string_view directory, co
 
 // The queue is opened under the lock, since the mailer may put a packed one in its place while we wait.
 bool FileQueue::StqAddEntry(std::string_view directory, const netaddress& address, const Attachment& file,
-                            FlavourTypeSet flavours, Clock& clock) {
+                            FlavourTypeSet flavours, Clock& clock, StuckFlags& stuck) {
   const std::string path = AbsolutePath(file.File.Text());
   if (file.File.Name().empty() || path.size() > kLongestText) return false;
-  const std::optional<BusyFlag> lock = TakeQueueLock(directory, clock);
+  const std::optional<BusyFlag> lock = TakeQueueLock(directory, clock, stuck);
   if (!lock) return false;
   std::optional<FileQueue> queue = OpenFileQueue(directory, clock);
   return queue && !queue->IsDamaged() &&

@@ -8,6 +8,7 @@
 
 #include "msgbase/flavours.h"
 #include "outbound/mailers/attachment.h"
+#include "outbound/mailers/busy_flag.h"
 #include "shared/address.h"
 #include "shared/files/file.h"
 
@@ -39,7 +40,7 @@ class FileQueue {
   // Appends a record under FILQUEUE.LCK, for which it waits up to 30 seconds. False also for a path that is longer than
   // a record can hold.
   [[nodiscard]] static bool StqAddEntry(std::string_view directory, const netaddress& address, const Attachment& file,
-                                        FlavourTypeSet flavours, Clock& clock);
+                                        FlavourTypeSet flavours, Clock& clock, StuckFlags& stuck);
 
   // The next record that is not deleted; nothing at the end, or where the rest cannot be made out.
   std::optional<stq_record> ReadFileQueueEntry();

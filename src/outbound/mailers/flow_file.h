@@ -40,7 +40,8 @@ using SettledFlowFiles = std::unordered_set<std::string>;
 class FlowClaim {
  public:
   // Makes the zone and point directories when they are missing; nothing when that fails.
-  static std::optional<FlowClaim> Take(const FlowNames& names, const netaddress& address, SettledFlowFiles& settled);
+  static std::optional<FlowClaim> Take(const FlowNames& names, const netaddress& address, SettledFlowFiles& settled,
+                                       StuckFlags& stuck);
 
   bool IsBusy() const { return flag_.IsBusy(); }
 

@@ -98,7 +98,7 @@ class FlowPass {
 
   // Nothing when the system's files may not be changed now.
   std::optional<BusyFlag> TakeBusyFlag(const Path& file) {
-    BusyFlag flag(SystemFiles::Beside(file).BusyFlag());
+    BusyFlag flag(SystemFiles::Beside(file).BusyFlag(), upkeep_.Mailer.OwnFlags());
     if (flag.IsHeld()) return flag;
     busy_ = busy_ || flag.IsBusy();
     return std::nullopt;
