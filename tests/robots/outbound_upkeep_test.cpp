@@ -267,7 +267,10 @@ TEST_F(UpkeepTest, OrphansOfTheInboundsAreMovedWithoutReplacingAnything) {
   setup.SecondInboundPath = dir.MakeDir("in2");
   setup.RcvdPath = dir.MakeDir("rcvd");
   commands.CmdFile = true;
+  // Refused and damaged packets wait there for the operator.
+  const std::initializer_list<std::string_view> setAside = {"g.ukn", "h.PWD", "i.dst", "j.bad", "k.1.bad"};
   Touch("in", {"a.pkt", "b.tic", "c.PTF", "d.req", "e.su0", "f.c07", ")(.id", "Attached.zip", "news.txt", "x.com"});
+  Touch("in", setAside);
   Touch("in2", {"NEWS.TXT", "Incomplete.zip", "stuck"});
   dir.Write("rcvd/News.txt", "earlier");
   Store(1, {.Dest = test::kHub, .Subject = "C:\\OUT\\ATTACHED.ZIP", .Attributes = {MsgAttribute::FileAttached}});
@@ -278,6 +281,7 @@ TEST_F(UpkeepTest, OrphansOfTheInboundsAreMovedWithoutReplacingAnything) {
 
   EXPECT_THAT(dir.List("rcvd"), ElementsAre("NEWS.2.TXT", "News.txt", "news.1.txt", "x.com"));
   EXPECT_THAT(dir.List("in2"), ElementsAre("Incomplete.zip", "stuck"));
+  for (const std::string_view name : setAside) EXPECT_TRUE(dir.Exists(Concat("in/", name))) << name;
   EXPECT_THAT(shown, AllOf(HasSubstr("Moved Orphan '" + dir / "in/x.com' to Rcvd 'x.com'"),
                            HasSubstr("Error moving '" + dir / "in2/stuck' to Rcvd: File access denied")));
   EXPECT_TRUE(Open().PendingFiles().NotInPendingList("Incomplete.zip"));

@@ -14,9 +14,10 @@ namespace {
 
 constexpr std::int32_t kOrphanLevel = 64;
 
-// Mail, TICs and the mailer's own files are some other pass's or program's business.
+// Mail, TICs and the mailer's own files are some other pass's or program's business. Packets that the tosser refused or
+// found damaged, and TICs refused in place, wait there for the operator.
 bool BelongsInInbound(std::string_view name) {
-  constexpr std::string_view kExtensions[] = {".PKT", ".TIC", ".PTF", ".REQ"};
+  constexpr std::string_view kExtensions[] = {".PKT", ".TIC", ".PTF", ".REQ", ".UKN", ".PWD", ".DST", ".BAD"};
   const std::string extension = UpperStr(SplitFileName(name).Extension);
   return WeekdayOfExtension(extension) || IsPackageExtension(extension) || EqualsNoCase(name, ")(.ID") ||
          std::count(std::begin(kExtensions), std::end(kExtensions), extension) > 0;
