@@ -38,11 +38,12 @@ Outbound::Outbound(const Config& config, Log& log)
       directory_(config.HostDirectory(config.Setup().MailerQueuePath)),
       names_(config.Setup(), directory_) {}
 
-bool Outbound::UsesFlowFiles() const {
-  const MailerModeType mode = config_.Setup().MailerMode;
+bool UsesFlowFiles(MailerModeType mode) {
   return mode == MailerModeType::BinkleyMode || mode == MailerModeType::PortalOfPower ||
          mode == MailerModeType::McMailMode;
 }
+
+bool Outbound::UsesFlowFiles() const { return gorvan::UsesFlowFiles(config_.Setup().MailerMode); }
 
 std::optional<FlowClaim> Outbound::Claim(const netaddress& address) {
   if (directory_.empty()) return std::nullopt;

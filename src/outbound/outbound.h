@@ -14,10 +14,14 @@
 #include "outbound/mailers/flow_names.h"
 #include "shared/files/file_operations.h"
 #include "shared/log.h"
+#include "shared/records/setup_choices.h"
 
 namespace gorvan {
 
 class Config;
+
+// BinkleyMode, PortalOfPower or McMailMode: the mailer's outbound is a tree of flow files.
+bool UsesFlowFiles(MailerModeType mode);
 
 // The mailer's outbound, as the setup describes it when this is made. Callers choose the format by the mailer mode, and
 // fall back to a file-attach netmail when it does not take the file. None does while the setup names no directory.

@@ -1,5 +1,6 @@
 #include "fileecho/run/run_start.h"
 
+#include "outbound/outbound.h"
 #include "shared/fatal_error.h"
 #include "shared/files/directory.h"
 #include "shared/text/concat.h"
@@ -23,18 +24,23 @@ constexpr CheckedDirectory kCheckedDirectories[] = {
     {"Bad tics", &GORVANcfg::BadTicPath, true},
 };
 
+// The flow files are written there, so without it no bundle or file would ever reach the mailer.
+constexpr CheckedDirectory kFlowFileOutbound = {"Mailer outbound", &GORVANcfg::MailerQueuePath, false};
+
 }  // namespace
 
 void CheckDirectories(const Config& config, Log& log) {
   bool sound = true;
-  for (const CheckedDirectory& directory : kCheckedDirectories) {
+  const auto check = [&](const CheckedDirectory& directory) {
     const std::string_view path = config.Setup().*directory.Setting;
-    if (path.empty() ? directory.MayBeEmpty : DirExists(Path::Exact(config.HostDirectory(path)))) continue;
+    if (path.empty() ? directory.MayBeEmpty : DirExists(Path::Exact(config.HostDirectory(path)))) return;
     log.WriteLog(
         0, LogSet::Main, '!',
         Concat("'", directory.Name, "' directory ", path.empty() ? "not defined" : "not found", ": '", path, "'"));
     sound = false;
-  }
+  };
+  for (const CheckedDirectory& directory : kCheckedDirectories) check(directory);
+  if (UsesFlowFiles(config.Setup().MailerMode)) check(kFlowFileOutbound);
   if (!sound) throw FatalError();
 }
 

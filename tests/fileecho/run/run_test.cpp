@@ -33,6 +33,32 @@ TEST_F(ProcessingRun, NamesEveryDirectoryThatIsWrong) {
   EXPECT_EQ(shown, "'Inbound' directory not defined: ''\n'Rcvd path' directory not found: '/no/such/'\n");
 }
 
+// The flow files are written there; without it no bundle would ever be handed to the mailer.
+TEST_F(ProcessingRun, AFlowFileMailerNeedsItsOutbound) {
+  const struct {
+    MailerModeType Mode;
+    std::string_view Path;
+    std::string_view Shown;
+  } cases[] = {
+      {MailerModeType::BinkleyMode, "", "'Mailer outbound' directory not defined: ''\n"},
+      {MailerModeType::PortalOfPower, "/no/such/", "'Mailer outbound' directory not found: '/no/such/'\n"},
+      {MailerModeType::McMailMode, "", "'Mailer outbound' directory not defined: ''\n"},
+      {MailerModeType::FrontDoorMode, "", ""},
+  };
+  for (const auto& [mode, path, logged] : cases) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    shown.clear();
+    Open().Setup().MailerMode = mode;
+    Open().Setup().MailerQueuePath = path;
+    if (logged.empty()) {
+      EXPECT_NO_THROW(CheckDirectories(Open(), log));
+    } else {
+      EXPECT_THROW(CheckDirectories(Open(), log), FatalError);
+    }
+    EXPECT_EQ(shown, logged);
+  }
+}
+
 TEST_F(ProcessingRun, KeepsASecondRunOutButTakesOverFromADeadOne) {
   dir.Write("system/GORVAN.BSY", "");
   {
