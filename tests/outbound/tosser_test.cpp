@@ -11,12 +11,14 @@
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 #include "shared/text/strings.h"
+#include "support/faults.h"
 #include "support/packet_bytes.h"
 #include "support/station.h"
 
 namespace gorvan {
 namespace {
 
+using test::Call;
 using test::kHub;
 using test::kLink;
 using test::kOtherLink;
@@ -190,21 +192,60 @@ TEST_F(TosserTest, DuplicatesAndCrossPostsAreDroppedAndNoDupeLetsThemThrough) {
   EXPECT_THAT(dir.List("msgbase/games"), testing::SizeIs(2));
 }
 
-TEST_F(TosserTest, AMessageThatCannotBeStoredKeepsThePacketAndItsKey) {
-  dir.Remove("msgbase/games");
-  dir.Write("msgbase/games", "a file where the base should be");
-  Toss(PacketHeader(kUplink, kHub, "secret") + Echo("GAMES"));
-  EXPECT_THAT(dir.List("in"), ElementsAre("00000001.bad"));
-  EXPECT_THAT(LogText(), HasSubstr("Msg  Pkt file corrupt"));
-  EXPECT_EQ(counts.Tossed, 0);
-  EXPECT_EQ(counts.UnknownAreas, 1);
+// Whatever of ours fails, and however often, the packet waits under its name, and each message reaches its base and
+// each link once.
+TEST_F(TosserTest, AFailureHereKeepsThePacketAndNothingIsDoneTwice) {
+  AddMsgArea("CHAT", {kUplink, kLink, kOtherLink});
+  AddNode(kOtherLink);
+  const std::string packet = PacketHeader(kUplink, kHub, "secret") + Echo("CHAT") + Echo("CHAT", kBody, "Two") +
+                             PackedMessage(kUplink, kLink, "\x01INTL 2:280/200 2:280/1\rHere\r");
+  for (const std::string& failing : std::vector<std::string>{"msgbase/chat", "netmail", LinkPacket(kLink), "out"}) {
+    SCOPED_TRACE(failing);
+    for (const std::string_view emptied : {"msgbase/chat", "netmail", "out"}) {
+      dir.Remove(emptied);
+      dir.MakeDir(emptied);
+    }
+    dir.Remove("system/msgdupe.gvn");
+    for (int run = 0; run < 2; ++run) {
+      const std::size_t logged = LogText().size();
+      {
+        const auto faults = test::Faults::Unwritable(failing);
+        Toss(packet);
+      }
+      ASSERT_THAT(dir.List("in"), ElementsAre("00000001.pkt"));
+      const std::string runLog = LogText().substr(logged);
+      EXPECT_THAT(runLog, HasSubstr("? 14:07:09  Msg  Not every message was stored and passed on; 00000001.pkt "
+                                    "stays for the next run\n"));
+      EXPECT_THAT(runLog, Not(HasSubstr("corrupt")));
+    }
+    Toss(packet);
+    EXPECT_THAT(dir.List("in"), IsEmpty());
+    EXPECT_THAT(dir.List("msgbase/chat"), ElementsAre("1.MSG", "2.MSG"));
+    EXPECT_THAT(dir.List("netmail"), ElementsAre("1.MSG"));
+    EXPECT_EQ(Occurrences(dir.Read(LinkPacket(kLink)), "AREA:CHAT"), 2);
+    EXPECT_EQ(Occurrences(dir.Read(LinkPacket(kOtherLink)), "AREA:CHAT"), 2);
+  }
+}
 
-  dir.Remove("msgbase/games");
-  dir.MakeDir("msgbase/games");
-  Toss(dir.Read("in/00000001.bad"), "in/00000002.pkt");
-  EXPECT_THAT(dir.List("msgbase/games"), ElementsAre("1.MSG"));
-  EXPECT_EQ(counts.Duplicates, 0);
-  EXPECT_EQ(counts.Tossed, 1);
+TEST_F(TosserTest, TheTossGoesOnWithoutTheDupeIndex) {
+  Toss(PacketHeader(kUplink, kHub, "secret") + Echo("GAMES"));
+  for (const Call call : {Call::Write, Call::OpenForWriting}) {
+    SCOPED_TRACE(static_cast<int>(call));
+    const std::size_t logged = LogText().size();
+    {
+      const test::Faults faults({.On = call, .AndAllLater = true, .PathHolds = "msgdupe.gvn"});
+      Toss(PacketHeader(kUplink, kHub, "secret") + Echo("GAMES", kBody, Concat("New ", static_cast<int>(call))));
+      EXPECT_TRUE(faults.Fired());
+    }
+    EXPECT_THAT(dir.List("in"), IsEmpty());
+    EXPECT_EQ(counts.Tossed, 1);
+    EXPECT_THAT(LogText().substr(logged),
+                HasSubstr(Concat("? 14:07:09  Err  Error ", call == Call::Write ? "updating" : "opening", " '",
+                                 dir / "system/msgdupe.gvn'")));
+  }
+  EXPECT_THAT(LogText(), HasSubstr("Disk write error"));
+  EXPECT_THAT(dir.List("msgbase/games"), testing::SizeIs(3));
+  EXPECT_EQ(Occurrences(dir.Read(LinkPacket(kLink)), "AREA:GAMES"), 3);
 }
 
 TEST_F(TosserTest, UnknownAreasAndStrangersGoToTheBadArea) {

@@ -11,6 +11,7 @@
 #include "shared/files/file_operations.h"
 #include "shared/files/sibling.h"
 #include "shared/kilobytes.h"
+#include "shared/run_error.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 #include "shared/text/strings.h"
@@ -46,10 +47,12 @@ std::string ProductLine(const TPktHeaderInfo& info, std::string_view product, st
                 ':', ZeroPadded(info.Minute, 2), ':', ZeroPadded(info.Second, 2), ')');
 }
 
-// Sets a packet aside under another extension, never in place of a file of that name.
-void SetAside(const Path& packet, std::string_view extension) {
-  std::ignore = ClaimSiblingName(packet, extension, [&](const Path& aside) { return RenameFileIO(packet, aside); });
+// What a message is known by in msgdupe.gvn when parts of its tossing are to be remembered: its storing, and its
+// copy for each link.
+std::uint32_t PartKey(std::string_view identity, std::string_view part) {
+  return StrCrc32(Concat(identity, '\0', part));
 }
+constexpr std::string_view kStoredPart = "stored";
 
 // A stranger's subject names files that the mailer would send from wherever they are. Here they are only names.
 std::string AttachedNames(std::string_view subject) {
@@ -67,6 +70,9 @@ struct Tosser::Packet {
   gvDataBase Dupes;
   // The keys of the messages that were stored and passed on, for msgdupe.gvn once the packet is done.
   std::unordered_set<std::uint32_t> NewKeys;
+  // The parts of messages that were done, for msgdupe.gvn when the packet stays: so that a run after this one does
+  // only what is left, however often a base or a link's packet fails meanwhile.
+  std::vector<std::uint32_t> DoneParts;
   std::unordered_map<std::string, std::optional<StoredMsgArea>> Areas;
   bool Incomplete = false;
   std::string ShownArea;
@@ -74,6 +80,8 @@ struct Tosser::Packet {
 };
 
 struct Tosser::Message {
+  // To, from, subject, date and area: the same in each run that tosses the message.
+  std::string Identity;
   std::string Area;
   const StoredMsgArea* Echo = nullptr;
   PacketRecord Header;
@@ -181,21 +189,69 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
     log_.WriteLog(kTossLevel, LogSet::Main, '?',
                   Concat("Msg  Unexpected packet password from ", AddressToStr(packet.Info.Orig)));
   }
-  if (!trusted) {
-    const std::string dupes = config_.SystemDir() + "msgdupe.gvn";
-    // Only this run's tosser uses the file, and for one packet at a time.
+  // Only this run's tosser uses the file, and for one packet at a time. Trusted packets have no duplicates, but what
+  // was done of them is remembered there too.
+  const std::string dupes = DupesName();
+  try {
     if (!packet.Dupes.Open(Path::Exact(dupes), gvDataBase::Pages::Kept)) {
       log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  Error opening '", dupes, "'"));
     }
+  } catch (const IoError& error) {
+    DupesFailed(packet, error);
   }
 
   TossMessages(packet, *reader);
   if (reader->IsDamaged()) ShowBrokenMessage(packet);
-  if (reader->IsDamaged() || packet.Incomplete) {
+  if (reader->IsDamaged()) {
     log_.WriteLog(kTossLevel, LogSet::Main, '!', Concat("Msg  ", kCorrupt));
     SetAside(file, ".bad");
+  } else if (packet.Incomplete) {
+    // The failure has been logged where it happened. The packet is sound, so it waits for the next run as it is.
+    log_.WriteLog(kTossLevel, LogSet::Main, '?',
+                  Concat("Msg  Not every message was stored and passed on; ", file.Name(), " stays for the next run"));
   } else if (!EraseFileEx(file)) {
     log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  Unable to erase ", file.Text()));
+    // It is tossed again, and no more of it must be done twice.
+    Remember(packet, packet.DoneParts);
+  }
+}
+
+std::string Tosser::DupesName() const { return config_.SystemDir() + "msgdupe.gvn"; }
+
+// The toss goes on without the file: at worst a message is passed on twice.
+void Tosser::DupesFailed(Packet& packet, const IoError& error) const {
+  log_.WriteLog(kTossLevel, LogSet::Main, '?',
+                Concat("Err  Error updating '", DupesName(), "': ", RunErrorText(error.Code())));
+  packet.Dupes.Close();
+}
+
+void Tosser::Remember(Packet& packet, const std::vector<std::uint32_t>& keys) const {
+  try {
+    for (const std::uint32_t key : keys) {
+      if (!packet.Dupes.IsOpen()) return;
+      std::ignore = packet.Dupes.Insert(key);
+    }
+  } catch (const IoError& error) {
+    DupesFailed(packet, error);
+  }
+}
+
+bool Tosser::Remembers(Packet& packet, std::uint32_t key) const {
+  try {
+    return packet.Dupes.IsOpen() && packet.Dupes.Search(key);
+  } catch (const IoError& error) {
+    DupesFailed(packet, error);
+    return false;
+  }
+}
+
+// Sets a packet aside under another extension, never in place of a file of that name.
+void Tosser::SetAside(const Path& packet, std::string_view extension) const {
+  const Result<Path> aside =
+      ClaimSiblingName(packet, extension, [&](const Path& name) { return RenameFileIO(packet, name); });
+  if (!aside) {
+    log_.WriteLog(kTossLevel, LogSet::Main, '?',
+                  Concat("Err  Unable to rename ", packet.Text(), ": ", MoveErrorText(aside.Error())));
   }
 }
 
@@ -208,7 +264,7 @@ void Tosser::TossMessages(Packet& packet, PktReader& reader) {
     Message message;
     const TossResult result = ReadPacketMessage(packet, *raw, message);
     bool done = true;
-    if (result != TossResult::Duplicate && result != TossResult::PassThru) done = Store(message);
+    if (result != TossResult::Duplicate && result != TossResult::PassThru) done = StoreOnce(packet, message);
     const bool passesOn = result == TossResult::Tossed || result == TossResult::PassThru;
     if (passesOn && message.Echo != nullptr) done = ExportToLinks(packet, message) && done;
     ShowResult(packet, message, result, done);
@@ -217,9 +273,22 @@ void Tosser::TossMessages(Packet& packet, PktReader& reader) {
   }
   const bool finished = batch.Finish();
   packet.Incomplete = !allStored || !finished;
-  // What a failed close may have lost must not pass for a duplicate next time.
-  if (!finished || !packet.Dupes.IsOpen()) return;
-  for (const std::uint32_t key : packet.NewKeys) std::ignore = packet.Dupes.Insert(key);
+  // What a failed close may have lost must not pass for done next time.
+  if (!finished) return;
+  if (packet.Incomplete || reader.IsDamaged()) {
+    Remember(packet, packet.DoneParts);
+  } else {
+    Remember(packet, {packet.NewKeys.begin(), packet.NewKeys.end()});
+  }
+}
+
+// A part that an earlier run has done is passed over, and one done now is noted.
+bool Tosser::StoreOnce(Packet& packet, const Message& message) {
+  const std::uint32_t part = PartKey(message.Identity, kStoredPart);
+  if (Remembers(packet, part)) return true;
+  if (!Store(message)) return false;
+  packet.DoneParts.push_back(part);
+  return true;
 }
 
 const std::optional<StoredMsgArea>& Tosser::FindArea(Packet& packet, const std::string& tag) {
@@ -247,14 +316,19 @@ TossResult Tosser::ReadPacketMessage(Packet& packet, const TPktMessage& raw, Mes
   std::string_view body = raw.Text;
   std::string_view rest = body;
   const std::string_view first = TakeLine(rest);
+  const auto identify = [&] {
+    message.Identity = Concat(raw.ToName, '\0', raw.FromName, '\0', raw.Subject, '\0', date, '\0', message.Area);
+  };
   if (!first.starts_with(kAreaPrefix)) {
     message.Area = kNetmailArea;
+    identify();
     message.IsNetmail = true;
     message.Stored = EchoBody(body).StoredText(false, "");
     return TossResult::Tossed;
   }
 
   message.Area = UpperStr(TrimmedView(first.substr(kAreaPrefix.size())));
+  identify();
   body = rest;
   const std::optional<StoredMsgArea>& area = FindArea(packet, message.Area);
   TossResult result = TossResult::Tossed;
@@ -312,7 +386,7 @@ bool Tosser::MaySendToArea(const Packet& packet, const EchoMGRrec& area) const {
 }
 
 bool Tosser::IsDuplicateMessage(Packet& packet, std::uint32_t key, bool check) const {
-  const bool known = packet.NewKeys.contains(key) || (packet.Dupes.IsOpen() && packet.Dupes.Search(key));
+  const bool known = packet.NewKeys.contains(key) || Remembers(packet, key);
   return known && check;
 }
 
@@ -358,12 +432,15 @@ bool Tosser::ExportToLinks(Packet& packet, Message& message) {
                     Concat("Msg  Skipping ", AddressToStr(link.Address), ", already in seenby list"));
       continue;
     }
+    const std::uint32_t part = PartKey(message.Identity, AddressToStr(link.Address));
+    if (Remembers(packet, part)) continue;
     hdr.Dest = link.Address;
     const LinkPacket& target = PacketFor(link.Address);
     hdr.PktPassword = target.Password;
     hdr.Target = target.Target;
     if (poster_.WriteMsgToPacket(hdr, text, tid_)) {
       ++counts_.Exported;
+      packet.DoneParts.push_back(part);
     } else {
       written = false;
     }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "config/config.h"
 #include "config/databases/btree.h"
@@ -37,8 +38,9 @@ struct EchoCounts {
   int Exported = 0;  // copies written for other systems
 };
 
-// A packet is erased only when every message in it was stored and passed on. One that is refused, damaged or not
-// wholly stored stays in the inbound under another extension: ".ukn", ".pwd", ".dst" or ".bad".
+// A packet is erased only when every message in it was stored and passed on. One that is refused or damaged stays in
+// the inbound under another extension: ".ukn", ".pwd", ".dst" or ".bad". One that could not be wholly stored or passed
+// on, because something failed here, keeps its name for the next run, which does only what was left.
 class Tosser {
  public:
   // Without `doDupeCheck` only the areas that ask for it are checked for duplicates.
@@ -69,12 +71,20 @@ class Tosser {
   void AddSeenBysAndExport(Message& message, const StoredMsgArea& area, const EchoBody& text) const;
   bool MaySendToArea(const Packet& packet, const EchoMGRrec& area) const;
   bool IsDuplicateMessage(Packet& packet, std::uint32_t key, bool check) const;
+  bool StoreOnce(Packet& packet, const Message& message);
   bool Store(const Message& message);
   bool ExportToLinks(Packet& packet, Message& message);
   // `done`: stored and passed on as the result asks.
   void ShowResult(Packet& packet, const Message& message, TossResult result, bool done);
   void ShowBrokenMessage(Packet& packet);
   const std::optional<StoredMsgArea>& FindArea(Packet& packet, const std::string& tag);
+  void SetAside(const Path& packet, std::string_view extension) const;
+
+  // msgdupe.gvn. After a failure, which is logged, the packet is tossed without it.
+  std::string DupesName() const;
+  void DupesFailed(Packet& packet, const IoError& error) const;
+  void Remember(Packet& packet, const std::vector<std::uint32_t>& keys) const;
+  bool Remembers(Packet& packet, std::uint32_t key) const;
   const LinkPacket& PacketFor(const netaddress& link);
   // Routing a message there resolves the paths of its base.
   const PacketRecord& RouteFor(const MsgAreaRec& base);
