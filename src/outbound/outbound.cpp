@@ -5,7 +5,9 @@
 #include "config/config.h"
 #include "outbound/mailers/dbridge_queue.h"
 #include "outbound/mailers/file_box.h"
+#include "shared/files/file.h"
 #include "shared/text/concat.h"
+#include "shared/text/strings.h"
 
 namespace gorvan {
 namespace {
@@ -113,6 +115,41 @@ void Outbound::ScanOwnFlowFile(const Path& flowFile, const PacketScan& scan) {
   }
   // After a failure the lines stay, and go with the next scan, which no longer finds their packets.
   if (kept.empty() || kept.size() != lines->size()) (void)RewriteFlowFile(flowFile, kept);
+}
+
+bool Outbound::StillNames(const netaddress& address, const Path& file, FlavourTypeSet flavours) {
+  if (directory_.empty()) return false;
+  switch (config_.Setup().MailerMode) {
+    case MailerModeType::BinkleyMode:
+    case MailerModeType::PortalOfPower:
+    case MailerModeType::McMailMode: {
+      const SystemFiles files = names_.FilesOf(address);
+      for (const char letter : {'c', 'h', 'd', 'f', 'i'}) {
+        for (const Path& flowFile : {files.FlowFile(letter), files.PendingFlowFile(letter)}) {
+          const std::string lines = ReadWholeFile(flowFile).ValueOr({});
+          for (std::string_view line : SplitWords(lines, {'\n', '\r'})) {
+            if (line.starts_with('#') || line.starts_with('^') || line.starts_with('~')) line.remove_prefix(1);
+            if (line == file.Text()) return true;
+          }
+        }
+      }
+      return false;
+    }
+    case MailerModeType::DBridgeMode:
+      return IsInDBridgeQueue(directory_, address, file);
+    case MailerModeType::FrontDoorSTQ: {
+      std::optional<FileQueue> queue = OpenFileQueue();
+      if (!queue) return false;
+      while (const std::optional<stq_record> entry = queue->ReadFileQueueEntry()) {
+        if (entry->FileName == file.Text()) return true;
+      }
+      return false;
+    }
+    case MailerModeType::TMailMode:
+      return NameExists(Path::Exact(FileBox(address, flavours) + file.Name()));
+    default:
+      return false;
+  }
 }
 
 bool Outbound::AddDBridgeQueueEntry(const netaddress& address, const Attachment& file, FlavourTypeSet flavours) {

@@ -79,6 +79,10 @@ class Outbound {
   // That box, ending in "/", whether or not it exists.
   std::string FileBox(const netaddress& address, FlavourTypeSet flavours) const;
 
+  // The mailer's outbound, in the format of the mailer mode, still names the file for the system: in a flow file or
+  // the pending one, D'Bridge's queue or FrontDoor's. For a T-Mail box, it holds a copy of the file.
+  bool StillNames(const netaddress& address, const Path& file, FlavourTypeSet flavours);
+
  private:
   struct Gathered {
     netaddress Address;

@@ -10,6 +10,7 @@
 #include "outbound/outbound.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
+#include "shared/text/strings.h"
 #include "support/faults.h"
 #include "support/packet_bytes.h"
 #include "support/station.h"
@@ -259,6 +260,79 @@ TEST_F(PackerTest, ABusySystemKeepsItsPackets) {
   Queue(kLink, "a.qqq");
   Pack();
   EXPECT_THAT(dir.List("out"), ElementsAre("a.qqq"));
+}
+
+// A mailer that keeps a bundle after sending it only forgets it: what is added to it then would never be sent.
+TEST(Packer, ABundleThatTheMailerForgotIsNotAddedTo) {
+  const struct {
+    MailerModeType Mode;
+    std::string_view Announcement;  // whose removal is the mailer's sending
+  } cases[] = {
+      {MailerModeType::DBridgeMode, "flow/out/Q-00207S.05K"},
+      {MailerModeType::FrontDoorMode, "netmail/1.MSG"},
+      {MailerModeType::BinkleyMode, "flow/out/011800c8.flo"},
+  };
+  for (const auto& [mode, announcement] : cases) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    test::Station station;
+    station.AddNode(kLink);
+    station.setup.MailerMode = mode;
+    const auto queue = [&](std::string_view subject) {
+      station.dir.Write("out/a.qqq", test::PacketHeader(kHub, kLink) +
+                                         test::PackedMessage(kHub, kLink, "AREA:G\rHi\r", subject) +
+                                         std::string(test::kPacketEnd));
+    };
+    queue("First");
+    PackOutboundOf(station);
+    const std::string name = Concat(HexLong(station.Open().AddressKey(kLink)), ".TU");
+    ASSERT_TRUE(station.dir.Exists(announcement));
+    station.dir.Remove(announcement);
+
+    queue("Second");
+    station.Reopen();
+    PackOutboundOf(station);
+    EXPECT_THAT(station.dir.List("out"), ElementsAre(name + '0', name + '1'));
+    EXPECT_THAT(Members(station.dir / ("out/" + name + '0')), SizeIs(1));
+    EXPECT_TRUE(station.dir.Exists(announcement));
+    EXPECT_THAT(station.dir.Read(announcement), HasSubstr(name + '1'));
+  }
+}
+
+// Wherever a packing run dies, the next one gets the packet into a bundle that the mailer is told of.
+TEST(Packer, APacketBeingPackedWhenTheRunDiesIsPackedByTheNext) {
+  for (int nth = 1;; ++nth) {
+    SCOPED_TRACE(Concat("change ", nth));
+    test::Station station;
+    station.AddNode(kLink);
+    station.dir.Write("out/a.qqq",
+                      test::PacketHeader(kHub, kLink) + test::PackedMessage(kHub, kLink, "AREA:GAMES\rHi\r", "Wanted"));
+    station.Open();
+    station.Close();
+    const bool killed = test::KilledAtChange(nth, [&] { PackOutboundOf(station); });
+    // A busy flag that the dead run left is for the mailer's rules on such flags, not this test.
+    for (const std::string& name : station.dir.List("flow/out")) {
+      if (name.ends_with(".bsy")) station.dir.Remove("flow/out/" + name);
+    }
+    station.Reopen();
+    PackOutboundOf(station);
+
+    const std::string bundle = Concat(HexLong(station.Open().AddressKey(kLink)), ".TU");
+    std::string sent;
+    const std::string flow =
+        station.dir.Exists("flow/out/011800c8.flo") ? station.dir.Read("flow/out/011800c8.flo") : "";
+    for (const std::string_view line : SplitWords(flow, {'\n'})) {
+      const std::unique_ptr<FILE, int (*)(FILE*)> unzip(popen(Concat("unzip -p ", line.substr(1)).c_str(), "r"),
+                                                        pclose);
+      for (int byte; (byte = fgetc(unzip.get())) != EOF;) sent += static_cast<char>(byte);
+    }
+    EXPECT_THAT(sent, HasSubstr("Wanted"));
+    // A bundle that was being written may leave its temporary copy, which the operator is told to remove.
+    for (const std::string& name : station.dir.List("out")) {
+      EXPECT_THAT(name, testing::AnyOf(testing::StartsWith(bundle), testing::EndsWith(".TMP")));
+    }
+    EXPECT_THAT(station.dir.List("out/PACKING"), testing::IsEmpty());
+    if (!killed) break;
+  }
 }
 
 }  // namespace

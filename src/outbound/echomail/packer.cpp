@@ -5,11 +5,13 @@
 #include <map>
 #include <tuple>
 
+#include "msgbase/msg/msg_file.h"
 #include "msgbase/pkt/pkt_header.h"
 #include "msgbase/pkt/pkt_message.h"
 #include "outbound/attach_netmail.h"
 #include "outbound/delivery.h"
 #include "outbound/echomail/tosser.h"
+#include "shared/files/directory.h"
 #include "shared/files/file_operations.h"
 #include "shared/files/sibling.h"
 #include "shared/text/concat.h"
@@ -26,6 +28,9 @@ constexpr std::int32_t kAttachLevel = 2;
 constexpr std::int32_t kProgramLevel = 4;
 constexpr int kArchiverNotFound = 255;
 constexpr int kArchiverFailed = 1;
+// Below the outbound mail directory: a packet is there, under the name it gets in its bundle, from when its packing
+// begins to when it is in a bundle that the mailer knows of. What a run leaves there the next one packs first.
+constexpr std::string_view kPackingDir = "PACKING/";
 
 // The sequence characters in their order.
 std::optional<char> NextSequence(char sequence, bool letters) {
@@ -49,6 +54,7 @@ FlavourTypeSet BundleFlavours(const StoredNode& node) {
 
 struct Packer::Packet {
   Path Original;
+  // In the packing directory.
   Path Renamed;
   netaddress Orig;
   netaddress Dest;
@@ -60,7 +66,12 @@ struct Packer::Packet {
 void Packer::PackOutbound() {
   const std::string directory = config_.HostDirectory(config_.Setup().OutboundPath);
   if (directory.empty()) return;
+  packing_ = directory + std::string(kPackingDir);
+  netmailAttached_.reset();
+  for (const DirEntry& entry : ListDirectory(Path::Exact(packing_), "*.pkt").ValueOr({})) PackPacket(entry);
   for (const DirEntry& entry : ListDirectory(Path::Exact(directory), "*.qqq").ValueOr({})) PackPacket(entry);
+  // Only while it holds something is it in the way of anyone looking at the outbound.
+  std::ignore = RemoveDirectory(Path::Exact(packing_));
 }
 
 void Packer::PackPacket(const DirEntry& entry) {
@@ -94,9 +105,17 @@ void Packer::PackPacket(const DirEntry& entry) {
 
 // False when the packet is still to be packed.
 bool Packer::PackInto(Packet& packet, std::optional<FlowClaim>& claim) {
-  const std::optional<Path> renamed = RenameUnderFreeName(packet.Original, packet.Original.Directory());
-  if (!renamed) return false;
-  packet.Renamed = *renamed;
+  if (packet.Original.Directory() == packing_) {
+    packet.Renamed = packet.Original;
+  } else {
+    const std::optional<Path> renamed =
+        EnsureDirectory(Path::Exact(packing_)) ? RenameUnderFreeName(packet.Original, packing_) : std::nullopt;
+    if (!renamed) {
+      log_.WriteLog(kPackLevel, LogSet::Main, '?', Concat("Err  Unable to rename ", packet.Original.Text()));
+      return false;
+    }
+    packet.Renamed = *renamed;
+  }
 
   // A mailer does not call its own system, so a packet for this one is for its own tosser. A point whose main address
   // holds its point number has no point number of its own, and its PointAddress is then its boss's.
@@ -132,10 +151,11 @@ void Packer::WithdrawBundle(const Path& bundle) {
   log_.WriteLog(kPackLevel, LogSet::Main, '?', Concat("Err  Unable to erase ", bundle.Text()));
 }
 
-// Gives the packet its old name again, or a free one like it, without the closing word that was added.
+// Gives the packet its old name again, or a free one like it, without the closing word that was added. One that an
+// earlier run left in the packing directory stays there.
 void Packer::ReturnPacket(const Packet& packet) {
   Path current = packet.Original;
-  if (!packet.Renamed.Text().empty()) {
+  if (!packet.Renamed.Text().empty() && packet.Renamed != packet.Original) {
     const IoResult back = RenameFileIO(packet.Renamed, packet.Original);
     if (back.IsNameTaken()) {
       const std::string ext = SplitFileName(packet.Original.Text()).Extension;
@@ -184,7 +204,7 @@ std::optional<Packer::Bundle> Packer::ArcMailName(const netaddress& address, con
     return std::nullopt;
   }
   const auto& [highest, latest] = *found.rbegin();
-  if (latest.Size > 0) return Bundle{latest.Location, false};
+  if (latest.Size > 0 && IsAnnounced(address, node, flavours, latest.Location)) return Bundle{latest.Location, false};
   for (std::optional<char> sequence = NextSequence(highest, letters); sequence;
        sequence = NextSequence(*sequence, letters)) {
     if (isFree(*sequence)) return fresh(*sequence);
@@ -196,11 +216,36 @@ std::optional<Packer::Bundle> Packer::ArcMailName(const netaddress& address, con
   return std::nullopt;
 }
 
+// A bundle that the mailer is not told of any more has been sent, or never got so far; either way what is added to it
+// would never be sent. Those of a holding directory are fetched from there without being announced.
+bool Packer::IsAnnounced(const netaddress& address, const StoredNode& node, FlavourTypeSet flavours,
+                         const Path& bundle) {
+  if (!node.HoldingDir.empty()) return true;
+  // Such a bundle is sent as it is attached, and emptied.
+  if (SendsFilesViaInternet(node)) return false;
+  return outbound_.StillNames(address, bundle, flavours) || AttachedByNetmail(bundle);
+}
+
+// The netmail folder is read once a run, when a bundle is first looked for there.
+bool Packer::AttachedByNetmail(const Path& bundle) {
+  if (!netmailAttached_) {
+    netmailAttached_.emplace();
+    const std::string folder = config_.HostDirectory(config_.Setup().NetmailPath);
+    for (const DirEntry& entry : ListDirectory(Path::Exact(folder), "*.msg").ValueOr({})) {
+      const Result<TMsgFile> message = TMsgFile::CreateReadOnly(entry.Location);
+      if (!message) continue;
+      const NetMail& header = message->Msg().Header;
+      if (!header.Attribute.Has(MsgAttribute::FileAttached) || header.Attribute.Has(MsgAttribute::Sent)) continue;
+      for (const std::string_view file : SplitWords(header.Subject.View())) netmailAttached_->emplace(file);
+    }
+  }
+  return netmailAttached_->contains(bundle.Text());
+}
+
 int Packer::RunPacker(const Path& bundle, const std::string& packetName, const StoredNode& node) {
   const int archiver = node.NodeFound() ? node.ArchiverNumber() : NodeMGRrec::kDefaultCompression;
-  const std::string directory = config_.HostDirectory(config_.Setup().OutboundPath);
   const std::array names{packetName};
-  switch (archives_.PackFiles(bundle, directory, names, archiver, PackMode::Append)) {
+  switch (archives_.PackFiles(bundle, packing_, names, archiver, PackMode::Append)) {
     case PackResult::Packed:
       return 0;
     case PackResult::NoProgram: {
@@ -266,6 +311,7 @@ bool Packer::Attach(const Packet& packet, const Bundle& bundle, const std::optio
   const FileAttachMsg message{
       .Files = {bundle.File.Text()}, .From = setup.Aka(aka), .Flavours = flavours, .ViaInternet = viaInternet};
   if (SendFileAttachMsg(poster_, log_, node, message) != AttachResult::Attached) return false;
+  if (netmailAttached_ && !viaInternet) netmailAttached_->insert(bundle.File.Text());
   log_.WriteLog(kAttachLevel, LogSet::Main, '$',
                 Concat("Msg  Echoing to ", destination, " (", poster_.LastMsgName(), ") (", bundle.File.Text(), ")"));
   return true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "archive/archives.h"
 #include "config/config.h"
@@ -36,7 +37,10 @@ class Packer {
   void PackPacket(const DirEntry& entry);
   bool PackInto(Packet& packet, std::optional<FlowClaim>& claim);
   void ReturnPacket(const Packet& packet);
+  // The packet is in the packing directory.
   int RunPacker(const Path& bundle, const std::string& packetName, const StoredNode& node);
+  bool IsAnnounced(const netaddress& address, const StoredNode& node, FlavourTypeSet flavours, const Path& bundle);
+  bool AttachedByNetmail(const Path& bundle);
   // Tells the mailer of a new bundle, or failing that sends a file-attach netmail. False when neither worked.
   bool Attach(const Packet& packet, const Bundle& bundle, const std::optional<FlowClaim>& claim);
   void WithdrawBundle(const Path& bundle);
@@ -48,6 +52,9 @@ class Packer {
   Poster& poster_;
   Outbound& outbound_;
   Archives& archives_;
+  std::string packing_;
+  // The files that unsent file-attach netmails name.
+  std::optional<std::unordered_set<std::string>> netmailAttached_;
   std::int64_t lastName_ = 0;
 };
 

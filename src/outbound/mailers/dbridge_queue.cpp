@@ -4,6 +4,7 @@
 
 #include "shared/files/file.h"
 #include "shared/text/concat.h"
+#include "shared/text/strings.h"
 
 namespace gorvan {
 namespace {
@@ -48,6 +49,18 @@ bool AddDBridgeQueueEntry(std::string_view directory, const netaddress& address,
   const std::string_view kill = file.Then == AfterSending::Delete ? " K" : "";
   Result<File> queue = File::OpenForAppending(Path::Exact(directory, *queueName));
   return queue && queue->Append(Concat(FlavourCode(flavours), path, ' ', name, kill, '\n')) && queue->Close();
+}
+
+bool IsInDBridgeQueue(std::string_view directory, const netaddress& address, const Path& file) {
+  const std::optional<std::string> queueName = QueueFileName(address);
+  if (!queueName) return false;
+  const std::string queue = ReadWholeFile(Path::Exact(directory, *queueName)).ValueOr({});
+  const std::string path = AbsolutePath(file.Text());
+  for (const std::string_view line : SplitWords(queue, {'\n'})) {
+    const std::vector<std::string_view> words = SplitWords(line);
+    if (words.size() >= 3 && words[2] == path) return true;
+  }
+  return false;
 }
 
 }  // namespace gorvan

@@ -19,5 +19,7 @@ std::optional<std::string> Base36Str3(std::uint16_t value);
 // character, which the line cannot hold.
 [[nodiscard]] bool AddDBridgeQueueEntry(std::string_view directory, const netaddress& address, const Attachment& file,
                                         FlavourTypeSet flavours);
+// The system's queue holds a line for the file: the mailer is still to send it.
+bool IsInDBridgeQueue(std::string_view directory, const netaddress& address, const Path& file);
 
 }  // namespace gorvan
