@@ -227,6 +227,24 @@ TEST_F(TosserTest, AFailureHereKeepsThePacketAndNothingIsDoneTwice) {
   }
 }
 
+// Without the dupe check, messages alike in all but their text are two, also to what the next run remembers.
+TEST_F(TosserTest, AMessageLikeAnotherIsStoredInTheRunAfterAFailure) {
+  doDupeCheck = false;
+  AddMsgArea("CHAT", {kUplink, kLink});
+  const std::string other = Concat(kBody.substr(0, kBody.find("Hi there")), "Bye now\r");
+  const std::string packet = PacketHeader(kUplink, kHub, "secret") + Echo("CHAT") + Echo("CHAT", other);
+  {
+    const test::Faults faults({.AndAllLater = true, .PathHolds = "chat/2."});
+    Toss(packet);
+    ASSERT_TRUE(faults.Fired());
+  }
+  Toss(packet);
+  EXPECT_THAT(dir.List("in"), IsEmpty());
+  ASSERT_THAT(dir.List("msgbase/chat"), ElementsAre("1.MSG", "2.MSG"));
+  EXPECT_THAT(dir.Read("msgbase/chat/2.MSG"), HasSubstr("Bye now"));
+  EXPECT_EQ(Occurrences(dir.Read(LinkPacket(kLink)), "AREA:CHAT"), 2);
+}
+
 TEST_F(TosserTest, TheTossGoesOnWithoutTheDupeIndex) {
   Toss(PacketHeader(kUplink, kHub, "secret") + Echo("GAMES"));
   for (const Call call : {Call::Write, Call::OpenForWriting}) {

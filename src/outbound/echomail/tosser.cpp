@@ -80,7 +80,7 @@ struct Tosser::Packet {
 };
 
 struct Tosser::Message {
-  // To, from, subject, date and area: the same in each run that tosses the message.
+  // Its header, area and text: the same in each run that tosses the message, and another for any other message.
   std::string Identity;
   std::string Area;
   const StoredMsgArea* Echo = nullptr;
@@ -317,7 +317,8 @@ TossResult Tosser::ReadPacketMessage(Packet& packet, const TPktMessage& raw, Mes
   std::string_view rest = body;
   const std::string_view first = TakeLine(rest);
   const auto identify = [&] {
-    message.Identity = Concat(raw.ToName, '\0', raw.FromName, '\0', raw.Subject, '\0', date, '\0', message.Area);
+    message.Identity = Concat(raw.ToName, '\0', raw.FromName, '\0', raw.Subject, '\0', date, '\0', message.Area, '\0',
+                              HexLong(StrCrc32(raw.Text)));
   };
   if (!first.starts_with(kAreaPrefix)) {
     message.Area = kNetmailArea;
