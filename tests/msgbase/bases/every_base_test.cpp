@@ -5,6 +5,9 @@
 #include <array>
 #include <csignal>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -21,6 +24,7 @@ namespace {
 
 using testing::AnyOf;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::HasSubstr;
 using Names = std::vector<std::string>;
 
@@ -32,6 +36,12 @@ struct Squish {
   static TSquishBase Make(BaseStation& station) { return {station.BasePath(), station.clock}; }
   static BaseResult Pack(TSquishBase& base, const PackOptions& options) { return base.Pack(options).Outcome; }
   static BaseResult Reindex(TSquishBase& base) { return base.Reindex().Outcome; }
+  // What the base header says it holds; nothing when that header is not one.
+  static std::optional<std::int64_t> Counted(BaseStation&, const TSquishBase& base) {
+    const auto info = base.ReadInfo();
+    if (!info || info->HdrLen != sizeof(SqBaseHdr)) return std::nullopt;
+    return info->NumMsg.Value();
+  }
 };
 
 struct Jam {
@@ -44,6 +54,11 @@ struct Jam {
     return base.Pack(options, Numbering::Renumber).Outcome;
   }
   static BaseResult Reindex(TJamBase& base) { return base.Reindex(Numbering::Renumber).Outcome; }
+  static std::optional<std::int64_t> Counted(BaseStation&, const TJamBase& base) {
+    const auto info = base.ReadInfo();
+    if (!info || info->Signature != kJamSignature || info->BaseMsgNum != 1) return std::nullopt;
+    return info->ActiveMsgs.Value();
+  }
 };
 
 template <typename Base>
@@ -51,6 +66,11 @@ struct Boards {
   static Base Make(BaseStation& station) { return {station.BaseDir(), station.clock}; }
   static BaseResult Pack(Base& base, const PackOptions& options) { return base.Pack(options, Numbering::Keep).Outcome; }
   static BaseResult Reindex(Base& base) { return base.Reindex(Numbering::Renumber).Outcome; }
+  static std::optional<std::int64_t> Counted(BaseStation&, const Base& base) {
+    const auto info = base.ReadInfo();
+    if (!info || info->BoardMsgs[6] != info->ActiveMsgs) return std::nullopt;
+    return info->ActiveMsgs.Value();
+  }
 };
 
 struct Hudson : Boards<THudsonBase> {
@@ -74,6 +94,11 @@ struct EzyCom {
   static constexpr const char* kComplaint = "Unable to update EzyCom message board : 7\n";
   static TEzyComBase Make(BaseStation& station) { return {station.BaseDir(), 7, 0, station.clock}; }
   static BaseResult Pack(TEzyComBase& base, const PackOptions& options) { return base.Pack(options).Outcome; }
+  static std::optional<std::int64_t> Counted(BaseStation& station, const TEzyComBase&) {
+    const std::string counts = station.Read("MSGCOUNT.BBS");
+    if (counts.size() != 14) return std::nullopt;
+    return static_cast<std::uint8_t>(counts[12]) | static_cast<std::uint8_t>(counts[13]) << 8;
+  }
 };
 
 struct PCBoard {
@@ -84,6 +109,11 @@ struct PCBoard {
   static TPCBoardBase Make(BaseStation& station) { return {station.BasePath(), station.clock}; }
   static BaseResult Pack(TPCBoardBase& base, const PackOptions& options) { return base.Pack(options).Outcome; }
   static BaseResult Reindex(TPCBoardBase& base) { return base.Reindex(); }
+  static std::optional<std::int64_t> Counted(BaseStation&, const TPCBoardBase& base) {
+    const auto info = base.ReadInfo();
+    if (!info) return std::nullopt;
+    return info->NumActive.Value();
+  }
 };
 
 // Tries to lock a file, and holds what it gets for as long as it lives.
@@ -136,6 +166,13 @@ class EveryBase : public testing::Test {
     return names;
   }
   bool IsLocked(const std::string& name) const { return !OtherProgram(station.BaseDir() + name).HasLock(); }
+
+  // Empty files, and then these messages.
+  void StartOver(const Names& messages) {
+    station.dir.Remove("msgbase");
+    for (const std::string& name : Format::kFiles) station.Write(name, "");
+    station.PostEach(messages);
+  }
 
   // Fails each call of the kind in turn, until the change gets through.
   void ExpectAllOrNothing(Call call, const std::function<bool()>& change) {
@@ -198,6 +235,41 @@ TYPED_TEST(EveryBase, FailedAppendIsLoggedAndLeavesNothing) {
   }
   EXPECT_THAT(this->station.shown, HasSubstr("  Err : a file could not be written"));
   EXPECT_THAT(this->Texts(), ElementsAre("first", "second"));
+}
+
+// After a posting that was killed, or that failed with every later change too, the next one gets through, and the
+// base is whole: each message is there, the one cut off at most once, and the base header counts what a reader finds.
+TYPED_TEST(EveryBase, CutOffPostingIsMadeGoodByTheNext) {
+  const std::vector<std::pair<const char*, std::function<bool(int, const std::function<void()>&)>>> cuts{
+      {"killed", KilledAtChange},
+      {"failed",
+       [&](int nth, const std::function<void()>& post) {
+         const Faults faults({.Nth = nth, .AndAllLater = true, .PathHolds = "/msgbase/"});
+         post();
+         return faults.Fired();
+       }},
+  };
+  for (const auto& [how, cut] : cuts) {
+    for (const Names& before : {Names{}, Names{"a"}}) {
+      for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(testing::Message() << how << " at change " << nth << " after " << before.size());
+        this->StartOver(before);
+        const bool wasCut = cut(nth, [&] { std::ignore = this->station.Post("k", "k"); });
+        ASSERT_TRUE(this->station.Post("b", "b")) << this->station.shown;
+
+        Names once = before;
+        once.push_back("b");
+        Names twice = before;
+        twice.insert(twice.end(), {"k", "b"});
+        const Names texts = this->Texts();
+        EXPECT_THAT(texts, AnyOf(ElementsAreArray(once), ElementsAreArray(twice)));
+        ASSERT_TRUE(this->base.OpenReadOnly());
+        EXPECT_EQ(TypeParam::Counted(this->station, this->base), std::ssize(texts));
+        this->base.Close().OrThrow();
+        if (!wasCut) break;
+      }
+    }
+  }
 }
 
 TYPED_TEST(EveryBase, FailedCloseIsAFailedPosting) {

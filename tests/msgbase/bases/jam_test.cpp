@@ -175,6 +175,20 @@ TEST_F(JamTest, DamageIsLeftAsItIs) {
   }
 }
 
+TEST_F(JamTest, AppendRefusesABaseHeaderThatIsNoneOrCountsMoreThanTheIndexHolds) {
+  station.PostEach({"a", "b"});
+  const std::string sound = station.Read("echo.JHR");
+  for (const auto& [what, offset, value] : {std::tuple("signature", 0, 0), std::tuple("active messages", 12, 4)}) {
+    station.Write("echo.JHR", sound);
+    station.Patch("echo.JHR", offset, Long(value));
+    const auto before = station.Snapshot();
+    station.shown.clear();
+    EXPECT_FALSE(station.Post("c")) << what;
+    EXPECT_THAT(station.shown, testing::EndsWith("echo\n  Err : the base is damaged\n")) << what;
+    EXPECT_EQ(station.Snapshot(), before) << what;
+  }
+}
+
 TEST_F(JamTest, NoFileGrowsPastItsOffsets) {
   station.PostEach({"a"});
   ASSERT_TRUE(File::Open(station.BasePath() + ".JDT", OpenMode::ReadWrite)->Truncate(kLargestBaseFile - 2));

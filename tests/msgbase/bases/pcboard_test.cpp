@@ -152,12 +152,13 @@ TEST_F(PCBoardTest, NumberThatCannotBePlacedIsDamage) {
   EXPECT_TRUE(base.Pack({}, 1).Outcome);
 }
 
-TEST_F(PCBoardTest, AppendGoesOnBehindAMessageThatWasNeverCounted) {
+TEST_F(PCBoardTest, AppendGoesOnBehindAMessageThatWasNeverCountedAndCountsIt) {
   station.PostEach({"a", "b"});
-  station.Patch("echo", 0, kOne);
+  station.Patch("echo", 0, kOne + kOne + kOne);
   station.PostEach({"c"});
   ASSERT_TRUE(base.OpenReadOnly());
   EXPECT_THAT(ByNumber(), ElementsAre(Pair(1, "a"), Pair(2, "b"), Pair(3, "c")));
+  EXPECT_EQ(base.ReadInfo()->NumActive.Value(), 3);
 }
 
 TEST_F(PCBoardTest, PaddedOldIndexIsFilledFromItsStartAndLeftBehindByReindex) {

@@ -141,9 +141,17 @@ TEST_F(SquishTest, DamagedChainIsLeftAsItIs) {
     EXPECT_EQ(station.Snapshot(), before) << what;
   }
 
-  station.Patch("echo.SQD", 108, Long(300));
-  EXPECT_FALSE(station.Post("d"));
-  EXPECT_THAT(station.shown, HasSubstr("the base is damaged"));
+  const std::vector<std::tuple<const char*, int, std::string>> headerDamages{
+      {"header length", 0, Word(0)}, {"count above the index", 4, Long(4)}, {"last frame", 108, Long(300)}};
+  for (const auto& [what, offset, bytes] : headerDamages) {
+    station.Write("echo.SQD", sound);
+    station.Patch("echo.SQD", offset, bytes);
+    const auto before = station.Snapshot();
+    station.shown.clear();
+    EXPECT_FALSE(station.Post("d")) << what;
+    EXPECT_THAT(station.shown, HasSubstr("the base is damaged")) << what;
+    EXPECT_EQ(station.Snapshot(), before) << what;
+  }
 }
 
 }  // namespace

@@ -29,12 +29,13 @@ bool SetBlocks(BoardHdrRec<Format>& header, std::int64_t start, std::int64_t cou
   return header.BlockCount == count && start + count <= Format::kLastNumber + 1;
 }
 
+// Of a message that is not deleted.
 template <typename Format>
-void Count(BoardInfoRec<Format>& info, const BoardHdrRec<Format>& header) {
-  if (info.LowestMsg == 0 || info.LowestMsg > header.MsgNum) info.LowestMsg = header.MsgNum;
-  if (info.HighestMsg < header.MsgNum) info.HighestMsg = header.MsgNum;
+void Count(BoardInfoRec<Format>& info, const BoardIdxRec<Format>& entry) {
+  if (info.LowestMsg == 0 || info.LowestMsg > entry.MsgNum) info.LowestMsg = entry.MsgNum;
+  if (info.HighestMsg < entry.MsgNum) info.HighestMsg = entry.MsgNum;
   ++info.ActiveMsgs;
-  if (header.Board >= 1 && header.Board <= Format::kBoards) ++info.BoardMsgs[header.Board - 1];
+  if (entry.Board >= 1 && entry.Board <= Format::kBoards) ++info.BoardMsgs[entry.Board - 1];
 }
 
 template <typename Format>
@@ -54,7 +55,7 @@ struct Indexes {
   void Add(const BoardHdrRec<Format>& header) {
     Numbers.push_back({header.IsDeleted() ? BoardIdxRec<Format>::kDeleted : header.MsgNum.Value(), header.Board});
     Addressees.push_back(header.ToName);
-    if (!header.IsDeleted()) Count(Info, header);
+    if (!header.IsDeleted()) Count(Info, Numbers.back());
   }
 };
 
@@ -108,33 +109,40 @@ BaseResult BoardBase<Format>::WriteHeader(std::int64_t n, const HdrRec& header) 
   return IsWritable() ? OverwriteRecordAt(hdrFile_, n * kSizeOf<HdrRec>, header) : BaseFault::NotWritable;
 }
 
+// The record of the index goes after those of the headers and the addressees, and the counters come last. So a base
+// that was cut off in the middle of an append has one header, or one header and one addressee, more than index records,
+// which the next append writes over; or its counters are behind the index, and the next append counts what they miss.
 template <typename Format>
 BaseResult BoardBase<Format>::AppendMessage(Message& message) {
   if (!IsWritable()) return BaseFault::NotWritable;
   BaseChange change;
   const std::int64_t position = change.RecordCount<IdxRec>(idxFile_);
-  if (position != change.RecordCount<HdrRec>(hdrFile_) || position != change.RecordCount<BoardToIdxRec>(toIdxFile_)) {
-    return BaseFault::Damaged;
-  }
+  const std::int64_t headers = change.RecordCount<HdrRec>(hdrFile_);
+  const std::int64_t addressees = change.RecordCount<BoardToIdxRec>(toIdxFile_);
+  if (headers < addressees || addressees < position || headers > position + 1) return BaseFault::Damaged;
   auto info = change.SizeOf(infoFile_) < kSizeOf<InfoRec> ? InfoRec{} : ReadInfo();
   if (!info) return BaseFault::FileError;
-
-  // The counters are written last, so after a crash they are behind the index.
-  std::int64_t highest = std::max<std::int64_t>(info->HighestMsg, 0);
-  if (const auto last = ReadIndex(position - 1); last && last->MsgNum != IdxRec::kDeleted) {
-    highest = std::max<std::int64_t>(highest, last->MsgNum);
+  for (std::int64_t n = position - 1; n >= 0; --n) {
+    const auto entry = ReadIndex(n);
+    if (!entry) return BaseFault::FileError;
+    if (entry->MsgNum == IdxRec::kDeleted) continue;
+    if (entry->MsgNum <= info->HighestMsg) break;
+    Count(*info, *entry);
   }
+
   const std::vector<BoardTextBlock> blocks = CutIntoBlocks(message.Text);
   const std::int64_t startBlock = change.RecordCount<BoardTextBlock>(txtFile_);
   HdrRec header = message;
+  const std::int64_t highest = std::max<std::int64_t>(info->HighestMsg, 0);
   if (highest >= Format::kLastNumber || !SetBlocks(header, startBlock, std::ssize(blocks))) return BaseFault::Full;
   header.MsgNum = static_cast<typename Format::Number>(highest + 1);
-  Count(*info, header);
+  const IdxRec entry{header.MsgNum, header.Board};
+  Count(*info, entry);
 
   change.WriteAt(txtFile_, startBlock * kBlockSize, BytesOfAll(blocks));
   change.WriteRecord(hdrFile_, position, header);
   change.WriteRecord(toIdxFile_, position, header.ToName);
-  change.WriteRecord(idxFile_, position, IdxRec{header.MsgNum, header.Board});
+  change.WriteRecord(idxFile_, position, entry);
   change.WriteRecordAt(infoFile_, 0, *info);
   const BaseResult result = change.Commit();
   if (result) static_cast<HdrRec&>(message) = header;

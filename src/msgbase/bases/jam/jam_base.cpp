@@ -65,6 +65,8 @@ BaseResult TJamBase::WriteHeader(std::int64_t offset, const JamHdr& header) {
   return ReadHeader(offset) ? ChangeRecordAt(hdrFile_, offset, header) : BaseFault::NoSuchMessage;
 }
 
+// The base header goes first and the index record last: a base cut off anywhere in between holds what it held, and at
+// most a count that is one ahead of its index, which the next append takes back.
 BaseResult TJamBase::AppendMessage(TJamMessage& message) {
   if (!IsWritable()) return BaseFault::NotWritable;
   BaseChange change;
@@ -73,6 +75,8 @@ BaseResult TJamBase::AppendMessage(TJamMessage& message) {
   if (isNew && position > 0) return BaseFault::Damaged;
   auto info = isNew ? NewBaseHeader() : change.ReadRecordAt<JamHdrInfo>(hdrFile_, 0);
   if (!info) return BaseFault::FileError;
+  // Deleted messages keep their index records, so there are never more active messages than records.
+  if (info->Signature != kJamSignature || info->ActiveMsgs > position + 1) return BaseFault::Damaged;
   const std::int64_t number = info->BaseMsgNum + position;
   if (number >= std::numeric_limits<std::uint32_t>::max()) return BaseFault::Full;
 
@@ -85,14 +89,14 @@ BaseResult TJamBase::AppendMessage(TJamMessage& message) {
   header.Offset = static_cast<std::int32_t>(change.SizeOf(txtFile_));
   header.TxtLen = static_cast<std::int32_t>(message.Text.size());
   const std::int64_t offset = std::max(change.SizeOf(hdrFile_), kSizeOf<JamHdrInfo>);
-  ++info->ActiveMsgs;
+  info->ActiveMsgs = static_cast<std::uint32_t>(std::min<std::int64_t>(info->ActiveMsgs, position) + 1);
   ++info->ModCounter;
 
   change.WriteAt(txtFile_, change.SizeOf(txtFile_), message.Text);
+  change.WriteRecordAt(hdrFile_, 0, *info);
   change.WriteAt(hdrFile_, offset, Concat(BytesOf(header), subFields));
   change.WriteRecord(idxFile_, position,
                      JamIdxRec{JamNameCrc(message.ReceiverName), static_cast<std::int32_t>(offset)});
-  change.WriteRecordAt(hdrFile_, 0, *info);
   const BaseResult result = change.Commit();
   if (result) {
     static_cast<JamHdr&>(message) = header;

@@ -69,15 +69,18 @@ BaseResult TPCBoardBase::AppendMessage(TPCBoardMessage& message) {
   }
   const std::int64_t low = info->LowMsgNum.Value();
   if (low < 1 || number < low || number - low > MsgCount() + kLargestIndexGap) return BaseFault::Damaged;
-  // The counters are written last, so after a crash they are behind the index.
+  // The counters are written last, so after a crash they are behind the index, and miss the messages above them.
   const std::int64_t offset = std::max<std::int64_t>(blocksBefore, 1) * kBlockSize;
-  while (ReadIndex(number - low).value_or(offset) < offset) ++number;
+  std::int64_t active = info->NumActive.Value() + 1;
+  for (auto found = ReadIndex(number - low); found && *found < offset; found = ReadIndex(++number - low)) {
+    if (const auto header = ReadHeader(*found); header && pcboard::IsActive(header->ActiveFlag)) ++active;
+  }
   if (number > kLargestExactMbf || message.Text.size() > message.TextCapacity()) return BaseFault::Full;
 
   const GVDateTime moment = message.MsgDateTime ? *message.MsgDateTime : NowDateTime(GetClock());
   const std::string blocks = MessageToBlocks(message, number, moment);
   info->HighMsgNum = Mbf(number);
-  info->NumActive = Mbf(info->NumActive.Value() + 1);
+  info->NumActive = Mbf(active);
 
   change.WriteAt(msgFile_, offset, blocks);
   if (IndexFormat() == TPCBIndexFormat::pcbIdxOld) {

@@ -118,8 +118,10 @@ BaseResult TSquishBase::AppendMessage(TSquishMessage& message) {
   if (!IsWritable()) return BaseFault::NotWritable;
   BaseChange change;
   const std::int64_t offset = std::max(change.SizeOf(sqdFile_), kSizeOf<SqBaseHdr>);
-  auto info = change.SizeOf(sqdFile_) < offset ? NewBaseHeader() : ReadInfo();
+  const bool isNew = change.SizeOf(sqdFile_) < offset;
+  auto info = isNew ? NewBaseHeader() : ReadInfo();
   if (!info) return BaseFault::FileError;
+  if (info->HdrLen != kSizeOf<SqBaseHdr> || info->NumMsg < 0 || info->NumMsg > MsgCount()) return BaseFault::Damaged;
 
   const bool isFirst = info->NumMsg == 0;
   const std::int32_t previous = isFirst ? 0 : info->LastFrame.Value();
@@ -138,6 +140,8 @@ BaseResult TSquishBase::AppendMessage(TSquishMessage& message) {
   info->LastFrame = entry.Offset;
   info->EndFrame = static_cast<std::int32_t>(offset + std::ssize(frame));
 
+  // A base header of its own first, so that a new base cut off anywhere is an empty one.
+  if (isNew) change.WriteRecordAt(sqdFile_, 0, NewBaseHeader());
   change.WriteAt(sqdFile_, offset, frame);
   change.WriteTail(sqiFile_, position * kSizeOf<SqIdxRec>, BytesOf(entry));
   if (!isFirst) change.WriteRecordAt(sqdFile_, previous + offsetof(SqFrameHdr, NextFrame), entry.Offset);
