@@ -53,6 +53,17 @@ TEST_F(MsgDirTest, NewMessagesReplaceNoneAndStopAtTheLastNumber) {
   EXPECT_EQ(dir.List().size(), 7U);
 }
 
+TEST_F(MsgDirTest, AMessageCutOffWhileItIsWrittenLeavesNoFile) {
+  const auto write = [&] { std::ignore = area.WriteNewMessage({.Text = "whole"}); };
+  for (int nth = 1; KilledAtChange(nth, write); ++nth) {
+    for (const MsgFileEntry& message : ListMsgFiles(Path::Exact(dir.Root())).ValueOr({})) {
+      EXPECT_EQ(DecodeMsgFile(dir.Read(message.Name)).value_or(TMsgMessage{}).Text, "whole") << nth;
+    }
+    for (const std::string& name : dir.List()) dir.Remove(name);
+  }
+  EXPECT_THAT(dir.List(), ElementsAre("1.MSG"));
+}
+
 TEST_F(MsgDirTest, PurgeKeepsTheNewestAndClosesTheGaps) {
   for (const char* name : {"0.MSG", "2.MSG", "9.msg", "10.msg", "11.MSG"}) dir.Write(name, name);
   const TMsgPackStats stats = area.Purge(kTestTime, {.MaxMsgs = 3, .Renumber = true});

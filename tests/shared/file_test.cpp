@@ -84,6 +84,19 @@ TEST_F(Files, AFailedWriteLeavesNoHalf) {
   EXPECT_THAT(dir.List(), ElementsAre("list"));
 }
 
+TEST_F(Files, AFileMadeWithItsBytesAppearsWholeOrNotAtAll) {
+  const auto make = [&] { std::ignore = CreateFileWith(dir / "1.MSG", "whole"); };
+  for (int nth = 1; KilledAtChange(nth, make); ++nth) {
+    if (dir.Exists("1.MSG")) {
+      EXPECT_EQ(dir.Read("1.MSG"), "whole") << nth;
+    }
+    for (const std::string& name : dir.List()) dir.Remove(name);
+  }
+  EXPECT_TRUE(CreateFileWith(dir / "1.MSG", "other").IsNameTaken());
+  EXPECT_EQ(dir.Read("1.MSG"), "whole");
+  EXPECT_THAT(dir.List(), ElementsAre("1.MSG"));
+}
+
 TEST_F(Files, AReplacementIsAllOrNothing) {
   const std::string name = dir.Write("NODES.GVN", "old");
   dir.Write("NODES.$$$", "left by a crash");

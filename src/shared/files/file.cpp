@@ -12,6 +12,7 @@
 #include "shared/files/directory.h"
 #include "shared/files/file_operations.h"
 #include "shared/files/last_error.h"
+#include "shared/files/sibling.h"
 
 namespace gorvan {
 namespace {
@@ -216,12 +217,20 @@ Result<std::string> ReadWholeFile(const Path& path, OpenMode mode) {
   return file->ReadUpTo(0, INT64_MAX);
 }
 
+// The bytes are written under a name of their own, which then takes the file's name only while that is free.
 IoResult CreateFileWith(const Path& path, std::string_view bytes) {
-  Result<File> file = File::CreateExclusive(path);
-  if (!file) return file.Error();
-  IoResult result = file->WriteAt(0, bytes);
-  if (result) result = file->Close();
-  if (!result) DiscardFile(path);
+  if (NameExists(path)) return IoResult::NameTaken();
+  File file;
+  const Result<Path> temporary = ClaimSiblingName(path, kTemporaryExtension, [&](const Path& name) {
+    Result<File> created = File::CreateExclusive(name);
+    if (created) file = std::move(*created);
+    return created.Error();
+  });
+  if (!temporary) return temporary.Error();
+  IoResult result = file.WriteAt(0, bytes);
+  if (result) result = file.Close();
+  if (result) result = RenameFileIO(*temporary, path);
+  if (!result) DiscardFile(*temporary);
   return result;
 }
 

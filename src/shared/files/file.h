@@ -113,7 +113,7 @@ Result<File> RewriteFileEx(const Path& path, OpenMode mode = OpenMode::ReadWrite
 // The contents of a file.
 Result<std::string> ReadWholeFile(const Path& path, OpenMode mode = OpenMode::Read);
 
-// Makes a file of these bytes exclusively. After a failure nothing of it is left.
+// Makes a file of these bytes exclusively. It appears whole or not at all, and after a failure nothing of it is left.
 IoResult CreateFileWith(const Path& path, std::string_view bytes);
 
 // Adds bytes, all or none, to the end of a file that is made with its directories when missing.

@@ -72,7 +72,7 @@ TEST_F(Packing, HoldingDirectoryThatFailsOrIsForbiddenGivesWayToAnAttach) {
   link.HoldingDir = dir / "hold/";
   Running();
   {
-    const test::Faults faults({.On = test::Call::Rename, .AndAllLater = true, .PathHolds = ".TIC"});
+    const test::Faults faults({.On = test::Call::Rename, .AndAllLater = true, .PathHolds = "hold/"});
     EXPECT_TRUE(Forward());
   }
   EXPECT_THAT(Short(shown), HasSubstr("Msg  Created new holding directory for 2:280/200\n"

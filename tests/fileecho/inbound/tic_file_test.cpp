@@ -86,7 +86,7 @@ TEST_F(TicFile, ADescriptionCannotAddKeywords) {
 
 TEST_F(TicFile, ThatCannotBeWrittenWholeIsNotLeftBehind) {
   TicWriter writer(Open(), log);
-  const Faults faults({.On = Call::Write, .PathHolds = ".TIC"});
+  const Faults faults({.On = Call::Write, .PathHolds = "/tic/"});
   EXPECT_FALSE(writer.WriteTicFile({}, echo, {Open().FindNode(kLink), kHub}));
   EXPECT_THAT(dir.List("tic"), IsEmpty());
   EXPECT_THAT(shown, HasSubstr("Msg  Unable to create TIC file. IO error 101"));
