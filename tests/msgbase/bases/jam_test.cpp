@@ -185,6 +185,7 @@ TEST_F(JamTest, AppendRefusesABaseHeaderThatIsNoneOrCountsMoreThanTheIndexHolds)
     station.shown.clear();
     EXPECT_FALSE(station.Post("c")) << what;
     EXPECT_THAT(station.shown, testing::EndsWith("echo\n  Err : the base is damaged\n")) << what;
+    EXPECT_THAT(station.LogText(), testing::ContainsRegex("\n\\? [^\n]*  Err : the base is damaged\n$")) << what;
     EXPECT_EQ(station.Snapshot(), before) << what;
   }
 }

@@ -27,14 +27,14 @@ class OpenBases {
     return base.IsOpen() || base.OpenReadWrite() ? &base : nullptr;
   }
 
-  // Both are false, as the writer then is.
+  // Both are false, as the writer then is. The reason is a line of its own, marked as a failed operation.
   bool Complain(std::string_view name) {
     log_.WriteLog(0, LogSet::Main, marker_, Concat(complaint_, name));
     return false;
   }
   bool Complain(std::string_view name, BaseResult failure) {
     Complain(name);
-    log_.WriteLog(0, LogSet::Main, marker_, Concat("  Err : ", failure.Reason()));
+    log_.WriteLog(0, LogSet::Main, '?', Concat("  Err : ", failure.Reason()));
     return false;
   }
 
