@@ -20,23 +20,25 @@ constexpr std::string_view kPlain = "\x1B[0m";
 // A line that wraps cannot be erased.
 constexpr std::size_t kProgressWidth = 79;
 
-std::string Harmless(std::string_view text) { return ReplaceCharsInSet(text, kControlChars | CharSet{'\x7F'}, ' '); }
-
 }  // namespace
 
-Console::Console() : Console(std::cout, ::isatty(STDOUT_FILENO) == 1) {}
+Console::Console() : Console(std::cout, ::isatty(STDOUT_FILENO) == 1, EncodingOfLocale()) {}
 
 void Console::WriteLine(std::string_view text) {
   EraseProgress();
   // Flushed at once, to stay in order with what child programs write.
-  out_ << Harmless(text) + '\n' << std::flush;
+  out_ << Shown(text) + '\n' << std::flush;
 }
 
 void Console::WriteProgress(std::string_view text) {
   if (!isTerminal_) return;
   EraseProgress();
-  out_ << Harmless(text.substr(0, kProgressWidth)) << std::flush;
+  out_ << Shown(text.substr(0, kProgressWidth)) << std::flush;
   showsProgress_ = true;
+}
+
+std::string Console::Shown(std::string_view text) const {
+  return Glyphs(ReplaceCharsInSet(text, kControlChars | CharSet{'\x7F'}, ' '), encoding_);
 }
 
 void Console::EraseProgress() {
@@ -47,7 +49,7 @@ void Console::Control(std::string_view sequence) {
   if (isTerminal_) out_ << sequence;
 }
 
-void Console::ShowPrompt(std::string_view text) { out_ << text << std::flush; }
+void Console::ShowPrompt(std::string_view text) { out_ << Shown(text) << std::flush; }
 
 void Console::ErasePrompt() { Control(kEraseLine); }
 

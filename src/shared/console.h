@@ -3,14 +3,18 @@
 #include <iosfwd>
 #include <string_view>
 
+#include "shared/text/code_page.h"
+
 namespace gorvan {
 
-// Plain line output, for a run that has no full screen. Only a terminal gets colours.
+// Plain line output, for a run that has no full screen. Only a terminal gets colours. Texts are in code page 437 and
+// come out in the encoding of the locale.
 class Console {
  public:
   // Standard output.
   Console();
-  Console(std::ostream& out, bool isTerminal) : out_(out), isTerminal_(isTerminal) {}
+  Console(std::ostream& out, bool isTerminal, TerminalEncoding encoding)
+      : out_(out), isTerminal_(isTerminal), encoding_(encoding) {}
 
   // Texts come from strangers, so control characters are shown as blanks and never reach a terminal as such.
   void WriteLine(std::string_view text);
@@ -29,9 +33,11 @@ class Console {
  private:
   void Control(std::string_view sequence);
   void EraseProgress();
+  std::string Shown(std::string_view text) const;
 
   std::ostream& out_;
   bool isTerminal_;
+  TerminalEncoding encoding_;
   bool showsProgress_ = false;
 };
 

@@ -41,10 +41,11 @@ struct Gorvan : testing::Test, Station {
     }
   }
 
-  PseudoTerminal AtTerminal(std::vector<std::string> command, int rows = 25) {
+  PseudoTerminal AtTerminal(std::vector<std::string> command, int rows = 25,
+                            std::vector<std::string> environment = {}) {
     Save();
     command.insert(command.begin(), test::ProgramPath("gorvan"));
-    return PseudoTerminal(command, {.Rows = rows, .Directory = SystemDir()});
+    return PseudoTerminal(command, {.Rows = rows, .Environment = std::move(environment), .Directory = SystemDir()});
   }
 };
 
@@ -109,6 +110,17 @@ TEST_F(Gorvan, RefusesToRunOnAStationThatIsBusyOrBroken) {
   expectRefusal("'Tic path' directory not found");
   dir.Write("system/setup.gvn", "short");
   expectRefusal("SETUP file is corrupt");
+}
+
+TEST_F(Gorvan, ShowsItsLinesInTheTerminalsEncodingAndLogsThemAsTheyAre) {
+  AddEcho("GAMES", {kUplink});
+  for (const auto& [locale, shown] : {std::pair{"LANG=C.UTF-8", " · (Unknown)"}, {"LANG=C", " . (Unknown)"}}) {
+    Receive("game.zip");
+    PseudoTerminal terminal = AtTerminal({"File", "-NoDupe"}, 25, {"LC_ALL=", locale});
+    EXPECT_EQ(terminal.WaitForExit(), 8);
+    EXPECT_THAT(terminal.Text(), AllOf(HasSubstr(shown), Not(HasSubstr("\uFFFD")))) << locale;
+  }
+  EXPECT_THAT(LogText(), HasSubstr(" \xFA (Unknown)\n"));
 }
 
 TEST_F(Gorvan, UsageIsNotPagedWithoutATerminalAndTouchesNothing) {

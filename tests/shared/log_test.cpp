@@ -84,7 +84,7 @@ TEST(OriginLine, IsAConfiguredOneWhereThereIsOne) {
 
 TEST(Console, SendsNoControlSequenceIntoAPipeAndNoneOfAStrangers) {
   std::ostringstream out;
-  Console console(out, false);
+  Console console(out, false, TerminalEncoding::Ascii);
   console.ShowBanner();
   console.WriteProgress("busy");
   console.WriteLine("a\x1B[2Jb");
@@ -94,11 +94,30 @@ TEST(Console, SendsNoControlSequenceIntoAPipeAndNoneOfAStrangers) {
 
 TEST(Console, WritesTheNextLineOverAProgressLine) {
   std::ostringstream out;
-  Console console(out, true);
+  Console console(out, true, TerminalEncoding::Ascii);
   console.WriteProgress("one\a");
   console.WriteLine("done");
   console.WriteLine("next");
   EXPECT_EQ(out.str(), "one \r\x1B[Kdone\nnext\n");
+}
+
+TEST(Console, WritesCodePage437InTheEncodingOfTheLocale) {
+  const struct {
+    std::optional<std::string> All;
+    std::optional<std::string> Lang;
+    std::string_view Shown;
+  } cases[] = {{std::nullopt, "C.UTF-8", "\u2502 \u00B7 M\u00FCller\n"},
+               {"de_DE.ISO8859-1", "C.UTF-8", "| . Muller\n"},
+               {std::nullopt, std::nullopt, "| . Muller\n"}};
+  const ScopedEnv noCharacterType("LC_CTYPE", std::nullopt);
+  for (const auto& c : cases) {
+    const ScopedEnv all("LC_ALL", c.All);
+    const ScopedEnv lang("LANG", c.Lang);
+    std::ostringstream out;
+    Console console(out, true, EncodingOfLocale());
+    console.WriteLine("\xB3 \xFA M\x81ller");
+    EXPECT_EQ(out.str(), c.Shown) << c.All.value_or("") << c.Lang.value_or("");
+  }
 }
 
 }  // namespace

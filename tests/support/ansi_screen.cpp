@@ -21,16 +21,42 @@ std::size_t AnsiScreen::Interpret(std::string_view bytes) {
     Control(std::string(bytes.substr(2, last - 2)), bytes[last]);
     return last + 1;
   }
-  const std::size_t length = std::max(1, std::countl_one(static_cast<std::uint8_t>(bytes[0])));
-  if (length > bytes.size()) return 0;
   if (bytes[0] == '\r') {
     column_ = 1;
-  } else if (bytes[0] == '\n') {
+    return 1;
+  }
+  if (bytes[0] == '\n') {
     LineFeed();
-  } else {
-    Put(bytes.substr(0, length));
+    return 1;
+  }
+  const std::size_t length = Utf8Length(bytes);
+  if (length == 0) return 0;
+  if (length == kNotUtf8) {
+    Put(kReplacement);
+    return 1;
+  }
+  Put(bytes.substr(0, length));
+  return length;
+}
+
+std::size_t AnsiScreen::Utf8Length(std::string_view bytes) {
+  const auto lead = static_cast<std::uint8_t>(bytes[0]);
+  const auto length = static_cast<std::size_t>(std::countl_one(lead));
+  if (length == 0) return 1;
+  if (length == 1 || length > 4) return kNotUtf8;
+  for (std::size_t index = 1; index < length; ++index) {
+    if (index == bytes.size()) return 0;
+    if ((static_cast<std::uint8_t>(bytes[index]) & 0xC0) != 0x80) return kNotUtf8;
   }
   return length;
+}
+
+void AnsiScreen::Resize(int columns, int rows) {
+  for (std::vector<Cell>& cells : rows_) cells.resize(columns);
+  rows_.resize(rows, std::vector<Cell>(columns));
+  columns_ = columns;
+  row_ = std::min(row_, rows);
+  column_ = std::min(column_, columns);
 }
 
 void AnsiScreen::Control(const std::string& parameters, char command) {

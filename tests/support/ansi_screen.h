@@ -11,8 +11,10 @@ class AnsiScreen {
  public:
   AnsiScreen(int columns, int rows) : columns_(columns), rows_(rows, std::vector<Cell>(columns)) {}
 
-  // The bytes may end in the middle of a sequence.
+  // The bytes may end in the middle of a sequence. What is not UTF-8 shows as U+FFFD.
   void Feed(std::string_view bytes);
+  // As a terminal window does when it is resized: what still fits stays where it was.
+  void Resize(int columns, int rows);
 
   // Without its trailing blanks.
   std::string Row(int row) const;
@@ -32,8 +34,13 @@ class AnsiScreen {
     std::string Style = "0";
   };
 
+  static constexpr std::string_view kReplacement = "\uFFFD";
+  static constexpr std::size_t kNotUtf8 = -1;
+
   // Gives the number of bytes used, 0 when more are needed.
   std::size_t Interpret(std::string_view bytes);
+  // Of the character that the bytes begin with: 0 when more are needed.
+  static std::size_t Utf8Length(std::string_view bytes);
   void Control(const std::string& parameters, char command);
   void Put(std::string_view glyph);
   void LineFeed();

@@ -53,6 +53,11 @@ int Execute(const std::vector<std::string>& command) {
   _exit(exitCode);
 }
 
+void SetSize(int terminal, int columns, int rows) {
+  const winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns)};
+  Checked(ioctl(terminal, TIOCSWINSZ, &size));
+}
+
 }  // namespace
 
 PseudoTerminal::PseudoTerminal(const std::vector<std::string>& command, const TerminalSession& session)
@@ -64,8 +69,7 @@ PseudoTerminal::PseudoTerminal(const std::function<int()>& program, const Termin
   Checked(unlockpt(master_));
   // Held open here too, so that the terminal keeps the modes that the program leaves.
   slave_ = Checked(open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC));
-  const winsize size{static_cast<unsigned short>(session.Rows), static_cast<unsigned short>(session.Columns)};
-  Checked(ioctl(slave_, TIOCSWINSZ, &size));
+  SetSize(slave_, session.Columns, session.Rows);
   Checked(tcgetattr(slave_, &foundMode_));
 
   std::fflush(nullptr);
@@ -90,6 +94,13 @@ void PseudoTerminal::Send(std::string_view bytes) const {
 }
 
 void PseudoTerminal::Signal(int number) const { kill(child_, number); }
+
+void PseudoTerminal::Resize(int columns, int rows) {
+  // What was sent for the old size is seen at the old size.
+  while (Read(5)) continue;
+  screen_.Resize(columns, rows);
+  SetSize(slave_, columns, rows);
+}
 
 void PseudoTerminal::HangUp() {
   if (master_ >= 0) close(std::exchange(master_, -1));

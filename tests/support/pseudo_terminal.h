@@ -43,6 +43,8 @@ class PseudoTerminal {
   // Bytes as the keyboard sends them. After a lone Esc, wait for its effect: with the next byte it may be another key.
   void Send(std::string_view bytes) const;
   void Signal(int number) const;
+  // As when the operator resizes the window: the program is told by SIGWINCH.
+  void Resize(int columns, int rows);
   // Drops the line, as when the operator's window is closed.
   void HangUp();
 

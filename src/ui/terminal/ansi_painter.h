@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/terminal/code_page.h"
+#include "shared/text/code_page.h"
 #include "ui/terminal/painter.h"
 
 namespace gorvan {

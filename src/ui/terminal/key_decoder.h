@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/terminal/code_page.h"
+#include "shared/text/code_page.h"
 #include "ui/terminal/key.h"
 
 namespace gorvan {

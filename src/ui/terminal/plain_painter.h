@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/terminal/code_page.h"
+#include "shared/text/code_page.h"
 #include "ui/terminal/painter.h"
 
 namespace gorvan {

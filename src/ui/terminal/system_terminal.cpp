@@ -80,18 +80,6 @@ ScreenSize SizeOfOutput() {
   return {std::min<int>(window.ws_col, kLargestSide), std::min<int>(window.ws_row, kLargestSide)};
 }
 
-TerminalEncoding EncodingOfLocale() {
-  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const std::string locale = GetEnv(variable);
-    if (locale.empty()) continue;
-    for (const char* spelling : {"UTF-8", "utf-8", "UTF8", "utf8"}) {
-      if (locale.find(spelling) != locale.npos) return TerminalEncoding::Utf8;
-    }
-    break;
-  }
-  return TerminalEncoding::Ascii;
-}
-
 bool TerminalTypeHasColour() {
   const std::string type = GetEnv("TERM");
   const bool monochrome = type == "dumb" || type.starts_with("vt") || type.ends_with("-m") || type.ends_with("-mono");

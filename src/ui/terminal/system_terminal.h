@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/terminal/code_page.h"
+#include "shared/text/code_page.h"
 #include "ui/terminal/painter.h"
 #include "ui/terminal/terminal.h"
 

@@ -20,7 +20,7 @@ using testing::HasSubstr;
 struct ProcessingRun : testing::Test, test::Station {
   int End(const std::function<int()>& run) {
     std::ostringstream out;
-    Console console(out, false);
+    Console console(out, false, TerminalEncoding::Ascii);
     return RunCoreExitProc(run, counters, log, console);
   }
 };

@@ -3,13 +3,20 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace gorvan {
 
 enum class TerminalEncoding { Ascii, Utf8 };
 
+// UTF-8 when the locale names it, else ASCII. Every program decides alike, full screen or line by line.
+TerminalEncoding EncodingOfLocale();
+
 // Appends the picture of a byte, or its nearest likeness in ASCII. No byte ever becomes a control character.
 void AppendGlyph(std::string& out, char byte, TerminalEncoding encoding);
+
+// The text with every byte turned into its picture.
+std::string Glyphs(std::string_view text, TerminalEncoding encoding);
 
 // The byte from 128 upwards that shows a Unicode character.
 std::optional<char> CodePageByte(char32_t codePoint);

@@ -1,7 +1,8 @@
-#include "ui/terminal/code_page.h"
+#include "shared/text/code_page.h"
 
 #include <cstdint>
-#include <string_view>
+
+#include "shared/environment.h"
 
 namespace gorvan {
 namespace {
@@ -44,6 +45,18 @@ void AppendUtf8(std::string& out, char16_t codePoint) {
 
 }  // namespace
 
+TerminalEncoding EncodingOfLocale() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const std::string locale = GetEnv(variable);
+    if (locale.empty()) continue;
+    for (const char* spelling : {"UTF-8", "utf-8", "UTF8", "utf8"}) {
+      if (locale.find(spelling) != locale.npos) return TerminalEncoding::Utf8;
+    }
+    break;
+  }
+  return TerminalEncoding::Ascii;
+}
+
 void AppendGlyph(std::string& out, char byte, TerminalEncoding encoding) {
   const auto index = static_cast<std::uint8_t>(byte);
   if (encoding == TerminalEncoding::Utf8) {
@@ -51,6 +64,13 @@ void AppendGlyph(std::string& out, char byte, TerminalEncoding encoding) {
   } else {
     out += kLikenesses[index];
   }
+}
+
+std::string Glyphs(std::string_view text, TerminalEncoding encoding) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char byte : text) AppendGlyph(out, byte, encoding);
+  return out;
 }
 
 std::optional<char> CodePageByte(char32_t codePoint) {
