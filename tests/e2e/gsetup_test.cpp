@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "config/databases/route_table.h"
+#include "shared/text/concat.h"
 #include "support/pseudo_terminal.h"
 #include "support/station.h"
 
@@ -67,6 +68,24 @@ TEST(Gsetup, ANewOperatorGoesThroughEveryScreen) {
     test::RecordingLog recorder;
     EXPECT_EQ(Config(dir.Root(), recorder.log).FindNode(test::kUplink).SysOp.View(), "Anna");
   }
+}
+
+TEST(Gsetup, AResizedTerminalShowsTheWholeScreenAgain) {
+  const test::TempDir dir;
+  PseudoTerminal terminal({kProgram}, {.Environment = {"GORVAN=" + dir.Root()}});
+  ASSERT_NO_FATAL_FAILURE(Walk(terminal, {{"", "File not found, create a new one?"}, {"\r", "Esc-quit"}}));
+  const std::string menu = terminal.Text();
+  std::string centred(7, '\n');
+  for (std::size_t start = 0, end; (end = menu.find('\n', start)) != std::string::npos; start = end + 1) {
+    centred += end > start ? Concat(std::string(10, ' '), menu.substr(start, end - start), '\n') : "\n";
+  }
+  centred += std::string(8, '\n');
+
+  terminal.Resize(100, 40);
+  EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Text() == centred; })) << terminal.Text();
+  terminal.Resize(80, 25);
+  EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Text() == menu; })) << terminal.Text();
+  ASSERT_NO_FATAL_FAILURE(Walk(terminal, {{"\r", "Would you like to add one?"}}));
 }
 
 TEST(Gsetup, AnExternalEditorGetsTheTerminalAndAHangUpLeavesNothingBehind) {

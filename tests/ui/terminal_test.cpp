@@ -16,6 +16,7 @@ namespace gorvan {
 namespace {
 
 using test::PseudoTerminal;
+using testing::HasSubstr;
 using Keys = std::vector<Key>;
 
 Keys Decoded(std::string_view bytes) {
@@ -65,7 +66,7 @@ TEST(CodePage, NoByteReachesTheTerminalAsAControl) {
 
 TEST(AnsiPainter, SendsOnlyWhatChanged) {
   const auto change = [](bool colour) {
-    AnsiPainter painter({}, TerminalEncoding::Utf8, colour);
+    AnsiPainter painter({}, {}, TerminalEncoding::Utf8, colour);
     ScreenImage image({});
     painter.Paint(image, {});
     EXPECT_EQ(painter.Paint(image, {}), "");
@@ -75,6 +76,52 @@ TEST(AnsiPainter, SendsOnlyWhatChanged) {
   };
   EXPECT_EQ(change(true), "\033[3;5H\033[0;93;44m┌←\033[1;1H");
   EXPECT_EQ(change(false), "\033[3;5H\033[0;1;7m┌←\033[1;1H");
+}
+
+TEST(AnsiPainter, PaintsAResizedTerminalWholeWithTheLayoutPlacedAsAtTheStart) {
+  const struct {
+    ScreenSize Image;
+    ScreenSize Terminal;
+    int Column, Row;
+    int ShownColumn, ShownRow;
+  } cases[] = {
+      {{80, 25}, {100, 40}, 1, 1, 11, 8},
+      {{80, 25}, {100, 40}, 80, 25, 90, 32},
+      {{80, 25}, {80, 24}, 80, 24, 80, 24},
+      {{132, 50}, {80, 25}, 27, 13, 1, 1},
+  };
+  for (const auto& c : cases) {
+    AnsiPainter painter(c.Image, c.Image, TerminalEncoding::Utf8, true);
+    test::AnsiScreen screen(c.Image.Columns, c.Image.Rows);
+    ScreenImage image(c.Image, {'.', 0x07});
+    image.At(c.Column, c.Row) = {'X', 0x1E};
+    screen.Feed(painter.Enter(c.Image) + painter.Paint(image, {c.Column, c.Row}));
+    screen.Resize(c.Terminal.Columns, c.Terminal.Rows);
+    screen.Feed(painter.Resize(c.Terminal));
+    EXPECT_EQ(screen.Row(c.ShownRow).substr(c.ShownColumn - 1, 1), "X") << c.Column;
+    EXPECT_EQ(screen.StyleAt(c.ShownColumn, c.ShownRow), "0;93;44");
+    EXPECT_EQ(std::pair(screen.CursorColumn(), screen.CursorRow()), std::pair(c.ShownColumn, c.ShownRow));
+  }
+}
+
+TEST(AnsiPainter, TellsOfATerminalTooSmallAndPaintsWhatCameMeanwhileOnceItIsLargeEnough) {
+  AnsiPainter painter({80, 25}, {80, 25}, TerminalEncoding::Utf8, true);
+  test::AnsiScreen screen(80, 25);
+  ScreenImage image({80, 25}, {'\xB1', 0x07});
+  screen.Feed(painter.Enter({80, 25}) + painter.Paint(image, {}));
+  const std::string whole = screen.Text();
+
+  for (const ScreenSize small : {ScreenSize{79, 40}, ScreenSize{120, 23}}) {
+    screen.Resize(small.Columns, small.Rows);
+    screen.Feed(painter.Resize(small));
+    EXPECT_EQ(screen.Text().find("▒"), std::string::npos);
+    EXPECT_THAT(screen.Text(), HasSubstr(Concat(small.Columns, 'x', small.Rows, " is less than 80x24")));
+  }
+  image.At(1, 1).Character = 'A';
+  EXPECT_EQ(painter.Paint(image, {}), "");
+  screen.Resize(80, 25);
+  screen.Feed(painter.Resize({80, 25}));
+  EXPECT_EQ(screen.Text(), "A" + whole.substr(whole.find("▒", 1)));
 }
 
 // Lists the numbers of the keys it reads. "q" ends it, "e" fails and "s" runs the shell.
@@ -103,6 +150,22 @@ TEST(SystemTerminal, ReadsKeysRaw) {
   ASSERT_TRUE(terminal.WaitFor("255x24:")) << terminal.Text();
   terminal.Send("\033[A\033OD\033OP\033[21~\x7F\r\n\x03\x11\x13\x16\x1A\033");
   EXPECT_TRUE(terminal.WaitFor(": 328 331 315 324 8 13 10 3 17 19 22 26 27")) << terminal.Text();
+}
+
+TEST(SystemTerminal, ShowsTheScreenAgainWhenResizedAndDropsKeysWhileTooSmall) {
+  PseudoTerminal terminal(ListKeys);
+  ASSERT_TRUE(terminal.WaitFor("80x25:"));
+  terminal.Resize(100, 40);
+  EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Screen().Row(8) == "          80x25:"; })) << terminal.Text();
+  terminal.Resize(60, 20);
+  ASSERT_TRUE(terminal.WaitFor("Enlarge it")) << terminal.Text();
+  terminal.Send("a");
+  terminal.Resize(80, 25);
+  ASSERT_TRUE(terminal.WaitFor("80x25:")) << terminal.Text();
+  terminal.Send("bq");
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+  EXPECT_EQ(terminal.Screen().Row(1), "80x25: 98");
+  EXPECT_TRUE(terminal.IsAsFound());
 }
 
 TEST(SystemTerminal, IsLeftAsFoundHoweverTheProgramEnds) {

@@ -11,31 +11,46 @@ namespace gorvan {
 
 // Paints a terminal by ANSI sequences, and only the cells that changed. It uses no alternate screen: what a program
 // leaves on the screen stays there, with the shell's prompt below it.
+//
+// The image keeps its size when the terminal changes its own, and is placed with its middle on the terminal's, as the
+// layout is at the start. A terminal too small for the screens is told so instead.
 class AnsiPainter final : public Painter {
  public:
   // Undoes every mode that painting sets: colours, line wrap, the cursor's shape and its hiding.
   static constexpr std::string_view kReset = "\x1B[0m\x1B[?7h\x1B[0 q\x1B[?25h";
 
-  AnsiPainter(ScreenSize size, TerminalEncoding encoding, bool colour)
-      : size_(size), encoding_(encoding), colour_(colour) {}
+  AnsiPainter(ScreenSize size, ScreenSize terminal, TerminalEncoding encoding, bool colour)
+      : size_(size), terminal_(terminal), encoding_(encoding), colour_(colour), latest_(size) {}
 
-  std::string Enter() override;
+  std::string Enter(ScreenSize terminal) override;
   std::string Paint(const ScreenImage& image, const ScreenCursor& cursor) override;
+  std::string Resize(ScreenSize terminal) override;
   std::string Settle() override { return {}; }
   std::string LeaveCleared() override;
   std::string Leave() override;
 
  private:
+  void Forget();
+  std::string TooSmallNotice();
   void PaintRow(std::string& out, const ScreenImage& image, int row);
+  // Where a place of the image is on the terminal.
+  int ColumnShift() const { return (terminal_.Columns - size_.Columns) / 2; }
+  int RowShift() const { return (terminal_.Rows - size_.Rows) / 2; }
   int LastUsedRow() const;
 
   ScreenSize size_;
+  ScreenSize terminal_;
   TerminalEncoding encoding_;
   bool colour_;
+  // What the program has asked for last, to be painted again after a resize.
+  ScreenImage latest_;
+  ScreenCursor latestCursor_;
+  bool painted_ = false;
   // What the terminal is known to show and to be set to.
   std::optional<ScreenImage> shown_;
   std::optional<ScreenCursor> cursor_;
   std::optional<Colour> attribute_;
+  bool noticeShown_ = false;
 };
 
 }  // namespace gorvan

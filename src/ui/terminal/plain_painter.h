@@ -14,8 +14,9 @@ class PlainPainter final : public Painter {
  public:
   PlainPainter(ScreenSize size, TerminalEncoding encoding) : encoding_(encoding), image_(size), drawn_(size.Rows) {}
 
-  std::string Enter() override { return {}; }
+  std::string Enter(ScreenSize) override { return {}; }
   std::string Paint(const ScreenImage& image, const ScreenCursor& cursor) override;
+  std::string Resize(ScreenSize) override { return {}; }
   std::string Settle() override;
   std::string LeaveCleared() override { return {}; }
   std::string Leave() override { return {}; }

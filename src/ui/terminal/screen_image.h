@@ -25,7 +25,11 @@ struct ScreenCell {
 struct ScreenSize {
   int Columns = 80;
   int Rows = 25;
+  constexpr bool Holds(ScreenSize other) const { return Columns >= other.Columns && Rows >= other.Rows; }
 };
+
+// What the screens need: the layout of 80x25, and the key line may take its last row.
+inline constexpr ScreenSize kSmallestScreen{80, 24};
 
 enum class CursorShape { Hidden, Underline, HalfBlock, Block };
 

@@ -30,6 +30,7 @@ constexpr int kSequenceMilliseconds = 50;
 termios foundMode;
 volatile sig_atomic_t modeChanged = false;
 volatile sig_atomic_t hungUp = false;
+volatile sig_atomic_t resized = false;
 volatile sig_atomic_t screenTaken = false;
 // NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables)
 
@@ -61,6 +62,8 @@ void RestoreMode() {
 
 void OnHangUp(int) { hungUp = true; }
 
+void OnResize(int) { resized = true; }
+
 void OnFatalSignal(int number) {
   if (screenTaken) {
     WriteOut(AnsiPainter::kReset);
@@ -77,7 +80,13 @@ void OnChildsSignal(int) {}
 ScreenSize SizeOfOutput() {
   winsize window{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) != 0 || window.ws_col == 0 || window.ws_row == 0) return {};
-  return {std::min<int>(window.ws_col, kLargestSide), std::min<int>(window.ws_row, kLargestSide)};
+  return {window.ws_col, window.ws_row};
+}
+
+// The screen is drawn whole also on a terminal that is too small for it, to be shown when the terminal is enlarged.
+ScreenSize ScreenSizeFor(ScreenSize terminal) {
+  return {std::clamp(terminal.Columns, kSmallestScreen.Columns, kLargestSide),
+          std::clamp(terminal.Rows, kSmallestScreen.Rows, kLargestSide)};
 }
 
 bool TerminalTypeHasColour() {
@@ -93,6 +102,7 @@ class SystemTerminal::Signals {
  public:
   explicit Signals(void (*onInterrupt)(int)) {
     Catch(SIGHUP, OnHangUp);
+    Catch(SIGWINCH, OnResize);
     for (int number : {SIGINT, SIGQUIT}) Catch(number, onInterrupt);
     for (int number : {SIGTERM, SIGPIPE, SIGABRT}) Catch(number, OnFatalSignal);
   }
@@ -116,9 +126,12 @@ class SystemTerminal::Signals {
 };
 
 SystemTerminal::SystemTerminal()
-    : size_(SizeOfOutput()), encoding_(EncodingOfLocale()), colour_(TerminalTypeHasColour()) {
+    : output_(SizeOfOutput()),
+      size_(ScreenSizeFor(output_)),
+      encoding_(EncodingOfLocale()),
+      colour_(TerminalTypeHasColour()) {
   if (isatty(STDOUT_FILENO)) {
-    painter_ = std::make_unique<AnsiPainter>(size_, encoding_, colour_);
+    painter_ = std::make_unique<AnsiPainter>(size_, output_, encoding_, colour_);
   } else {
     painter_ = std::make_unique<PlainPainter>(size_, encoding_);
   }
@@ -145,7 +158,15 @@ void SystemTerminal::Resume() {
   signals_ = std::make_unique<Signals>(OnFatalSignal);
   SetRawMode();
   screenTaken = isatty(STDOUT_FILENO);
-  WriteOut(painter_->Enter());
+  resized = false;
+  output_ = SizeOfOutput();
+  WriteOut(painter_->Enter(output_));
+}
+
+void SystemTerminal::FollowResize() {
+  resized = false;
+  output_ = SizeOfOutput();
+  WriteOut(painter_->Resize(output_));
 }
 
 void SystemTerminal::Show(const ScreenImage& image, const ScreenCursor& cursor) {
@@ -172,21 +193,24 @@ void SystemTerminal::AwaitKey(int milliseconds) {
       key = DecodeKey(input_, encoding_, MoreInput::None);
     }
     input_.erase(0, key.Length);
-    next_ = key.Value;
+    // The operator cannot see what a key would do.
+    if (output_.Holds(kSmallestScreen)) next_ = key.Value;
   }
 }
 
 bool SystemTerminal::AwaitBytes(int milliseconds) {
-  // The hang-up signal is let in only during the wait, or it could slip in between the test and the wait.
-  sigset_t hangUp;
+  // These signals are let in only during the wait, or they could slip in between the test and the wait.
+  sigset_t awaited;
   sigset_t usual;
-  sigemptyset(&hangUp);
-  sigaddset(&hangUp, SIGHUP);
-  sigprocmask(SIG_BLOCK, &hangUp, &usual);
+  sigemptyset(&awaited);
+  sigaddset(&awaited, SIGHUP);
+  sigaddset(&awaited, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &awaited, &usual);
 
   const timespec limit{.tv_sec = milliseconds / 1000, .tv_nsec = milliseconds % 1000 * 1'000'000L};
   const std::size_t known = input_.size();
   while (!inputEnded_ && !hungUp && input_.size() == known) {
+    if (resized) FollowResize();
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(STDIN_FILENO, &readable);

@@ -12,6 +12,10 @@ namespace gorvan {
 
 // Standard input and output, taken over for as long as it lives. Either may be a file or a pipe. The terminal is left
 // as it was found, also when a signal ends the program. One at a time.
+//
+// The screen has the size of the terminal at the start, and no less than the smallest for which screens are drawn.
+// When the terminal is resized, the screen is shown again, whole; while the terminal is too small, it says so and keys
+// are dropped.
 class SystemTerminal final : public Terminal {
  public:
   SystemTerminal();
@@ -33,7 +37,10 @@ class SystemTerminal final : public Terminal {
   // These two wait for so many milliseconds at most, or without end for a negative number.
   void AwaitKey(int milliseconds);
   bool AwaitBytes(int milliseconds);
+  void FollowResize();
 
+  // That of the terminal, and that of the screen.
+  ScreenSize output_;
   ScreenSize size_;
   TerminalEncoding encoding_;
   bool colour_;
