@@ -59,7 +59,7 @@ TEST_F(NodeManagerTest, EveryFieldOfEveryFormReachesItsOffset) {
   Expect(Item(17) + Item(2), "Copy other files      n/a");
   ui.Type("{Esc}" + enter(3, hold) + Item(5) + " {Esc}" + enter(6, "echo") + enter(7, "mgr"));
   Expect(enter(8, "Pkt"), "Fileecho password     \xFE\xFE\xFE\xFE ");
-  Expect(pick(9, 4), "Use aka               9:9/9");
+  Expect(pick(9, 3), "Use aka               9:9/9");
   ui.Type(pick(10, 6) + pick(11, 2) + pick(12, 3) + enter(4, "2:280/1") + pick(13, 4) + pick(14, 2) + Item(15));
 
   Expect(Item(16) + enter(1, "jan@example.org") + Item(3), "Crash mail     n/a");

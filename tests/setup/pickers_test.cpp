@@ -10,6 +10,7 @@ namespace gorvan {
 namespace {
 
 using Pickers = test::ScreenFixture;
+using testing::HasSubstr;
 
 TEST_F(Pickers, OnlyDefinedAddressesCanBeChosenOrMarked) {
   station.setup.Addresses[5] = {1, 2, 3, 4};
@@ -20,9 +21,12 @@ TEST_F(Pickers, OnlyDefinedAddressesCanBeChosenOrMarked) {
     std::string_view Keys;
     int Result;
   } cases[] = {
-      {5, ExtraAkaRow::Setup, "{Enter}", 5},        {5, ExtraAkaRow::Setup, "{Right}{Enter}", 25},
-      {5, ExtraAkaRow::Match, "{Home}{Enter}", -1}, {5, ExtraAkaRow::None, "{Down}{Enter}{Esc}", 5},
-      {6, ExtraAkaRow::None, "{Enter}", 0},         {99, ExtraAkaRow::Setup, "{Down}{Enter}", 0},
+      {5, ExtraAkaRow::Setup, "{Enter}", 5},
+      {5, ExtraAkaRow::Setup, "{Right}{Enter}", 25},
+      {5, ExtraAkaRow::Match, "{Home}{Right}{Enter}", -1},
+      {5, ExtraAkaRow::None, "{Down}{Enter}{Esc}", 5},
+      {6, ExtraAkaRow::None, "{Enter}", 0},
+      {99, ExtraAkaRow::Setup, "{Left}{Enter}", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(PickAkaAddress(Typing(c.Keys), c.Current, c.Extra, 0), c.Result) << c.Keys;
   EXPECT_TRUE(ui.Showed("Aka 5  1:2/3.4                Aka 25 21:1/100"));
@@ -34,6 +38,37 @@ TEST_F(Pickers, OnlyDefinedAddressesCanBeChosenOrMarked) {
       "21:1/100");
   PickSeenByAkas(Typing("{Esc}"), akas, 0);
   EXPECT_EQ(akas.Bits, (Bytes<6>{0, 0, 0, 0x02, 0, 0}));
+}
+
+TEST_F(Pickers, AddressesStayAboveTheKeyLine) {
+  station.setup.Addresses[40] = {21, 1, 140, 0};
+  test::ScriptedKit tall{ScreenSize{80, 25}};
+  SetupSession tallSession{tall.kit, Session().Configuration, station.log};
+  const std::string bottomFrame = "\xC0" + std::string(60, '\xC4') + "\xD9";
+  const struct {
+    test::ScriptedKit& Ui;
+    SetupSession& Session;
+    int BottomRow;
+    int MainRow;
+    std::string_view Keys;
+  } cases[] = {
+      // Beside "Main", where no address stands.
+      {ui, Session(), 23, 2, "{Left}{Enter}"},
+      {tall, tallSession, 24, 3, "{Down}{Enter}"},
+  };
+  for (const auto& c : cases) {
+    c.Ui.Then([&] {
+          EXPECT_EQ(c.Ui.TextAt(10, c.BottomRow, 62), bottomFrame) << c.Ui.Text();
+          EXPECT_THAT(c.Ui.Row(2), HasSubstr("Setup"));
+          EXPECT_THAT(c.Ui.Row(c.MainRow), HasSubstr("Main"));
+          EXPECT_THAT(c.Ui.Row(c.BottomRow - 1), HasSubstr("Aka 40 21:1/140"));
+        })
+        .Type(c.Keys);
+    EXPECT_EQ(PickAkaAddress(c.Session, kNoPreferredAka, ExtraAkaRow::Setup, 0), 0) << c.BottomRow;
+    c.Ui.Type("{Enter}");
+    EXPECT_EQ(PickAkaAddress(c.Session, kNoPreferredAka, ExtraAkaRow::Setup, 0), kNoPreferredAka) << c.BottomRow;
+  }
+  EXPECT_TRUE(tall.ScriptIsUsedUp());
 }
 
 TEST_F(Pickers, ArchiversUplinksAndOriginLines) {

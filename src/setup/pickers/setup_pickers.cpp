@@ -83,7 +83,8 @@ class Picker : public WindowBox {
   std::vector<PickerRow> rows_;
 };
 
-void AddAkaRows(Picker& picker, const GORVANcfg& setup) {
+// The right column has no address on the row of "Main", and another row may stand there.
+void AddAkaRows(Picker& picker, const GORVANcfg& setup, const std::optional<PickerRow>& besideMain = std::nullopt) {
   constexpr int kAkasPerColumn = 20;
   constexpr int kRightColumn = 32;
   const int mainRow = picker.ItemCount() + 1;
@@ -95,6 +96,12 @@ void AddAkaRows(Picker& picker, const GORVANcfg& setup) {
                    .Dy = mainRow + (right ? aka - kAkasPerColumn : aka),
                    .Caption = aka == 0 ? "Main" : Concat("Aka ", aka),
                    .Text = AddressToStr(setup.Addresses[aka])});
+    if (aka == 0 && besideMain) {
+      PickerRow row = *besideMain;
+      row.Dx = kRightColumn;
+      row.Dy = mainRow;
+      picker.AddRow(std::move(row));
+    }
   }
 }
 
@@ -103,15 +110,18 @@ std::string NumberCaption(int number) { return PadLeft(IntStr(number), 2); }
 }  // namespace
 
 int PickAkaAddress(SetupSession& session, int current, ExtraAkaRow extraRow, int helpTopic) {
+  constexpr int kBottom = 23;
   const bool extra = extraRow != ExtraAkaRow::None;
-  Picker picker(session.Kit, {10, 1, 71, extra ? 24 : 23}, "Addresses", helpTopic);
-  if (extra) {
-    picker.AddRow({.Value = kNoPreferredAka, .Dy = 1, .Caption = extraRow == ExtraAkaRow::Match ? "Match" : "Setup"});
-  }
-  AddAkaRows(picker, session.Setup());
+  // Where a row more would put the bottom of the window on the key line, the extra row goes beside "Main".
+  const bool extraBeside = extra && kBottom + 1 + session.Kit.RowOffset() >= session.Kit.ScreenRows();
+  Picker picker(session.Kit, {10, 1, 71, extra && !extraBeside ? kBottom + 1 : kBottom}, "Addresses", helpTopic);
+  const PickerRow extraItem{
+      .Value = kNoPreferredAka, .Dy = 1, .Caption = extraRow == ExtraAkaRow::Match ? "Match" : "Setup"};
+  if (extra && !extraBeside) picker.AddRow(extraItem);
+  AddAkaRows(picker, session.Setup(), extraBeside ? std::optional(extraItem) : std::nullopt);
   picker.OpenWithTexts(AOBJ::kWidth);
   const int item = picker.ItemWith(current);
-  return picker.Choose(current, picker.RowOf(item).Defined ? item : 1);
+  return picker.Choose(current, picker.RowOf(item).Defined ? item : picker.ItemWith(extra ? kNoPreferredAka : 0));
 }
 
 void PickSeenByAkas(SetupSession& session, SeenByList& akas, int helpTopic) {
