@@ -37,8 +37,7 @@ class AreaList {
   // The next matching entry; the first one after opening and after Rewind.
   virtual std::optional<filerecord> Next(const NameMask& mask) = 0;
   virtual void Rewind() = 0;
-  // After a failure, which is logged, the list is as it was.
-  [[nodiscard]] virtual bool Write(const ListChange& change) = 0;
+  virtual ListWrite Write(const ListChange& change) = 0;
 };
 
 }  // namespace gorvan

@@ -12,8 +12,8 @@ ListChange TFDBHandler::ChangeRemoving(std::string_view name) const {
   return change;
 }
 
-bool TFDBHandler::AddFile(std::string_view insertMask, Placement where, const filerecord& entry,
-                          std::string_view echoTag) {
+ListWrite TFDBHandler::AddFile(std::string_view insertMask, Placement where, const filerecord& entry,
+                               std::string_view echoTag) {
   ListChange change = ChangeRemoving(entry.Name);
   if (!entry.Name.empty()) change.NewEntry = entry;
   change.InsertMask = insertMask;

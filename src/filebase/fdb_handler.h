@@ -34,6 +34,15 @@ enum class Placement {
 
 enum class Removal { KeepEntry, RemoveEntry };
 
+// How a change to a list went. Both failures are logged, and leave the list as it was.
+enum class [[nodiscard]] ListWrite{
+    Written,
+    // The entry cannot be put into this kind of list, whatever is tried again.
+    Refused,
+    // A file of the list could not be read or written.
+    Failed,
+};
+
 // One update of a list.
 struct ListChange {
   // The files whose entries are dropped.
@@ -66,8 +75,9 @@ class TFDBHandler {
   void ClearRemoveNames() { removeNames_.clear(); }
 
   // Adds the entry in place of any of the same name. Depending on the setup, the echo's tag goes into the description
-  // and is the uploader's name. After a failure, which is logged, the list is as it was.
-  virtual bool AddFile(std::string_view insertMask, Placement where, const filerecord& entry, std::string_view echoTag);
+  // and is the uploader's name.
+  virtual ListWrite AddFile(std::string_view insertMask, Placement where, const filerecord& entry,
+                            std::string_view echoTag);
 
   // The first and the further entries that match a NameMask::Pattern.
   virtual std::optional<filerecord> FindFirst(std::string_view mask);
@@ -79,7 +89,7 @@ class TFDBHandler {
  protected:
   // Makes the next Find start at the first entry.
   virtual void Rewind() = 0;
-  virtual bool WriteEntries(ListChange change) = 0;
+  virtual ListWrite WriteEntries(ListChange change) = 0;
 
   // A change that drops the entries named so far and this one.
   ListChange ChangeRemoving(std::string_view name) const;

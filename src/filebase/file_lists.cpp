@@ -17,7 +17,7 @@ FileLists::~FileLists() = default;
 
 void FileLists::BeginBatch() { cache_->BeginGathering(); }
 
-void FileLists::EndBatch() { cache_->EndGathering(); }
+bool FileLists::EndBatch() { return cache_->EndGathering(); }
 
 FileDescription FileLists::GetFileDescription(std::string_view areaDir, std::string_view fileName,
                                               DescriptionLookup lookup) {

@@ -39,8 +39,8 @@ class FileLists {
   // sooner when the list is read. Changes that another program makes to a list meanwhile are kept. Between the two, a
   // list's file lags behind what was added to it, so a caller ends the batch before it lets go of what it listed.
   void BeginBatch();
-  // Writes the lists. Failures are logged.
-  void EndBatch();
+  // Writes the lists. False when one could not be written since BeginBatch, which is logged.
+  [[nodiscard]] bool EndBatch();
 
   // The name is no mask, but its case does not matter.
   FileDescription GetFileDescription(std::string_view areaDir, std::string_view fileName, DescriptionLookup lookup);

@@ -51,20 +51,20 @@ std::optional<filerecord> FilesBBSobj::Find(const NameMask& mask, Removal remova
   entry->LongDesc = DescriptionAsRead(entry->LongDesc, BbsPackage{lists_.config_.FileAreas().Header().BbsType},
                                       lists_.config_.Setup());
   // The entry is given even when it cannot be removed; that failure is in the log.
-  if (removal == Removal::RemoveEntry) WriteEntries(ChangeRemoving(entry->Name));
+  if (removal == Removal::RemoveEntry) (void)WriteEntries(ChangeRemoving(entry->Name));
   return entry;
 }
 
-bool FilesBBSobj::WriteEntries(ListChange change) {
-  if (!list_) return false;
+ListWrite FilesBBSobj::WriteEntries(ListChange change) {
+  if (!list_) return ListWrite::Failed;
   if (auto& entry = change.NewEntry) {
     if (std::any_of(entry->Name.begin(), entry->Name.end(), [](char c) { return kControlChars.Has(c); })) {
       lists_.log_.WriteLog(0, LogSet::Main, '?', "Error: not listing a name with control characters in " + areaDir_);
-      return false;
+      return ListWrite::Refused;
     }
     entry->LongDesc = DescriptionToStore(entry->LongDesc, change.EchoTag, lists_.config_.Setup().AreaTagStyle);
   }
-  const bool written = list_->Write(change);
+  const ListWrite written = list_->Write(change);
   list_->Rewind();
   return written;
 }

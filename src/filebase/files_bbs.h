@@ -17,7 +17,7 @@ struct ListContext;
 // package. The BBS type and the areas of the compiled file-area list decide which. See TFDBHandler for the operations.
 //
 //   FilesBBSobj list(fileLists, directory, {.UseBase = true, .CreateMissing = true});
-//   if (list.Open()) list.AddFile(mask, Placement::ByMask, entry, echo.Tag);
+//   if (list.Open()) written = list.AddFile(mask, Placement::ByMask, entry, echo.Tag);
 class FilesBBSobj final : public TFDBHandler {
  public:
   // Opens nothing yet. The directory is a host directory, as Config::HostDirectory gives it.
@@ -32,7 +32,7 @@ class FilesBBSobj final : public TFDBHandler {
 
  private:
   void Rewind() override;
-  bool WriteEntries(ListChange change) override;
+  ListWrite WriteEntries(ListChange change) override;
 
   std::unique_ptr<AreaList> OpenListOfBbs(const ListContext& context);
 

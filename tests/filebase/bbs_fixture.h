@@ -59,7 +59,7 @@ class Bbs : public BbsStation {
            Placement where = Placement::ByMask) {
     FilesBBSobj list(Lists(), AreaDir(area), {.UseBase = true, .CreateMissing = true});
     for (const std::string& name : removed) list.AddRemoveName(name);
-    return list.Open() && list.AddFile(mask, where, entry, "ECHO");
+    return list.Open() && list.AddFile(mask, where, entry, "ECHO") == ListWrite::Written;
   }
 
   std::vector<filerecord> Walk(std::string_view mask = "*.*") {

@@ -206,7 +206,7 @@ TEST_P(EveryBase, AFailedWriteChangesNothing) {
   for (int nth = 1;; ++nth) {
     bbs.shown.clear();
     const Faults faults({.Nth = nth, .PathHolds = "/c/"});
-    if (list.AddFile("", Placement::ByMask, Entry("FOO.ZIP", kText + " again"), "")) break;
+    if (list.AddFile("", Placement::ByMask, Entry("FOO.ZIP", kText + " again"), "") == ListWrite::Written) break;
     ASSERT_TRUE(faults.Fired());
     ASSERT_EQ(bbs.Files(), before) << nth;
     EXPECT_THAT(bbs.shown, HasSubstr("Error: unable to use "));

@@ -140,7 +140,7 @@ TEST(TextList, WhatIsRememberedGivesTheSameListAsReadingAnew) {
     for (FileLists* lists : {&remembering, &fresh}) {
       FilesBBSobj list(*lists, bbs.AreaDir(lists == &fresh), {.CreateMissing = true});
       list.AddRemoveName(removed);
-      ASSERT_TRUE(list.Open() && list.AddFile(mask, Placement::ByMask, entry, ""));
+      ASSERT_TRUE(list.Open() && list.AddFile(mask, Placement::ByMask, entry, "") == ListWrite::Written);
     }
     ASSERT_EQ(bbs.dir.Read("c/area0/FILES.BBS"), bbs.dir.Read("c/area1/FILES.BBS")) << i;
   }
@@ -174,7 +174,7 @@ TEST(TextList, ABatchWritesEachListOnceAndKeepsWhatAnotherProgramWroteMeanwhile)
     EXPECT_TRUE(bbs.Add(Entry("A.ZIP", "a"), {}, "????????.???"));
     bbs.dir.Write(kList, "B.ZIP        B\r\nD.ZIP        D\r\n");
     EXPECT_TRUE(bbs.Add(Entry("E.ZIP", "e"), {}, "????????.???"));
-    lists.EndBatch();
+    EXPECT_TRUE(lists.EndBatch());
     EXPECT_EQ(renames.Count(), 1);
   }
   EXPECT_EQ(bbs.dir.Read(kList),
@@ -186,32 +186,41 @@ TEST(TextList, ABatchWritesEachListOnceAndKeepsWhatAnotherProgramWroteMeanwhile)
   bbs.dir.Write(kList, bbs.dir.Read(kList) + "F.ZIP        theirs\r\n");
   EXPECT_EQ(bbs.Describe("B.ZIP"), "new");
   EXPECT_THAT(bbs.Names(), ElementsAre("A.ZIP", "B.ZIP", "C.ZIP", "D.ZIP", "E.ZIP", "F.ZIP"));
-  lists.EndBatch();
+  EXPECT_TRUE(lists.EndBatch());
 
-  // A failed write at the end is logged, and leaves the list as it was.
+  // A failed write at the end is logged with its step, leaves the list as it was, and is reported.
   lists.BeginBatch();
   EXPECT_TRUE(bbs.Add(Entry("AA.ZIP", "aa"), {}, "????????.???"));
   const std::string before = bbs.dir.Read(kList);
   {
     const Faults faults({.On = Call::Write, .PathHolds = "FILES."});
-    lists.EndBatch();
+    EXPECT_FALSE(lists.EndBatch());
   }
   EXPECT_EQ(bbs.dir.Read(kList), before);
-  EXPECT_THAT(bbs.shown, HasSubstr("Error: unable to rename FILES.$$0 to " + bbs.dir / kList + " IO="));
+  EXPECT_THAT(bbs.shown, HasSubstr("Error: unable to write FILES.$$0 IO=101\n"));
 }
 
-TEST(TextList, AFailedWriteLeavesTheOldList) {
-  for (const char* name : {"A.ZIP", "Z.ZIP"}) {
+TEST(TextList, AFailedWriteLeavesTheOldListAndNamesItsStep) {
+  // "@" is the directory of the list. A.ZIP has its entry replaced, Z.ZIP is appended.
+  const std::pair<const char*, std::vector<std::pair<Call, std::string>>> cases[] = {
+      {"A.ZIP",
+       {{Call::OpenForWriting, "create @FILES.$$0"},
+        {Call::Write, "write FILES.$$0"},
+        {Call::Rename, "rename FILES.$$0 to @FILES.BBS"}}},
+      {"Z.ZIP", {{Call::OpenForWriting, "append to @FILES.BBS"}, {Call::Write, "append to @FILES.BBS"}}},
+  };
+  for (const auto& [name, steps] : cases) {
     Bbs bbs;
     const FileSet old = {{"area7/FILES.BBS", "A.ZIP old\r\nB.ZIP b\r\n"}};
     bbs.Write(old);
     bbs.Lists();
-    for (Call call : {Call::OpenForWriting, Call::Write}) {
+    for (const auto& [call, step] : steps) {
       const Faults faults({.On = call, .PathHolds = "FILES."});
       EXPECT_FALSE(bbs.Add(Entry(name, "new")));
       EXPECT_EQ(bbs.Files(), old);
+      const std::string logged = ReplaceTextNoCase(step, "@", bbs.dir / "c/area7/");
+      EXPECT_THAT(bbs.shown, HasSubstr(Concat("Error: unable to ", logged, " IO=101\n")));
     }
-    EXPECT_THAT(bbs.shown, HasSubstr("Error: unable to rename FILES.$$0 to " + bbs.dir / kList + " IO="));
     EXPECT_EQ(bbs.Describe("A.ZIP"), "old");
     EXPECT_TRUE(bbs.Add(Entry(name, "new")));
     EXPECT_EQ(bbs.Describe(name), "new");

@@ -31,16 +31,16 @@ void FileBase::Rewind() {
   for (BbsFile& file : files_) file.Release();
 }
 
-bool FileBase::Write(const ListChange& change) {
+ListWrite FileBase::Write(const ListChange& change) {
   try {
     for (BbsFile& file : files_) file.OpenForWriting();
     BbsUpdate update;
     Update(change, update);
     update.Commit();
-    return true;
+    return ListWrite::Written;
   } catch (const BbsFileError& error) {
     error.Report(context_.Logger);
-    return false;
+    return ListWrite::Failed;
   }
 }
 

@@ -27,7 +27,7 @@ class FileBase : public AreaList {
 
   std::optional<filerecord> Next(const NameMask& mask) final;
   void Rewind() override;
-  bool Write(const ListChange& change) final;
+  ListWrite Write(const ListChange& change) final;
 
  protected:
   // These two may throw BbsFileError.

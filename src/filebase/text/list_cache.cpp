@@ -1,5 +1,7 @@
 #include "filebase/text/list_cache.h"
 
+#include <utility>
+
 #include "shared/files/file.h"
 #include "shared/files/file_operations.h"
 #include "shared/files/replacement.h"
@@ -65,7 +67,7 @@ bool ListCache::Change(const Path& path, const ListLayout& layout, const ListCha
   if (known.List) edit = known.List->Plan(change);
   if (!known.List || !known.List->OnlyAppends(edit)) {
     const auto read = Read(path, layout);
-    if (!read) return Written(path, nullptr, read.Error());
+    if (!read) return Written(path, nullptr, {read.Error(), "read " + path.Text()});
     if (read->List != known.List) edit = read->List->Plan(change);
     known = *read;
   }
@@ -82,13 +84,19 @@ bool ListCache::Change(const Path& path, const ListLayout& layout, const ListCha
   return Written(path, known.List, Write(path, *known.List, appendedFrom));
 }
 
-void ListCache::EndGathering() {
+void ListCache::BeginGathering() {
+  gathering_ = true;
+  allWritten_ = true;
+}
+
+bool ListCache::EndGathering() {
   gathering_ = false;
   std::vector<Path> held;
   for (const auto& [path, entry] : entries_) {
     if (entry.Pending) held.push_back(Path::Exact(path));
   }
   for (const Path& path : held) Settle(path);
+  return std::exchange(allWritten_, true);
 }
 
 bool ListCache::Settle(const Path& path) {
@@ -99,7 +107,7 @@ bool ListCache::Settle(const Path& path) {
   std::shared_ptr<ListText> list = found->second.List;
 
   const auto stored = ReadWholeFile(path);
-  if (!stored) return Written(path, nullptr, stored.Error());
+  if (!stored) return Written(path, nullptr, {stored.Error(), "read " + path.Text()});
   bool appends = pending.OnlyAppended;
   if (*stored != pending.Stored) {
     list = std::make_shared<ListText>(list->Layout(), *stored);
@@ -114,23 +122,25 @@ bool ListCache::Settle(const Path& path) {
 }
 
 // From `appendedFrom` on, the list's text is new lines after what the file holds; or the whole list is written anew.
-IoResult ListCache::Write(const Path& path, const ListText& list, std::size_t appendedFrom) const {
+ListCache::Outcome ListCache::Write(const Path& path, const ListText& list, std::size_t appendedFrom) const {
   const std::string_view text = list.Text();
-  if (appendedFrom != kRewritten) return AppendToFile(path, text.substr(appendedFrom));
+  if (appendedFrom != kRewritten) return {AppendToFile(path, text.substr(appendedFrom)), "append to " + path.Text()};
   auto replacement = Replacement::Begin(path, Durability::Cached, ".$$0");
-  if (!replacement) return replacement.Error();
+  if (!replacement) return {replacement.Error(), Concat("create ", path.Directory(), "FILES.$$0")};
+  const std::string temporary = replacement->Temporary().Name();
   replacement->Out().Write(text);
-  return replacement->Commit();
+  if (const IoResult finished = replacement->Finish(); !finished) return {finished, "write " + temporary};
+  return {replacement->Commit(), Concat("rename ", temporary, " to ", path.Text())};
 }
 
-bool ListCache::Written(const Path& path, std::shared_ptr<ListText> list, IoResult written) {
-  if (written) {
+bool ListCache::Written(const Path& path, std::shared_ptr<ListText> list, const Outcome& written) {
+  if (written.Result) {
     Remember(path, std::move(list));
     return true;
   }
   Forget(path);
-  log_.WriteLog(0, LogSet::Main, '?',
-                Concat("Error: unable to rename FILES.$$0 to ", path.Text(), " IO=", written.Code()));
+  allWritten_ = false;
+  log_.WriteLog(0, LogSet::Main, '?', Concat("Error: unable to ", written.Step, " IO=", written.Result.Code()));
   return false;
 }
 

@@ -44,9 +44,10 @@ class ListCache {
   [[nodiscard]] bool Change(const Path& path, const ListLayout& layout, const ListChange& change,
                             std::string_view newLines);
 
-  void BeginGathering() { gathering_ = true; }
-  // Writes every list that has changes held back. Failures are logged.
-  void EndGathering();
+  void BeginGathering();
+  // Writes every list that has changes held back. False when a list could not be written since BeginGathering, which
+  // is logged.
+  [[nodiscard]] bool EndGathering();
 
  private:
   struct HeldChange {
@@ -70,10 +71,17 @@ class ListCache {
   const Entry* Find(const Path& path, const ListLayout& layout) const;
   // The list as remembered, when its file has kept its size and time; else no list. Does not read the file.
   Known Recall(const Path& path, const ListLayout& layout) const;
+  // How a write went, and which of its steps failed.
+  struct Outcome {
+    IoResult Result;
+    // Such as "rename FILES.$$0 to FILES.BBS".
+    std::string Step;
+  };
+
   // Writes what is held back for the file, if anything.
   bool Settle(const Path& path);
-  IoResult Write(const Path& path, const ListText& list, std::size_t appendedFrom) const;
-  bool Written(const Path& path, std::shared_ptr<ListText> list, IoResult written);
+  Outcome Write(const Path& path, const ListText& list, std::size_t appendedFrom) const;
+  bool Written(const Path& path, std::shared_ptr<ListText> list, const Outcome& written);
 
   // The file has just been given this list's text, or will be given it with the changes that are held back.
   void Remember(const Path& path, std::shared_ptr<ListText> list, std::optional<Held> pending = std::nullopt);
@@ -83,6 +91,7 @@ class ListCache {
   std::unordered_map<std::string, Entry> entries_;
   std::size_t weight_ = 0;
   bool gathering_ = false;
+  bool allWritten_ = true;
 };
 
 }  // namespace gorvan

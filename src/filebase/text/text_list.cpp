@@ -37,20 +37,20 @@ class TextList final : public AreaList {
     next_ = 0;
   }
 
-  bool Write(const ListChange& change) override {
+  ListWrite Write(const ListChange& change) override {
     const std::string lines = change.NewEntry ? layout_.Format(*change.NewEntry, DownloadPath()) : "";
     if (lines.starts_with(' ') || layout_.IsContinuation(lines)) {
       Complain("Error: ", change.NewEntry->Name, " would pass for a description line in ", path_.Text());
-      return false;
+      return ListWrite::Refused;
     }
     // The name ends at the first blank, and the rest would describe the file of the shorter name.
     if (change.NewEntry && Contains(change.NewEntry->Name, ' ')) {
       Complain("Error: ", change.NewEntry->Name, " would pass for another file's entry in ", path_.Text());
-      return false;
+      return ListWrite::Refused;
     }
-    if (!cache_.Change(path_, layout_, change, lines)) return false;
+    if (!cache_.Change(path_, layout_, change, lines)) return ListWrite::Failed;
     if (indexed_ && change.NewEntry) AddToProBoardIndex(change.NewEntry->Name);
-    return true;
+    return ListWrite::Written;
   }
 
  private:

@@ -63,19 +63,24 @@ class ListUpdate {
         keep_(keep),
         entry_{.Name = file.Name, .Size = file.Size, .Date = file.Time, .Crc = crc, .ShortDesc = tic_.Desc} {}
 
-  void Run() {
+  bool Run() {
     if (keep_ > 0) CollectOldVersions();
     if (echo_.Has(EchoOption::HonourReplaces) && IsSafeReplaceMask(tic_.Replaces)) {
       Collect(context_.Files.Matching(directory_, tic_.Replaces));
     }
     const bool hasFileBase = context_.Station.FileAreas().Header().UsesFileBase;
-    if (hasFileBase && echo_.Has(EchoOption::UpdateFileBase))
-      AddToBbsFileList({.UseBase = true, .CreateMissing = true});
-    if (hasFileBase ? echo_.Has(EchoOption2::AlsoFileList) : !echo_.Has(EchoOption::SkipFileList)) {
-      AddToBbsFileList({.CreateMissing = true});
+    bool listed = true;
+    if (hasFileBase && echo_.Has(EchoOption::UpdateFileBase)) {
+      listed = AddToBbsFileList({.UseBase = true, .CreateMissing = true});
     }
+    if (hasFileBase ? echo_.Has(EchoOption2::AlsoFileList) : !echo_.Has(EchoOption::SkipFileList)) {
+      listed = AddToBbsFileList({.CreateMissing = true}) && listed;
+    }
+    // The replaced files stay listed until the new one is.
+    if (!listed) return false;
     for (const DirEntry& file : outdated_) context_.Files.Erase(file.Location);
     if (context_.Setup().UpdateDescriptIon) AddToDescriptIon();
+    return true;
   }
 
  private:
@@ -99,24 +104,29 @@ class ListUpdate {
 
   std::string InsertMask() const { return keep_ > 0 ? VersionMask(entry_.Name) : keep_ == 0 ? "????????.???" : ""; }
 
-  // False when the list cannot be opened. It logs a failed write itself.
-  bool AddTo(ListOptions options, std::string description) {
+  // Done also when the list cannot hold the entry, whatever is tried again: the file is in without it.
+  enum class Added { Done, NotOpened, Failed };
+
+  // The list logs a failed write itself.
+  Added AddTo(ListOptions options, std::string description) {
     FilesBBSobj list(context_.Lists, directory_, options);
-    if (!list.Open()) return false;
+    if (!list.Open()) return Added::NotOpened;
     for (const DirEntry& file : outdated_) list.AddRemoveName(UpperStr(file.Name));
     entry_.LongDesc = std::move(description);
-    list.AddFile(InsertMask(), keep_ == kKeepAllUnsorted ? Placement::AtEnd : Placement::ByMask, entry_, echo_.Tag);
-    return true;
+    const Placement where = keep_ == kKeepAllUnsorted ? Placement::AtEnd : Placement::ByMask;
+    return list.AddFile(InsertMask(), where, entry_, echo_.Tag) == ListWrite::Failed ? Added::Failed : Added::Done;
   }
 
-  void AddToBbsFileList(ListOptions options) {
+  // False when the file has no entry, which is logged.
+  bool AddToBbsFileList(ListOptions options) {
     const bool usesLong = echo_.DescSource != DescSourceType::ShortDesc && !tic_.Ldesc.empty();
-    if (AddTo(options, usesLong ? CleanedLongDescription(tic_.Ldesc, context_.Setup()) : tic_.Desc)) return;
+    const Added added = AddTo(options, usesLong ? CleanedLongDescription(tic_.Ldesc, context_.Setup()) : tic_.Desc);
+    if (added != Added::NotOpened) return added == Added::Done;
     context_.Say('?', "Warn Unable to update file database for echo " + tic_.Area);
     context_.Say('?', "     BBS file area path: " + directory_);
-    if (AddTo({.CreateMissing = true}, tic_.Desc)) {
-      context_.Say('#', Concat("Created FILES.BBS for ", tic_.Area, " in ", directory_));
-    }
+    if (AddTo({.CreateMissing = true}, tic_.Desc) != Added::Done) return false;
+    context_.Say('#', Concat("Created FILES.BBS for ", tic_.Area, " in ", directory_));
+    return true;
   }
 
   void AddToDescriptIon() {
@@ -137,9 +147,9 @@ class ListUpdate {
 
 }  // namespace
 
-void UpdateBbsFileLists(TicContext& context, const Arrival& arrival, const std::string& directory, const DirEntry& file,
+bool UpdateBbsFileLists(TicContext& context, const Arrival& arrival, const std::string& directory, const DirEntry& file,
                         std::uint32_t crc, int keep) {
-  ListUpdate(context, arrival, directory, file, crc, keep).Run();
+  return ListUpdate(context, arrival, directory, file, crc, keep).Run();
 }
 
 bool IsSafeReplaceMask(std::string_view mask) {

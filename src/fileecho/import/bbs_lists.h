@@ -13,8 +13,11 @@ namespace gorvan {
 //
 // A `keep` above 0 also takes out the oldest versions of the file, down to that many with the new one. With -1 the
 // entry goes to the end of the list, and not to its place in name order.
-void UpdateBbsFileLists(TicContext& context, const Arrival& arrival, const std::string& directory, const DirEntry& file,
-                        std::uint32_t crc, int keep);
+//
+// False when a list that should have the file could not be written, which is logged. Nothing is erased then, and the
+// import has to be done again.
+[[nodiscard]] bool UpdateBbsFileLists(TicContext& context, const Arrival& arrival, const std::string& directory,
+                                      const DirEntry& file, std::uint32_t crc, int keep);
 
 // A stranger's mask is narrow enough to erase by.
 bool IsSafeReplaceMask(std::string_view mask);

@@ -51,7 +51,7 @@ class Importer {
 
     AddEchoBanner(context_, arrival_, file_);
     DescribeForwardedFile();
-    if (!options_.PassThru) EnterInLists();
+    if (!options_.PassThru && !EnterInLists()) return {.Status = ImportStatus::Unfinished};
     if (options_.Forward && !Forward()) return {.Status = ImportStatus::Unfinished};
     RecordAsHandled();
     return {.Imported = file_.Entry(), .Forwarded = Forwarded(), .SourceIsSpent = IsSourceSpent()};
@@ -112,10 +112,12 @@ class Importer {
     if (!queueCopy_) tic_.Crc = HexLong(file_.Crc());
   }
 
-  void EnterInLists() {
+  // False when the file could not be listed: it is not in until it is.
+  bool EnterInLists() {
     Config& config = context_.Station;
-    if (options_.UpdateLists) {
-      UpdateBbsFileLists(context_, arrival_, options_.DestDir, file_.Entry(), file_.Crc(), options_.KeepNum);
+    if (options_.UpdateLists &&
+        !UpdateBbsFileLists(context_, arrival_, options_.DestDir, file_.Entry(), file_.Crc(), options_.KeepNum)) {
+      return false;
     }
     if (const FileAreaHeader& bbs = config.FileAreas().Header(); BbsPackage{bbs.BbsType} == BbsPackage::ProBoard) {
       WriteUploadLog(config.HostDirectory(bbs.BbsPath), file_.Entry().Name, context_.Time());
@@ -125,6 +127,7 @@ class Importer {
         context_.Say('?', "Msg  Unable to update " + index->Name);
       }
     }
+    return true;
   }
 
   bool Forward() {

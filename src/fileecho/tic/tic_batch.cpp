@@ -31,13 +31,14 @@ void TicBatch::Add(const Path& ticFile, const TICrec& tic, std::optional<Path> s
   Begin();
 }
 
-// The lists are written before a TIC goes, so that a run killed before then lists the files again. The dupe is recorded
-// last, or a TIC that is still there would be refused.
+// The lists are written before a TIC goes, so that a run killed before then lists the files again; where one could not
+// be written, the TICs stay for the next run to list their files. The dupe is recorded last, or a TIC that is still
+// there would be refused.
 void TicBatch::Finish() {
-  context_.Lists.EndBatch();
+  const bool listed = context_.Lists.EndBatch();
   const bool sent = context_.Links.EndBatch();
   for (const Handled& each : std::exchange(handled_, {})) {
-    if (!sent) {
+    if (!listed || !sent) {
       context_.Station.PendingFiles().AddPendingTicFile(each.FileName);
       continue;
     }

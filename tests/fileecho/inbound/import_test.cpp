@@ -1,6 +1,7 @@
 #include "config/databases/btree.h"
 #include "fileecho/import/bbs_lists.h"
 #include "reports/newfiles/report_queue.h"
+#include "support/faults.h"
 #include "tic_station.h"
 
 namespace gorvan::test {
@@ -66,6 +67,39 @@ TEST_F(Import, OldVersionsAndReplacedFilesGo) {
                                                    "KEEPTHIS.ZIP", "LIST.003", "LIST.004", "LIST.006"));
   EXPECT_THAT(Listed(*this), testing::UnorderedElementsAre("00000000.ZIP", "KEEPMORE.ZIP", "KEEPTHAT.ZIP",
                                                            "KEEPTHIS.ZIP", "LIST.003", "LIST.004", "LIST.006"));
+}
+
+TEST(ImportFailures, AFileIsNotInUntilItIsListed) {
+  struct Failure {
+    FaultPlan Plan;
+    std::string Logged;
+  };
+  const Failure failures[] = {
+      {{.On = Call::Write, .PathHolds = "FILES.$$0"}, "Error: unable to write FILES.$$0 IO=101"},
+      {{.On = Call::OpenForWriting, .PathHolds = "FILES.$$0", .Error = EACCES}, "Error: unable to create "},
+      {{.On = Call::Rename, .PathHolds = "FILES.$$0", .Error = EIO}, "Error: unable to rename FILES.$$0 to "},
+      {{.On = Call::OpenForWriting, .AndAllLater = true, .PathHolds = "FILES.BBS", .Error = EACCES},
+       "Warn Unable to update file database for echo GAMES"},
+  };
+  for (const Failure& failure : failures) {
+    SCOPED_TRACE(failure.Logged);
+    TicStation hub;
+    const bool listExists = failure.Plan.PathHolds != "FILES.BBS";
+    if (listExists) hub.dir.Write("files/games/FILES.BBS", "B.ZIP old\r\n");
+    hub.Deliver("A.ZIP");
+    {
+      const Faults faults(failure.Plan);
+      hub.RunFile();
+      ASSERT_TRUE(faults.Fired());
+    }
+    EXPECT_THAT(hub.LogText(), HasSubstr(failure.Logged));
+    EXPECT_THAT(hub.dir.List("in"), ElementsAre("1.TIC", "A.ZIP"));
+
+    hub.RunFile();
+    EXPECT_EQ(Join(Listed(hub), " "), listExists ? "A.ZIP B.ZIP" : "A.ZIP");
+    EXPECT_THAT(hub.dir.List("in"), IsEmpty());
+    EXPECT_THAT(hub.FilesSent(), testing::Contains("files/games/A.ZIP"));
+  }
 }
 
 TEST(ReplaceMasks, MustBeNarrow) {
