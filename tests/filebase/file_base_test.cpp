@@ -266,8 +266,20 @@ TEST(FileBase, RemoteAccessRenewsAnEntryInPlace) {
                                                 {57, kDosNow + kDosTime + kDosTime + "!!"},
                                                 {170, Long(4)}}));
   EXPECT_EQ(headers.substr(194 + 21, 5), Counted("ECHO"));
-  EXPECT_EQ(bbs.Files()["fdb/IDX/FDB7.IDX"],
-            Image(82, {{0, kName}, {13, kDosNow}, {37, Long(4) + Counted("BAR.ZIP")}, {54, kDosNow}}));
+  EXPECT_EQ(bbs.Files()["fdb/IDX/FDB7.IDX"], Image(41, {{0, kName}, {13, kDosNow}, {37, Long(4)}}));
+}
+
+TEST(FileBase, RemoteAccessAppendsANewIndexRecordHoweverLongTheIndexIs) {
+  const std::string other = Image(41, {{0, Counted("OTHER.ZIP")}});
+  const std::string added = Image(41, {{0, Counted("BAR.ZIP")}, {13, kDosNow}});
+  // Headers and index as another program or a crash has left them.
+  const std::pair<int, std::string> cases[] = {{1, other + other + other}, {3, ""}, {3, other}};
+  for (const auto& [headers, index] : cases) {
+    TwoAreas bbs(6);
+    bbs.Write({{"fdb/hdr/fdb7.hdr", Lines(194, headers, "OLD.ZIP")}, {"fdb/idx/fdb7.idx", index}});
+    bbs.Add(Entry("BAR.ZIP", ""));
+    EXPECT_EQ(bbs.Files()["fdb/idx/fdb7.idx"], index + added) << headers;
+  }
 }
 
 TEST(FileBase, RenegadeWrapsAtFiftyAndSaturates) {

@@ -80,10 +80,15 @@ class RemoteAccessBase final : public RecordBase<Header> {
     record.FileDate = record.SecondDate = ToDosStamp(entry.Date);
     record.TextOffset = update.Append(texts_, PCharReplacePattern(entry.LongDesc, "\r", "\r\n", kLongTextLimit) + '\0');
 
+    const IndexEntry indexed{.Name = record.Name, .UploadDate = record.UploadDate, .TextOffset = record.TextOffset};
     const std::size_t position = listed - records.begin();
-    update.WriteRecord(
-        index_, position,
-        IndexEntry{.Name = record.Name, .UploadDate = record.UploadDate, .TextOffset = record.TextOffset});
+    // The index need not have as many records as the headers, when another program or a crash has left it so. A new
+    // record goes to its end, so that none of the BBS's is overwritten and no empty one is made.
+    if (listed == records.end()) {
+      (void)update.Append(index_, BytesOf(indexed));
+    } else {
+      update.WriteRecord(index_, position, indexed);
+    }
     update.WriteRecord(Entries(), position, record);
     return position;
   }
