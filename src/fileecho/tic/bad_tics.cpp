@@ -1,5 +1,7 @@
 #include "fileecho/tic/bad_tics.h"
 
+#include <algorithm>
+
 #include "fileecho/tic/file_names.h"
 #include "shared/files/file.h"
 #include "shared/files/file_operations.h"
@@ -40,15 +42,58 @@ void AppendBadTicsLog(const TicContext& context, const Path& logFile, std::strin
   (void)file->Append(Concat(text, ReplaceCharsInSet(line, kControlChars, ' '), '\n'));
 }
 
+// The nth free name to try for a TIC: the base ends in "~" and the number, within eight characters, and the extension
+// stays, so that -TossBad still finds it.
+std::string TicNameLike(std::string_view name, int nth) {
+  constexpr std::size_t kBaseLength = 8;
+  const std::size_t dot = std::min(name.rfind('.'), name.size());
+  const std::string suffix = Concat('~', nth);
+  const std::string_view base = name.substr(0, std::min(dot, kBaseLength - std::min(kBaseLength, suffix.size())));
+  return Concat(base, suffix, name.substr(dot));
+}
+
+// The nth free name to try for a file, the way a mailer names a file that finds its name taken (A.ZIP, A.ZI1, A.ZI2),
+// which is also how a TIC finds its file again.
+std::string FileNameLike(std::string_view name, int nth) {
+  const std::string number = Concat(nth);
+  const std::size_t dot = name.rfind('.');
+  const std::size_t start = dot == std::string_view::npos ? 0 : dot + 1;
+  const std::size_t kept = std::max(start, name.size() - std::min(name.size() - start, number.size()));
+  return Concat(name.substr(0, kept), number);
+}
+
+// Moves a file into the directory under its name or, where that is taken in any case, under the first free one like it.
+// Gives the name it has there.
+Result<std::string> MoveUnderFreeName(TicContext& context, const Path& file, const std::string& target,
+                                      std::string (*nameLike)(std::string_view, int)) {
+  constexpr int kMostTries = 999;
+  std::string name = file.Name();
+  for (int nth = 1;; ++nth) {
+    const Path place = context.Files.PlaceFor(target, name);
+    const IoResult moved = MoveFileTo(file, place, IfTaken::Fail);
+    if (moved) return place.Name();
+    if (!moved.IsNameTaken() || nth > kMostTries) return moved;
+    name = nameLike(file.Name(), nth);
+  }
+}
+
+std::string Renamed(const std::string& name, const Path& file) {
+  return name == file.Name() ? "" : Concat(" as ", name);
+}
+
 // A file that another TIC is waiting for stays.
 void MoveOrphan(TicContext& context, const std::string& directory, const std::string& target, const TICrec& tic) {
   if (tic.Hatch || !IsEchoFileName(tic.File) || !context.Station.PendingFiles().NotInPendingList(tic.File)) return;
   const std::optional<DirEntry> file = context.Files.Find(directory, tic.File);
   if (!file) return;
-  if (const IoResult moved = MoveFileTo(file->Location, context.Files.PlaceFor(target, file->Name), IfTaken::Fail)) {
-    context.Say('#', Concat("Msg  Moving orphaned file '", file->Name, "' to '", target, "'"), kMoveLevel);
+  const Result<std::string> moved = MoveUnderFreeName(context, file->Location, target, FileNameLike);
+  if (moved) {
+    context.Say(
+        '#', Concat("Msg  Moving orphaned file '", file->Name, "' to '", target, "'", Renamed(*moved, file->Location)),
+        kMoveLevel);
   } else {
-    context.Say('?', Concat("Msg  Error moving orphaned file '", file->Name, "': ", MoveErrorText(moved)), kMoveLevel);
+    context.Say('?', Concat("Msg  Error moving orphaned file '", file->Name, "': ", MoveErrorText(moved.Error())),
+                kMoveLevel);
   }
 }
 
@@ -65,14 +110,15 @@ void MoveBadTic(TicContext& context, const Path& ticFile, const TICrec& tic, Ref
   if (target.empty()) return RenameInPlace(context, ticFile);
   if (IsSameFile(Path::Exact(ticFile.Directory()), Path::Exact(target))) return;
 
-  if (const IoResult moved = MoveFileTo(ticFile, Path::Exact(target, ticFile.Name()), IfTaken::Fail)) {
-    context.Say('#', Concat("Msg  Moving bad TIC file to '", target, "'"), kMoveLevel);
-    const std::string& logName = duplicate ? dirs.DupeTicsLog : dirs.BadTicsLog;
-    AppendBadTicsLog(context, logName.empty() ? target + "BADTICS.LOG" : logName, ticFile.Name(), tic, reason);
-  } else {
-    context.Say('?', Concat("Msg  Error moving bad TIC file: ", MoveErrorText(moved)), kMoveLevel);
-    RenameInPlace(context, ticFile);
+  const Result<std::string> moved = MoveUnderFreeName(context, ticFile, target, TicNameLike);
+  if (!moved) {
+    context.Say('?', Concat("Msg  Error moving bad TIC file: ", MoveErrorText(moved.Error())), kMoveLevel);
+    // The file stays beside it.
+    return RenameInPlace(context, ticFile);
   }
+  context.Say('#', Concat("Msg  Moving bad TIC file to '", target, "'", Renamed(*moved, ticFile)), kMoveLevel);
+  const std::string& logName = duplicate ? dirs.DupeTicsLog : dirs.BadTicsLog;
+  AppendBadTicsLog(context, logName.empty() ? target + "BADTICS.LOG" : logName, *moved, tic, reason);
   MoveOrphan(context, ticFile.Directory(), target, tic);
 }
 

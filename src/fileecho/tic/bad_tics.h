@@ -9,8 +9,9 @@ namespace gorvan {
 
 enum class Refusal { Bad, Duplicate };
 
-// Logs the reason and moves the TIC, with the file that lies beside it, into the directory for such TICs. Without one,
-// or when the move fails, the TIC gets the extension BAD where it is. No file is ever overwritten.
+// Logs the reason and moves the TIC, with the file that lies beside it, into the directory for such TICs; where a name
+// is taken there, under a free one like it. Without such a directory, or when the TIC cannot be moved, it gets the
+// extension BAD where it is, and its file stays beside it. No file is ever overwritten.
 void MoveBadTic(TicContext& context, const Path& ticFile, const TICrec& tic, Refusal refusal,
                 std::string_view errorText);
 

@@ -2,6 +2,7 @@
 
 #include "config/databases/dbase.h"
 #include "fileecho/tic/local_tic.h"
+#include "support/faults.h"
 #include "tic_station.h"
 
 namespace gorvan::test {
@@ -154,15 +155,34 @@ TEST_F(Validation, TheSwitchesLetWhatWasRefusedIn) {
   EXPECT_THAT(dir.List("bad"), ElementsAre("3.TIC", "BADTICS.LOG", "C.ZIP"));
 }
 
-TEST_F(Validation, NoBadFileIsOverwritten) {
+TEST_F(Validation, ABadTicWhoseNameIsTakenGoesAsideUnderAFreeOneAndIsTossedAgain) {
   dir.Write("bad/1.TIC", "earlier");
+  dir.Write("bad/1~1.TIC", "earlier");
   dir.Write("bad/a.zip", "earlier");
-  Deliver("A.ZIP", "data", "Crc 1");
+  Deliver("A.ZIP", "data", "Pw WRONG");
   RunFile();
+  EXPECT_THAT(dir.List("in"), IsEmpty());
+  EXPECT_THAT(dir.List("bad"), ElementsAre("1.TIC", "1~1.TIC", "1~2.TIC", "A.ZI1", "BADTICS.LOG", "a.zip"));
+  EXPECT_EQ(dir.Read("bad/1.TIC") + dir.Read("bad/1~1.TIC") + dir.Read("bad/a.zip"), "earlierearlierearlier");
+  EXPECT_THAT(shown, HasSubstr("' as 1~2.TIC\nMsg  Moving orphaned file 'A.ZIP' to '" + dir / "bad/' as A.ZI1\n"));
+  EXPECT_THAT(dir.Read("bad/BADTICS.LOG"), HasSubstr(" GAMES                1~2.TIC      A.ZIP        Invalid "));
+
+  // The earlier file of that name is not the announced one, so the latest variant is, and they swap names.
+  uplink.EchoPassword = "WRONG";
+  Save();
+  RunFile({.TossBad = true});
+  EXPECT_THAT(FilesSent(), ElementsAre("files/games/a.zip"));
+  EXPECT_EQ(dir.Read("files/games/a.zip") + dir.Read("bad/A.ZI1"), "dataearlier");
+}
+
+TEST_F(Validation, ABadTicThatCannotBeMovedSaysWhyAndKeepsItsFile) {
+  {
+    const Faults faults({.AndAllLater = true, .PathHolds = "bad/"});
+    Deliver("A.ZIP", "data", "Crc 1");
+    RunFile();
+  }
   EXPECT_THAT(dir.List("in"), ElementsAre("1.BAD", "A.ZIP"));
-  EXPECT_EQ(dir.Read("bad/1.TIC") + dir.Read("bad/a.zip"), "earlierearlier");
-  EXPECT_THAT(shown,
-              HasSubstr("Msg  Error moving bad TIC file: File access denied\nMsg  Error moving orphaned file 'A.ZIP'"));
+  EXPECT_THAT(shown, HasSubstr("Msg  Error moving bad TIC file: Insufficient disk space\n"));
 
   setup.BadTicPath = "";
   Save();
