@@ -33,7 +33,7 @@ ImportOutcome HatchFile(TicContext& context, Arrival& arrival, const ArrivalOpti
   LogTicHeader(context, arrival, "", {}, duplicate);
   ImportOutcome outcome = ApplyMagicAndImport(context, arrival, options);
   if (outcome.Status == ImportStatus::Failed) context.Say('!', "Msg  " + outcome.ErrorText);
-  if (outcome.Status == ImportStatus::Done && outcome.SourceIsSpent) context.Files.Erase(arrival.Found.Location);
+  if (outcome.Status == ImportStatus::Done && outcome.SourceIsSpent) context.EraseFile(arrival.Found.Location);
   return outcome;
 }
 

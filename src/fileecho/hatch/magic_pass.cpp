@@ -50,9 +50,9 @@ void HatchNewFile(TicContext& context, const DirEntry& file, const StoredEcho& e
   if (outcome.Status == ImportStatus::Done) {
     context.SkipList.Add(file.Name);
     if (converts && outcome.SourceIsSpent) DropListEntry(context, file, echo);
-    if (outcome.Imported.Location.Directory() == directory) MarkAsSeen(context.Files, directory, outcome.Imported.Name);
+    if (outcome.Imported.Location.Directory() == directory) MarkAsSeen(context, directory, outcome.Imported.Name);
   }
-  MarkAsSeen(context.Files, directory, file.Name);
+  MarkAsSeen(context, directory, file.Name);
 }
 
 void HatchNew(TicContext& context, const MagicFileMgrRec& magic) {

@@ -78,7 +78,7 @@ class ListUpdate {
     }
     // The replaced files stay listed until the new one is.
     if (!listed) return false;
-    for (const DirEntry& file : outdated_) context_.Files.Erase(file.Location);
+    for (const DirEntry& file : outdated_) context_.EraseFile(file.Location);
     if (context_.Setup().UpdateDescriptIon) AddToDescriptIon();
     return true;
   }

@@ -101,8 +101,8 @@ class Importer {
   }
 
   void DropCopies() {
-    if (queueCopy_ && !IsSource(*queueCopy_)) context_.Files.Erase(queueCopy_->Location);
-    if (!IsSource(file_.Entry())) context_.Files.Erase(file_.Location());
+    if (queueCopy_ && !IsSource(*queueCopy_)) context_.EraseFile(queueCopy_->Location);
+    if (!IsSource(file_.Entry())) context_.EraseFile(file_.Location());
   }
 
   void DescribeForwardedFile() {
@@ -145,7 +145,7 @@ class Importer {
       context_.MarkHandled(file_.Location());
     }
     if (echo_.Has(EchoOption::ReportNewFiles)) {
-      if (!options_.PassThru) MarkAsSeen(context_.Files, options_.DestDir, file_.Entry().Name);
+      if (!options_.PassThru) MarkAsSeen(context_, options_.DestDir, file_.Entry().Name);
       AddToBeReported(context_.Station, ImportedFileRecord(tic_, echo_, FactsOf(file_.Entry())));
     }
     // A release is this system's doing, whoever sent the file first.

@@ -6,10 +6,15 @@
 
 namespace gorvan {
 
-void MarkAsSeen(Folders& folders, const std::string& directory, std::string_view fileName) {
-  const std::optional<DirEntry> database = folders.Find(directory, kSeenFilesName);
+void MarkAsSeen(TicContext& context, const std::string& directory, std::string_view fileName) {
+  const std::optional<DirEntry> database = context.Files.Find(directory, kSeenFilesName);
+  if (!database) return;
   gvDataBase seen;
-  if (database && seen.Open(database->Location)) seen.Insert(StrCrc32(fileName));
+  if (seen.Open(database->Location)) {
+    seen.Insert(StrCrc32(fileName));
+  } else {
+    context.Say('?', "Msg  Unable to update " + database->Location.Text());
+  }
 }
 
 }  // namespace gorvan

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "fileecho/tic/folders.h"
+#include "fileecho/tic/tic_context.h"
 
 namespace gorvan {
 
-// Nothing happens in a directory that has no such database.
-void MarkAsSeen(Folders& folders, const std::string& directory, std::string_view fileName);
+// Nothing happens in a directory that has no such database. A database that cannot be opened is logged.
+void MarkAsSeen(TicContext& context, const std::string& directory, std::string_view fileName);
 
 }  // namespace gorvan

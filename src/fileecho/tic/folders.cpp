@@ -40,9 +40,11 @@ Path Folders::PlaceFor(const std::string& directory, std::string_view name) {
   return place;
 }
 
-void Folders::Erase(const Path& file) {
-  if (!EraseFileEx(file)) return;
+IoResult Folders::Erase(const Path& file) {
+  const IoResult erased = EraseFileEx(file);
+  if (!erased) return erased;
   if (const auto known = names_.find(file.Directory()); known != names_.end()) known->second.Remove(file.Name());
+  return erased;
 }
 
 }  // namespace gorvan

@@ -24,7 +24,7 @@ class Folders {
   Path PlaceFor(const std::string& directory, std::string_view name);
 
   // A failure leaves the file where it is.
-  void Erase(const Path& file);
+  IoResult Erase(const Path& file);
 
   // After another program, or the mailer, may have added files.
   void Forget() { names_.clear(); }

@@ -19,7 +19,7 @@ void SaveList(TicContext& context) {
 void DropEarlierEntries(TicContext& context, const PreReleaseRecord& latest) {
   for (PreReleaseRecord& entry : context.Station.PreReleaseList().Entries()) {
     if (EqualsNoCase(entry.FileName, latest.FileName) && entry.Tag == latest.Tag && entry.TicName != latest.TicName) {
-      context.Files.Erase(context.Dirs.Queue + entry.TicName.Str());
+      context.EraseFile(context.Dirs.Queue + entry.TicName.Str());
       entry.Deleted = true;
     }
   }
@@ -42,8 +42,7 @@ bool Release(TicContext& context, const Path& ticFile, TICrec tic) {
   if (outcome.Status == ImportStatus::Failed) {
     MoveBadTic(context, ticFile, tic, Refusal::Bad, outcome.ErrorText);
   } else {
-    context.Files.Erase(ticFile);
-    if (outcome.SourceIsSpent) context.Files.Erase(arrival.Found.Location);
+    if (context.EraseFile(ticFile) && outcome.SourceIsSpent) context.EraseFile(arrival.Found.Location);
   }
   return true;
 }

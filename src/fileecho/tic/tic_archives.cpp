@@ -39,7 +39,7 @@ void UnpackTicArchives(TicContext& context, const std::string& directory) {
     if (!FileExistsShort(archive)) continue;
     context.Say('#', "Unpacking TIC archive file: " + archive.Text());
     if (Unpack(context, archive)) {
-      DiscardFile(archive);
+      context.EraseFile(archive);
     } else {
       context.Say('?', "Msg  Unable to unpack TIC archive " + name);
       context.Station.PendingFiles().AddPendingTicFile(name);

@@ -42,7 +42,7 @@ void TicBatch::Finish() {
       context_.Station.PendingFiles().AddPendingTicFile(each.FileName);
       continue;
     }
-    if (EraseFileEx(each.TicFile) && each.Spent) context_.Files.Erase(*each.Spent);
+    if (context_.EraseFile(each.TicFile) && each.Spent) context_.EraseFile(*each.Spent);
     context_.Dupes.RecordFileDupe(each.DupeKey);
   }
 }

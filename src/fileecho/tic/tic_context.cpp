@@ -48,4 +48,10 @@ void TicContext::MarkHandled(const Path& file) const {
   if (!marked) Say('?', Concat("Msg  Unable to mark ", file.Text(), " as handled. IO error ", marked.Code()));
 }
 
+bool TicContext::EraseFile(const Path& file) {
+  const IoResult erased = Files.Erase(file);
+  if (!erased) Say('?', Concat("Msg  Unable to erase ", file.Text(), ". IO error ", erased.Code()));
+  return static_cast<bool>(erased);
+}
+
 }  // namespace gorvan

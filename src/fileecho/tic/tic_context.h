@@ -79,6 +79,8 @@ struct TicContext : TicServices {
 
   // Clears the stand-in for a file's archive attribute, so that no later run takes it for new. A failure is logged.
   void MarkHandled(const Path& file) const;
+  // Erases a file that is done with. A failure is logged, and leaves the file where it is.
+  bool EraseFile(const Path& file);
 
   const TicDirectories Dirs;
   TakenNames SkipList;
