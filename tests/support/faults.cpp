@@ -21,6 +21,8 @@ struct Injector {
   bool kills = false;
   int count = 0;
   bool fired = false;
+  std::string failedPath;
+  Call failedCall = Call::AnyChange;
   // The files that are open for writing, and the one whose next write finds the disk full.
   std::map<int, std::string> written;
   int halfWritten = -1;
@@ -33,6 +35,10 @@ struct Injector {
     ++count;
     if (plan->Nth == 0 || count < plan->Nth || (count > plan->Nth && !plan->AndAllLater)) return false;
     if (kills) ::_exit(kKilledExitCode);
+    if (!fired) {
+      failedPath = path;
+      failedCall = call;
+    }
     fired = true;
     errno = plan->Error;
     return true;
@@ -68,6 +74,7 @@ void Arm(std::optional<FaultPlan> plan) {
   injector.plan = std::move(plan);
   injector.count = 0;
   injector.fired = false;
+  injector.failedPath.clear();
   injector.halfWritten = -1;
 }
 
@@ -78,6 +85,10 @@ Faults::Faults(FaultPlan plan) { Arm(std::move(plan)); }
 Faults::~Faults() { Arm(std::nullopt); }
 
 bool Faults::Fired() const { return TheInjector().fired; }
+
+std::string Faults::FailedPath() const { return TheInjector().failedPath; }
+
+Call Faults::FailedCall() const { return TheInjector().failedCall; }
 
 int Faults::Count() const { return TheInjector().count; }
 

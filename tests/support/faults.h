@@ -53,6 +53,9 @@ class Faults {
   }
 
   bool Fired() const;
+  // The file of the first call that failed; empty before one has.
+  std::string FailedPath() const;
+  Call FailedCall() const;
   // The matching calls so far.
   int Count() const;
 };

@@ -95,9 +95,16 @@ class Importer {
     }
     const IoResult placed = file_.Place();
     if (placed) return std::nullopt;
-    if (!placed.IsDiskFull()) return Failure(MoveError(placed));
+    if (IsBlocked()) return Failure(MoveError(placed));
+    // A full disk, an I/O error or a file that is held may be gone by the next run.
     context_.Say('?', "Msg  " + MoveError(placed));
     return ImportOutcome{.Status = ImportStatus::Unfinished};
+  }
+
+  // Something other than a file holds the file's name in the destination, and no later run can get past it.
+  bool IsBlocked() const {
+    const std::optional<DirEntry> there = FindEntry(context_.Files.PlaceFor(options_.DestDir, file_.Entry().Name));
+    return there && !there->IsRegularFile();
   }
 
   void DropCopies() {

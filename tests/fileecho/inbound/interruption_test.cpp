@@ -1,6 +1,11 @@
 // Whichever change to a file a run dies at or fails in, the runs after it get every file to every link.
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
 
 #include "support/faults.h"
 #include "tic_station.h"
@@ -96,54 +101,132 @@ bool IsQueued(const TicStation& hub, const netaddress& link, std::string_view fl
          std::all_of(files.begin(), files.end(), [&](std::string_view file) { return hub.dir.Exists(file); });
 }
 
+// In the echo's directory and in its list; a conversion that fails leaves the file as it came.
+bool IsImported(const TicStation& hub) {
+  for (const char* name : {"A.TXT", "A.ZIP"}) {
+    const std::string file = Concat("files/games/", name);
+    const std::string list = hub.dir.Exists("files/games/FILES.BBS") ? hub.dir.Read("files/games/FILES.BBS") : "";
+    if (hub.dir.Exists(file) && Contains(Concat('\n', UpperStr(list)), Concat('\n', name, ' '))) return true;
+  }
+  return false;
+}
+
+struct Interrupted {
+  bool Happened = false;
+  // The file of the call that failed, where that is known.
+  std::string At;
+  // The log could still be written, so it ought to name a failure that made a difference.
+  bool CanBeLogged = false;
+};
+
+// Every file of the station with its contents, but for the log and temporary files.
+std::map<std::string, std::string> FilesOf(const TicStation& hub) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(hub.dir.Root())) {
+    const std::string name = entry.path().string().substr(hub.dir.Root().size());
+    if (entry.is_regular_file() && !name.starts_with("temp/") && !name.ends_with(".log")) {
+      // Flow files name the station's directory.
+      files[name] = ReplaceTextNoCase(hub.dir.Read(name), hub.dir.Root(), "/");
+    }
+  }
+  return files;
+}
+
+// What is wrong after an interrupted run and the two after it; empty when nothing is.
+std::string FaultsAfter(const TicStation& hub) {
+  if (!IsImported(hub)) return "the file is not in the echo and its list";
+  if (!IsQueued(hub, kLink, kLinkFlow) || !IsQueued(hub, kOtherLink, kOtherFlow)) return "a link does not get it";
+  // A TIC that could not be erased comes up again.
+  if (!hub.dir.List("bad").empty() && !Contains(hub.LogText(), "Duplicate file")) return "the TIC is refused";
+  return "";
+}
+
 class Interruption : public testing::TestWithParam<Scene> {
  protected:
-  // `interrupt` is false when the run had fewer changes than that.
-  static void TryEachChange(const std::function<bool(int nth, TicStation&)>& interrupt) {
+  // `interrupt` says nothing Happened when the run had fewer changes than that.
+  static void TryEachChange(const std::function<Interrupted(int nth, TicStation&)>& interrupt) {
+    const auto makeStation = [] {
+      auto hub = std::make_unique<TicStation>(kHub, RamDisk());
+      hub->echo.Options = {EchoOption::DupeCheck, EchoOption::ReportNewFiles};
+      hub->AddNode(kOtherLink);
+      AddExport(hub->echo.Links, kOtherLink, {LinkFlag::SendFiles});
+      GetParam().Prepare(*hub);
+      hub->Open();
+      hub->Close();
+      return hub;
+    };
+    const std::unique_ptr<TicStation> undisturbed = makeStation();
+    undisturbed->RunFile();
+    const std::map<std::string, std::string> asIfUndisturbed = FilesOf(*undisturbed);
+
+    std::vector<std::string> faults;
     for (int nth = 1;; ++nth) {
-      TicStation hub(kHub, RamDisk());
-      hub.echo.Options = {EchoOption::DupeCheck, EchoOption::ReportNewFiles};
-      hub.AddNode(kOtherLink);
-      AddExport(hub.echo.Links, kOtherLink, {LinkFlag::SendFiles});
-      GetParam().Prepare(hub);
-      hub.Open();
-      hub.Close();
-      const bool interrupted = interrupt(nth, hub);
+      const std::unique_ptr<TicStation> owned = makeStation();
+      TicStation& hub = *owned;
+      const std::size_t loggedBefore = hub.LogText().size();
+      const Interrupted interrupted = interrupt(nth, hub);
+      const std::string loggedThen = hub.LogText().substr(loggedBefore);
+      const bool unsaid =
+          interrupted.CanBeLogged && FilesOf(hub) != asIfUndisturbed && !Contains(Concat('\n', loggedThen), "\n? ");
       for (int day = 0; day < 2; ++day) {
         hub.RunFile();
         hub.clock.AdvanceDays(1);
       }
 
-      SCOPED_TRACE(Concat("change ", nth, '\n', hub.LogText()));
-      // A conversion that fails leaves the file as it came.
-      ASSERT_TRUE(hub.dir.Exists("files/games/A.TXT") || hub.dir.Exists("files/games/A.ZIP"));
-      ASSERT_TRUE(IsQueued(hub, kLink, kLinkFlow));
-      ASSERT_TRUE(IsQueued(hub, kOtherLink, kOtherFlow));
-      // A TIC that could not be erased comes up again.
-      if (!hub.dir.List("bad").empty()) {
-        ASSERT_THAT(hub.LogText(), HasSubstr("Duplicate file"));
+      const std::string point = Concat("change ", nth, " (", interrupted.At, ")");
+      if (const std::string fault = FaultsAfter(hub); !fault.empty()) {
+        faults.push_back(Concat(point, ": ", fault));
+        // The whole story of the first.
+        if (faults.size() == 1) ADD_FAILURE() << faults.front() << '\n' << hub.LogText();
       }
-      if (interrupted) continue;
+      // Shown, not yet checked: some of the files that a run changes do not say so yet.
+      if (unsaid) std::cout << "[  unsaid  ] " << point << '\n';
+      if (interrupted.Happened) continue;
       EXPECT_GT(nth, 10);
+      std::cout << "[   tried  ] " << nth - 1 << " changes\n";
+      EXPECT_TRUE(faults.empty()) << Join(faults, "\n");
       return;
     }
   }
 };
 
 TEST_P(Interruption, ByAKill) {
-  TryEachChange([](int nth, TicStation& hub) { return KilledAtChange(nth, [&] { hub.RunFile(); }); });
+  TryEachChange(
+      [](int nth, TicStation& hub) { return Interrupted{.Happened = KilledAtChange(nth, [&] { hub.RunFile(); })}; });
 }
 
-TEST_P(Interruption, ByAFullDisk) {
-  for (const bool staysFull : {false, true}) {
-    TryEachChange([staysFull](int nth, TicStation& hub) {
-      const Faults faults({.Nth = nth, .AndAllLater = staysFull});
+struct Failure {
+  int Error;
+  bool StaysSo;
+};
+
+void PrintTo(const Failure& failure, std::ostream* out) {
+  *out << std::strerror(failure.Error) << (failure.StaysSo ? ", and every later change" : "");
+}
+
+std::string_view NameOf(Call call) {
+  constexpr std::string_view kNames[] = {"open",     "create",    "write", "close", "sync",
+                                         "truncate", "rename of", "erase", "mkdir", "change"};
+  return kNames[static_cast<std::size_t>(call)];
+}
+
+TEST_P(Interruption, ByAFailure) {
+  for (const Failure failure : {Failure{ENOSPC, false}, {ENOSPC, true}, {EIO, false}, {EACCES, false}}) {
+    SCOPED_TRACE(testing::PrintToString(failure));
+    TryEachChange([failure](int nth, TicStation& hub) {
+      const Faults faults({.Nth = nth, .AndAllLater = failure.StaysSo, .Error = failure.Error});
+      // A run that ends so is logged by the program's frame, as a run-time error.
+      bool ended = false;
       try {
         hub.RunFile();
       } catch (const std::runtime_error&) {
-        // The run ends, as it would with exit code 254.
+        ended = true;
       }
-      return faults.Fired();
+      const std::string at = faults.FailedPath();
+      return Interrupted{
+          .Happened = faults.Fired(),
+          .At = Concat(NameOf(faults.FailedCall()), ' ', at.substr(std::min(at.size(), hub.dir.Root().size()))),
+          .CanBeLogged = faults.Fired() && !ended && !failure.StaysSo && !Contains(at, ".log")};
     });
   }
 }
