@@ -4,6 +4,7 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,8 +47,11 @@ bool AddressInList(const netaddress& address, std::span<const netaddress> list);
 // after 2:280/100 is "101". A point other than 0 is always shown. Empty for zone 0.
 [[nodiscard]] std::string AddressToShortStr(const netaddress& address, const netaddress& previous);
 
-// Reads "zone:net/node.point". A part that is missing or is not a number from 0 to 65535 is the default's, except that
-// the point is 0 when the text has no ".". Nothing may follow a number, neither a blank nor "@domain".
+// Reads "zone:net/node.point". A part that is missing or is not a number is the default's, except that the point is 0
+// when the text has no ".". Nothing may follow a number, neither a blank nor "@domain". A number above 65535 makes the
+// text no address at all: the default's part in its place would name another system, often this one.
+[[nodiscard]] std::optional<netaddress> ReadAddress(std::string_view text, const netaddress& defaults = {});
+// The same, with zone 0 (no address) for a text that is none.
 [[nodiscard]] netaddress ParseAddress(std::string_view text, const netaddress& defaults = {});
 
 }  // namespace gorvan

@@ -26,11 +26,20 @@ TEST(Address, TakesMissingAndInvalidPartsFromTheDefault) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"1:2/3.4", "1:2/3.4"}, {"1", "2:280/1"},           {"281/7", "2:281/7"},       {".6", "2:280/100.6"},
       {"", "2:280/100"},      {"7.", "2:280/7.5"},        {"x:y/z.w", "2:280/100.5"}, {" 1:2/3", "1:2/3"},
-      {"1:2/3 ", "1:2/100"},  {"1:2/65535", "1:2/65535"}, {"1:2/65539", "1:2/100"},   {"1:-2/3", "1:280/3"},
-      {"0:1/1", ""}};
+      {"1:2/3 ", "1:2/100"},  {"1:2/65535", "1:2/65535"}, {"1:-2/3", "1:280/3"},      {"0:1/1", ""}};
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(AddressToStr(ParseAddress(text, {2, 280, 100, 5})), expected) << text;
   }
+}
+
+// Taking the default's part in place of one that does not fit would name another system: often this one.
+TEST(Address, IsNoneWhenAPartOverflows) {
+  for (const std::string_view text : {"2:65816/100", "2:280/65636", "65538:280/100", "2:280/100.65536",
+                                      "2:280/99999999999999999999", " 2:280/ 70000"}) {
+    EXPECT_EQ(ReadAddress(text, kMain), std::nullopt) << text;
+    EXPECT_EQ(ParseAddress(text, kMain), netaddress{}) << text;
+  }
+  EXPECT_EQ(ReadAddress("2:65535/0", kMain), (netaddress{2, 65535, 0, 0}));
 }
 
 TEST(Address, ShortFormLeavesOutWhatThePreviousOneShares) {

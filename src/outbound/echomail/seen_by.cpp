@@ -23,7 +23,10 @@ void SeenBys::AddSeenByLine(std::string_view line, const netaddress& first) {
   line.remove_prefix(std::min(line.size(), kSeenByPrefix.size()));
   netaddress previous = first;
   for (const std::string_view word : SplitWords(line)) {
-    previous = ParseAddress(word, previous);
+    // A word with a part that does not fit names no system, and the next ones go on from the one before it.
+    const std::optional<netaddress> address = ReadAddress(word, previous);
+    if (!address) continue;
+    previous = *address;
     if (previous.Zone != 0) entries_.push_back({previous, true, added_++});
   }
   settled_ = false;

@@ -155,6 +155,12 @@ void AreaMgr::ProcessAreaMgrMessage(const Path& message, RobotKind kind) {
   Result<TMsgFile> file = TMsgFile::CreateReadWrite(message);
   if (!file || !file->Loaded()) return;
   const Envelope envelope = ReadEnvelope(file->Msg(), config.Setup().MainAddress());
+  if (!envelope.IsValid()) {
+    // Kept for the operator, but no run takes it up again.
+    services_.Logs.WriteLog(kRobotLogLevel, LogSet::AreaMgr, '!',
+                            Concat("Invalid address in ", message.Name(), " : ", envelope.InvalidAddress));
+    return KeepAnswered(*file, message);
+  }
   if (!config.IsOwnAddress(envelope.Destination)) return;
 
   ++services_.Counters.MgrRequests;
@@ -167,7 +173,12 @@ void AreaMgr::ProcessAreaMgrMessage(const Path& message, RobotKind kind) {
 
   // A stranger's request is kept for the operator. So is one that cannot be erased, or every run would carry it out.
   if (known && !config.Setup().KeepAreaMgrRequests && EraseFileEx(message)) return;
-  if (const IoResult marked = MarkReceived(*file); !marked) {
+  KeepAnswered(*file, message);
+}
+
+void AreaMgr::KeepAnswered(TMsgFile& file, const Path& message) {
+  using namespace areamgr;
+  if (const IoResult marked = MarkReceived(file); !marked) {
     LogFailure(services_.Logs, Concat("Unable to mark ", message.Name(), " as received. IO error ", marked.Code()));
   }
 }

@@ -15,6 +15,7 @@ class Forwarder;
 class Log;
 class Notifier;
 class Poster;
+class TMsgFile;
 struct GORVANcfg;
 struct RunCounters;
 
@@ -45,7 +46,8 @@ class AreaMgr {
   explicit AreaMgr(const AreaMgrServices& services) : services_(services) {}
 
   // Answers the request in a *.MSG file that the caller does not hold open, then erases it or marks it as received. A
-  // message that cannot be opened, or that is for another system, stays as it is.
+  // message that cannot be opened, or that is for another system, stays as it is; one with an address that names no
+  // system is only marked.
   void ProcessAreaMgrMessage(const Path& message, RobotKind kind);
 
   // FakeMgr and FakeZiv: a request in a system's name, without its password. The arguments are those of the program:
@@ -59,6 +61,9 @@ class AreaMgr {
   void ReLink();
 
  private:
+  // Marks the request as received, so that the netmail scan no longer hands it over.
+  void KeepAnswered(TMsgFile& file, const Path& message);
+
   AreaMgrServices services_;
 };
 

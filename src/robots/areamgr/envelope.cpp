@@ -12,15 +12,23 @@ netaddress WithPointOf(netaddress address, const netaddress& known) {
   return address;
 }
 
+netaddress Read(Envelope& envelope, std::string_view text, const netaddress& mainAddress) {
+  const std::optional<netaddress> address = ReadAddress(text, mainAddress);
+  if (!address && envelope.IsValid()) envelope.InvalidAddress = text;
+  return address.value_or(netaddress{});
+}
+
 void ApplyKludge(Envelope& envelope, const Kludge& kludge, const netaddress& mainAddress) {
   if (kludge.Name == "INTL") {
     const IntlAddresses intl = SplitIntl(kludge.Value);
-    envelope.Destination = WithPointOf(ParseAddress(intl.Dest, mainAddress), envelope.Destination);
-    if (envelope.Origin.Zone == 0) envelope.Origin = WithPointOf(ParseAddress(intl.Orig, mainAddress), envelope.Origin);
+    envelope.Destination = WithPointOf(Read(envelope, intl.Dest, mainAddress), envelope.Destination);
+    if (envelope.Origin.Zone == 0) {
+      envelope.Origin = WithPointOf(Read(envelope, intl.Orig, mainAddress), envelope.Origin);
+    }
   } else if (kludge.Name == "MSGID") {
     envelope.MsgId = kludge.Value;
     const std::string_view origin = MsgIdAddress(kludge.Value);
-    if (!origin.empty()) envelope.Origin = ParseAddress(origin, mainAddress);
+    if (!origin.empty()) envelope.Origin = Read(envelope, origin, mainAddress);
   } else if (kludge.Name == "FMPT") {
     envelope.Origin.Point = ParseNumber<std::uint16_t>(kludge.Value).value_or(0);
   } else if (kludge.Name == "TOPT") {

@@ -12,6 +12,10 @@ struct Envelope {
   netaddress Origin;
   netaddress Destination;
   std::string MsgId;
+  // The text of an address with a part that does not fit, which makes the request nobody's.
+  std::string InvalidAddress;
+
+  bool IsValid() const { return InvalidAddress.empty(); }
 };
 
 // The kludges count before the header, and for the origin MSGID before INTL. The main address supplies what both lack.

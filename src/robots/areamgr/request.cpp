@@ -79,11 +79,13 @@ class LineParser {
 
   static void From(LineParser& parser) {
     const std::string_view address = parser.TakeArgument();
-    if (address.empty()) {
+    const std::optional<netaddress> maintained =
+        address.empty() ? std::nullopt : ReadAddress(CutAtChar(address, '@'), parser.dialect_.Setup.MainAddress());
+    if (maintained) {
+      parser.request_.Maintained = *maintained;
+    } else {
       parser.BadArgument(address);
       parser.request_.IgnoreRest = true;
-    } else {
-      parser.request_.Maintained = ParseAddress(CutAtChar(address, '@'), parser.dialect_.Setup.MainAddress());
     }
   }
 

@@ -155,8 +155,9 @@ void AOBJ::Edit() {
   if (Disabled) return;
   const auto edited = EditPicture(Kit(), AddressToStr(value_), Place, {kWidth, Replicate('M', kWidth)});
   if (Takes(edited)) {
-    value_ = ParseAddress(edited.Value);
-    if (HasBadZone(edited.Value)) OkBox(Kit(), "Invalid address");
+    const std::optional<netaddress> address = ReadAddress(edited.Value);
+    value_ = address.value_or(netaddress{});
+    if (!address || HasBadZone(edited.Value)) OkBox(Kit(), "Invalid address");
   }
   Show();
 }

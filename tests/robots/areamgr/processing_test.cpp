@@ -80,6 +80,22 @@ TEST_F(AreaMgrRequests, AStrangerIsRefusedAndHisRequestKept) {
   EXPECT_TRUE(RequestIsMarkedReceived());
 }
 
+// Were the part that does not fit replaced, the first would come from the link and the others from this system.
+TEST_F(AreaMgrRequests, AnAddressWithAPartThatDoesNotFitNamesNobody) {
+  station.setup.AutoCreateNodes = true;
+  station.AddEcho("GAMES");
+  for (const std::string_view kludges :
+       {"\001MSGID: 2:65816/200 1\r", "\001INTL 2:280/100 2:280/65636\r", "\001INTL 2:280/65636 2:280/200\r"}) {
+    TMsgMessage message = DecodeMsgFile(RequestMessage(kLink, kHub, "GORVAN", "secret", "")).value();
+    message.Text = Concat(kludges, "+games\r");
+    EXPECT_THAT(Deliver(EncodeMsgFile(message)), IsEmpty()) << kludges;
+    EXPECT_THAT(station.LogText(), HasSubstr("Invalid address in 1.MSG"));
+    EXPECT_TRUE(RequestIsMarkedReceived());
+  }
+  EXPECT_FALSE(LinkOf("GAMES"));
+  EXPECT_EQ(station.Open().NodeCount(), 1U);
+}
+
 TEST_F(AreaMgrRequests, AStrangerMayBeAddedAndServedWhateverHisNet) {
   constexpr netaddress kStranger{2, 40000, 50000, 0};
   station.setup.AutoCreateNodes = true;

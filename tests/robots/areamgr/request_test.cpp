@@ -71,6 +71,7 @@ TEST_F(RequestLanguage, ReadsWordsCommandsAndErrors) {
       {"%from 300.1", "from 2:280/300.1"},
       {"%from 2:281/300@fidonet", "from 2:281/300"},
       {"%q\r%from\r+games", "query, syntax '%FROM '"},
+      {"%q\r%from 280/65636\r+games", "query, syntax '%FROM 280/65636'"},
       {"%rescan", "unknown '%RESCAN'"},
   };
   for (const auto& [text, summary] : cases) EXPECT_EQ(Summary(Parse(text)), summary) << text;
