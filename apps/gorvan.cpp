@@ -143,7 +143,7 @@ int Process(const std::vector<std::string>& arguments, Console& console, Log& lo
   std::optional<BusyFile> busy;
   Config config(FindConfigDir(), log);
   const std::optional<CommandLine> line = ParseCommandLine(arguments);
-  if (!line) {
+  if (!line || (line->CmdCredit && !CreditsStayFinite(line->CreditMask, line->CreditAmount, config))) {
     ShowUsage(console);
     return 0;
   }

@@ -89,6 +89,21 @@ TEST_F(Gorvan, CommandsCombineAndNetmailRaisesItsFlag) {
   EXPECT_TRUE(dir.Exists("netmail.now"));
 }
 
+// An infinite credit could never be brought back.
+TEST_F(Gorvan, ACreditThatWouldNotStayFiniteIsRefused) {
+  AddNode(kLink).Credit = 1e308;
+  AddNode(kOtherLink).Credit = 0;
+  const std::pair<std::string_view, std::string_view> runs[] = {
+      {"1e308", "Usage: GORVAN"}, {"-1e308", "Updating credit"}, {"-1e308", "Usage: GORVAN"}};
+  for (const auto& [amount, shown] : runs) {
+    const ProgramRun run = RunGorvan(*this, {"Credit", "2:*/*", std::string(amount)});
+    EXPECT_EQ(run.ExitCode, 0) << amount;
+    EXPECT_THAT(run.Output, HasSubstr(shown)) << amount;
+  }
+  EXPECT_EQ(Reopen().FindNode(kLink).Credit, 0);
+  EXPECT_EQ(Open().FindNode(kOtherLink).Credit, -1e308);
+}
+
 TEST_F(Gorvan, RefusesToRunOnAStationThatIsBusyOrBroken) {
   AddEcho("GAMES", {kUplink});
   Receive("game.zip");
