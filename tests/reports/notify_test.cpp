@@ -28,7 +28,7 @@ class NotifyTest : public testing::Test {
     Notifier(config, poster, station.log, station.counters, std::move(options)).SendNotifyMessages();
   }
 
-  bool Send(const NotifyRequest& request) {
+  NotifyOutcome Send(const NotifyRequest& request) {
     Poster poster(station.Open(), station.log, station.counters);
     return Notifier(station.Open(), poster, station.log, station.counters).SendNotifyMessages(request);
   }
@@ -126,7 +126,7 @@ TEST_F(NotifyTest, EverySampleTemplateExpandsWhole) {
   link.Billing = BillingType::Membership;
   link.BillPeriod = BillPeriodType::Direct;
   for (int kind = 0; kind <= static_cast<int>(NotifyKind::AreaMgr); ++kind) {
-    EXPECT_TRUE(Send({.Kind = static_cast<NotifyKind>(kind), .Target = kLink})) << station.shown;
+    EXPECT_EQ(Send({.Kind = static_cast<NotifyKind>(kind), .Target = kLink}), NotifyOutcome::Stored) << station.shown;
   }
   const auto bodies = TakeBodies();
   ASSERT_EQ(bodies.size(), 12U);
@@ -156,7 +156,8 @@ TEST_F(NotifyTest, RemoteMaintenanceShowsTheOtherSystem) {
     dbase.DbaseAppend(UplinkDbaseRec{FileEchoTagStr(Concat("FOR", requester.Node)), kUplink, requester, kTestTime});
   }
 
-  ASSERT_TRUE(Send({.Kind = NotifyKind::Query, .Target = kLink, .About = kOtherLink, .ReplyId = "2:280/200 1"}));
+  ASSERT_EQ(Send({.Kind = NotifyKind::Query, .Target = kLink, .About = kOtherLink, .ReplyId = "2:280/200 1"}),
+            NotifyOutcome::Stored);
 
   const TMsgMessage reply = TakeMessages().at(0);
   EXPECT_EQ(BodyOf(reply.Text),
@@ -169,8 +170,9 @@ TEST_F(NotifyTest, RemoteMaintenanceShowsTheOtherSystem) {
 TEST_F(NotifyTest, AnswersIntoAGivenPacket) {
   const std::string path = station.dir / "temp/ANSWER.PKT";
   for (const NotifyKind kind : {NotifyKind::List, NotifyKind::Status}) {
-    ASSERT_TRUE(
-        Send({.Kind = kind, .Target = kLink, .Base = MsgBaseType::Pkt, .PacketName = path, .PacketPassword = "OPEN"}));
+    ASSERT_EQ(
+        Send({.Kind = kind, .Target = kLink, .Base = MsgBaseType::Pkt, .PacketName = path, .PacketPassword = "OPEN"}),
+        NotifyOutcome::Stored);
   }
   EXPECT_THAT(station.dir.Read(path).substr(0, kPktHeaderSize), HasSubstr("OPEN"));
   PktReader packet = *PktReader::CreateReadOnly(path);
@@ -188,7 +190,8 @@ TEST_F(NotifyTest, AWarningLeavesTheCallersEchoAndTheCommandAlone) {
   Notifier notifier(config, poster, station.log, station.counters);
   StoredEcho importing = config.FindFileArea("FIRST").value();
 
-  ASSERT_TRUE(notifier.SendNotifyMessages({.Kind = NotifyKind::Warning, .Target = kLink, .Echo = &importing}));
+  ASSERT_EQ(notifier.SendNotifyMessages({.Kind = NotifyKind::Warning, .Target = kLink, .Echo = &importing}),
+            NotifyOutcome::Stored);
   importing.StatFiles = 1;
   ASSERT_TRUE(config.SaveCurrentFileArea(importing));
   notifier.SendNotifyMessages();
@@ -205,15 +208,17 @@ TEST_F(NotifyTest, OddTemplatesAreLoggedOrEnd) {
   Template("STATUS", "@NOMSGOUTPUT");
   Template("PAUSE", "a\n@FILEBEGIN\nb\n@END\nc");
   Template("RESUME", "@GROUPBEGIN\nx\n@END");
-  EXPECT_FALSE(Send({.Kind = NotifyKind::List, .Target = kLink}));
-  EXPECT_FALSE(Send({.Kind = NotifyKind::Query, .Target = kLink}));
-  EXPECT_TRUE(Send({.Kind = NotifyKind::Status, .Target = kLink}));
+  EXPECT_EQ(Send({.Kind = NotifyKind::List, .Target = kLink}), NotifyOutcome::NoTemplate);
+  EXPECT_EQ(Send({.Kind = NotifyKind::Query, .Target = kLink}), NotifyOutcome::NoTemplate);
+  EXPECT_EQ(Send({.Kind = NotifyKind::Status, .Target = kLink}), NotifyOutcome::Stored);
   EXPECT_EQ(station.shown,
             "Unable to open template: LIST\nSyntax error: invalid number of @end macros in template: QUERY\n"
             "Sending notify list (STATUS) to <No message output>\n");
-  EXPECT_TRUE(Send({.Kind = NotifyKind::Pause, .Target = kLink}));
-  EXPECT_TRUE(Send({.Kind = NotifyKind::Resume, .Target = kLink}));
+  EXPECT_EQ(Send({.Kind = NotifyKind::Pause, .Target = kLink}), NotifyOutcome::Stored);
+  EXPECT_EQ(Send({.Kind = NotifyKind::Resume, .Target = kLink}), NotifyOutcome::Stored);
   EXPECT_THAT(TakeBodies(), ElementsAre("a\n", Join(std::vector<std::string>(256, "x\n"), "")));
+  const Faults faults({.PathHolds = "netmail/"});
+  EXPECT_EQ(Send({.Kind = NotifyKind::Pause, .Target = kLink}), NotifyOutcome::NotStored);
 }
 
 class BillTest : public NotifyTest {

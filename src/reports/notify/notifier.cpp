@@ -239,9 +239,10 @@ void Notifier::SendNotifyMessages() {
   }
 }
 
-bool Notifier::SendNotifyMessages(const NotifyRequest& request) {
+NotifyOutcome Notifier::SendNotifyMessages(const NotifyRequest& request) {
   Mailing mailing(*this, request);
-  return mailing.IsOpen() && mailing.NotifyOneNode(config_.FindNode(request.Target));
+  if (!mailing.IsOpen()) return NotifyOutcome::NoTemplate;
+  return mailing.NotifyOneNode(config_.FindNode(request.Target)) ? NotifyOutcome::Stored : NotifyOutcome::NotStored;
 }
 
 }  // namespace gorvan

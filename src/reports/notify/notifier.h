@@ -60,6 +60,8 @@ struct NotifyRequest {
   const FileMGRrec* Echo = nullptr;
 };
 
+enum class NotifyOutcome { Stored, NoTemplate, NotStored };
+
 // Writes notify lists, bills, credit warnings and the robots' lists and help from their templates, and logs each.
 //
 // Nodes and areas are read from the configuration, so save what has changed before sending. Only a bill changes a
@@ -70,10 +72,11 @@ class Notifier {
 
   // The Notify or Bill command: to every system that the options select.
   void SendNotifyMessages();
-  // False, after a log line, when the template cannot be used or the message could not be stored.
+  // Every failure is logged. A template that cannot be used is the operator's to mend; a message that could not be
+  // stored may be sent again.
   //
   //   notifier.SendNotifyMessages({.Kind = NotifyKind::Stop, .Target = node.Address});
-  bool SendNotifyMessages(const NotifyRequest& request);
+  NotifyOutcome SendNotifyMessages(const NotifyRequest& request);
 
  private:
   class Mailing;

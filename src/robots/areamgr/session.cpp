@@ -1,6 +1,5 @@
 #include "robots/areamgr/session.h"
 
-#include <tuple>
 #include <utility>
 
 #include "msgbase/poster.h"
@@ -44,19 +43,23 @@ void Session::WriteReplyLine(std::string_view line) {
 }
 
 void Session::PostRobotReplies() {
-  // The poster logs a failure. What the reply tells of has been done, and must not be done again for its sake.
+  // The poster logs a failure.
   for (const RobotReply& reply : replies_) {
-    std::ignore = services_.Mail.PostMessage(reply.Header, reply.Text, {.Tear = true});
+    if (!services_.Mail.PostMessage(reply.Header, reply.Text, {.Tear = true})) repliesStored_ = false;
   }
   replies_.clear();
 }
 
 void Session::SendRobotTemplate(NotifyKind kind) {
   Notifier& notifier = services_.Templates;
-  notifier.SendNotifyMessages({.Kind = kind, .Target = node_.Address, .ReplyId = msgId_});
+  // Only the operator can mend a template.
+  const auto note = [&](NotifyOutcome outcome) {
+    repliesStored_ = repliesStored_ && outcome != NotifyOutcome::NotStored;
+  };
+  note(notifier.SendNotifyMessages({.Kind = kind, .Target = node_.Address, .ReplyId = msgId_}));
   if (maintainer_ && maintainer_->Address != node_.Address) {
-    notifier.SendNotifyMessages(
-        {.Kind = kind, .Target = maintainer_->Address, .About = node_.Address, .ReplyId = msgId_});
+    note(notifier.SendNotifyMessages(
+        {.Kind = kind, .Target = maintainer_->Address, .About = node_.Address, .ReplyId = msgId_}));
   }
 }
 

@@ -40,6 +40,8 @@ class Session {
 
   // A message of its own, sent at once.
   void SendRobotTemplate(NotifyKind kind);
+  // False once a reply could not be stored: the request must then wait for a run that answers it.
+  bool RepliesStored() const { return repliesStored_; }
 
   void LogLine(std::string_view text) const;
   void LogAndReply(std::string_view text);
@@ -64,6 +66,7 @@ class Session {
   std::optional<NodeMGRrec> maintainer_;
   std::string msgId_;
   std::vector<RobotReply> replies_;
+  bool repliesStored_ = true;
 };
 
 }  // namespace gorvan::areamgr

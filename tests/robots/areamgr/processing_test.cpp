@@ -64,6 +64,41 @@ TEST_F(AreaMgrRequests, ARequestThatCannotBeErasedIsMarkedInstead) {
   EXPECT_TRUE(RequestIsMarkedReceived());
 }
 
+// The change is made at once; the answer, whichever reply failed, comes with the next run.
+TEST_F(AreaMgrRequests, ARequestWaitsUntilItsRepliesAreStored) {
+  station.AddEcho("GAMES");
+  const Path request =
+      station.dir.Write(kRequestFile, RequestMessage(kLink, kHub, "GORVAN", "secret", "+games\r%list"));
+  int nth = 1;
+  for (;; ++nth) {
+    bool fired = false;
+    Run([&](AreaMgr& robot) {
+      const Faults faults({.Nth = nth, .PathHolds = "netmail"});
+      robot.ProcessAreaMgrMessage(request, RobotKind::FileEchoes);
+      fired = faults.Fired();
+    });
+    if (!fired) break;
+    SCOPED_TRACE(Concat("change ", nth));
+    ASSERT_TRUE(station.dir.Exists(kRequestFile));
+    EXPECT_FALSE(RequestIsMarkedReceived());
+    EXPECT_THAT(station.LogText(), HasSubstr("Unable to answer 1.MSG, it waits for the next run"));
+    EXPECT_TRUE(LinkOf("GAMES"));
+
+    const std::vector<Mail> mails =
+        Run([&](AreaMgr& robot) { robot.ProcessAreaMgrMessage(request, RobotKind::FileEchoes); });
+    EXPECT_THAT(Bodies(mails),
+                ElementsAre(Receipt("Already connected: GAMES\n", 0, 0), "QUERY 2:280/200\n", "LIST 2:280/200\n"));
+    station.dir.Write(kRequestFile, RequestMessage(kLink, kHub, "GORVAN", "secret", "+games\r%list"));
+  }
+  std::cout << "Replies failed at " << nth - 1 << " changes\n";
+  EXPECT_GT(nth, 3);
+
+  // Only the operator can mend a template.
+  station.dir.Remove("templates/LIST.apl");
+  EXPECT_THAT(Request("%list"), IsEmpty());
+  EXPECT_FALSE(station.dir.Exists(kRequestFile));
+}
+
 TEST_F(AreaMgrRequests, WhatIsNoRequestToThisSystemStaysAsItIs) {
   for (const std::string& message : {RequestMessage(kLink, kUplink, "GORVAN", "secret", "%list"), std::string("x")}) {
     EXPECT_THAT(Deliver(message), IsEmpty());
