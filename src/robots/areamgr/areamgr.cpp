@@ -170,9 +170,8 @@ void AreaMgr::ProcessAreaMgrMessage(const Path& message, RobotKind kind) {
   Session session(services_, kind, config.FindNode(envelope.Origin), envelope.MsgId);
   const bool known = session.Node().NodeFound();
   known ? ProcessAreaMgrRequest(session, file->Msg()) : ReplyNotAllowed(session);
-  // The next run answers it as it would the same request sent twice.
-  if (!session.RepliesStored()) {
-    return LogFailure(services_.Logs, Concat("Unable to answer ", message.Name(), ", it waits for the next run"));
+  if (!session.IsDone()) {
+    return LogFailure(services_.Logs, Concat("Unable to finish ", message.Name(), ", it waits for the next run"));
   }
 
   // A stranger's request is kept for the operator. So is one that cannot be erased, or every run would carry it out.

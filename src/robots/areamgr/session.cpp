@@ -45,7 +45,7 @@ void Session::WriteReplyLine(std::string_view line) {
 void Session::PostRobotReplies() {
   // The poster logs a failure.
   for (const RobotReply& reply : replies_) {
-    if (!services_.Mail.PostMessage(reply.Header, reply.Text, {.Tear = true})) repliesStored_ = false;
+    if (!services_.Mail.PostMessage(reply.Header, reply.Text, {.Tear = true})) done_ = false;
   }
   replies_.clear();
 }
@@ -53,9 +53,7 @@ void Session::PostRobotReplies() {
 void Session::SendRobotTemplate(NotifyKind kind) {
   Notifier& notifier = services_.Templates;
   // Only the operator can mend a template.
-  const auto note = [&](NotifyOutcome outcome) {
-    repliesStored_ = repliesStored_ && outcome != NotifyOutcome::NotStored;
-  };
+  const auto note = [&](NotifyOutcome outcome) { done_ = done_ && outcome != NotifyOutcome::NotStored; };
   note(notifier.SendNotifyMessages({.Kind = kind, .Target = node_.Address, .ReplyId = msgId_}));
   if (maintainer_ && maintainer_->Address != node_.Address) {
     note(notifier.SendNotifyMessages(
@@ -70,7 +68,8 @@ void Session::LogAndReply(std::string_view text) {
   WriteReplyLine(text);
 }
 
-void Session::ReportFailure(std::string_view text) {
+void Session::ReportFailure(std::string_view text, Retry retry) {
+  if (retry == Retry::NextRun) done_ = false;
   LogFailure(services_.Logs, text);
   WriteReplyLine(text);
 }

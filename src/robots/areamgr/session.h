@@ -40,13 +40,15 @@ class Session {
 
   // A message of its own, sent at once.
   void SendRobotTemplate(NotifyKind kind);
-  // False once a reply could not be stored: the request must then wait for a run that answers it.
-  bool RepliesStored() const { return repliesStored_; }
+  // False once a reply could not be stored or a change could not be made: the request must then wait for the next
+  // run, which answers it as it would the same request sent twice.
+  bool IsDone() const { return done_; }
 
   void LogLine(std::string_view text) const;
   void LogAndReply(std::string_view text);
-  // For what was allowed but could not be done.
-  void ReportFailure(std::string_view text);
+  // For what was allowed but could not be done, and may be done by the next run or never.
+  enum class Retry { NextRun, Never };
+  void ReportFailure(std::string_view text, Retry retry = Retry::NextRun);
   // True when the operator allows a command; otherwise that is the reply.
   bool Permits(AreaMgrCommand option, std::string_view command);
 
@@ -66,7 +68,7 @@ class Session {
   std::optional<NodeMGRrec> maintainer_;
   std::string msgId_;
   std::vector<RobotReply> replies_;
-  bool repliesStored_ = true;
+  bool done_ = true;
 };
 
 }  // namespace gorvan::areamgr

@@ -58,7 +58,8 @@ class Subscriptions {
 
   void ConnectCurrentArea(Area& area) {
     if (!AddExport(area.Links, Address(), area.NewLinkFlags)) {
-      return session_.ReportFailure(Concat("Unable to add ", area.Tag, ": too many systems connected"));
+      return session_.ReportFailure(Concat("Unable to add ", area.Tag, ": too many systems connected"),
+                                    Session::Retry::Never);
     }
     if (!areas_.SaveLinks(area)) return session_.ReportFailure("Unable to add " + area.Tag);
     session_.LogLine("Adding: " + area.Tag);

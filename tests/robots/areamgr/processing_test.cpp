@@ -81,7 +81,7 @@ TEST_F(AreaMgrRequests, ARequestWaitsUntilItsRepliesAreStored) {
     SCOPED_TRACE(Concat("change ", nth));
     ASSERT_TRUE(station.dir.Exists(kRequestFile));
     EXPECT_FALSE(RequestIsMarkedReceived());
-    EXPECT_THAT(station.LogText(), HasSubstr("Unable to answer 1.MSG, it waits for the next run"));
+    EXPECT_THAT(station.LogText(), HasSubstr("Unable to finish 1.MSG, it waits for the next run"));
     EXPECT_TRUE(LinkOf("GAMES"));
 
     const std::vector<Mail> mails =
@@ -200,6 +200,8 @@ TEST_F(AreaMgrRequests, WhatCouldNotBeStoredIsNotConfirmed) {
   EXPECT_THAT(Bodies(Request("%notify on\r%pause\r+games\r-maps")),
               ElementsAre("Unable to carry out %NOTIFY\n\nUnable to carry out %PAUSE\n",
                           Receipt("Unable to add GAMES\nUnable to remove MAPS\n", 0, 0), "QUERY 2:280/200\n"));
+  EXPECT_THAT(station.LogText(), HasSubstr("Unable to finish 1.MSG, it waits for the next run"));
+  EXPECT_FALSE(RequestIsMarkedReceived());
 }
 
 TEST_F(AreaMgrRequests, RemoteMaintenanceChangesTheOtherSystemAndTellsBoth) {

@@ -80,6 +80,8 @@ TEST_F(Subscriptions, AFullListIsNotConfirmed) {
   ExportArray& links = station.AddEcho("GAMES").Links;
   for (std::uint16_t node = 1; node <= 255; ++node) AddExport(links, {2, 5, node, 0}, {});
   EXPECT_EQ(Request("games").at(0).Body, Receipt("Unable to add GAMES: too many systems connected\n", 0, 0));
+  // Asking again would not make room.
+  EXPECT_FALSE(station.dir.Exists(kRequestFile));
   EXPECT_THAT(station.shown, HasSubstr("Unable to add GAMES"));
 }
 
