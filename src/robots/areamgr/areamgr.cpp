@@ -151,38 +151,67 @@ bool IsAreaMgrRobotName(const GORVANcfg& setup, std::string_view name) {
 
 void AreaMgr::ProcessAreaMgrMessage(const Path& message, RobotKind kind) {
   using namespace areamgr;
-  Config& config = services_.Configuration;
   Result<TMsgFile> file = TMsgFile::CreateReadWrite(message);
-  if (!file || !file->Loaded()) return;
-  const Envelope envelope = ReadEnvelope(file->Msg(), config.Setup().MainAddress());
+  if (!file) {
+    // It stays for the next run.
+    if (!file.Error().IsMissing()) {
+      LogFailure(services_.Logs, Concat("Unable to open ", message.Name(), ". IO error ", file.Error().Code()));
+    }
+    return;
+  }
+  switch (AnswerRequest(*file, message, kind)) {
+    case RequestFate::Stays:
+      return CloseRequest(*file, message);
+    case RequestFate::Marked:
+      return KeepAnswered(*file, message);
+    case RequestFate::Erased:
+      // A request that cannot be erased is kept instead, or every run would carry it out.
+      if (const IoResult erased = EraseFileEx(message); !erased) {
+        LogFailure(services_.Logs, Concat("Unable to erase ", message.Name(), ". IO error ", erased.Code()));
+        return KeepAnswered(*file, message);
+      }
+      return CloseRequest(*file, message);
+  }
+}
+
+AreaMgr::RequestFate AreaMgr::AnswerRequest(const TMsgFile& file, const Path& message, RobotKind kind) {
+  using namespace areamgr;
+  if (!file.Loaded()) return RequestFate::Stays;
+  Config& config = services_.Configuration;
+  const Envelope envelope = ReadEnvelope(file.Msg(), config.Setup().MainAddress());
   if (!envelope.IsValid()) {
     // Kept for the operator, but no run takes it up again.
     services_.Logs.WriteLog(kRobotLogLevel, LogSet::AreaMgr, '!',
                             Concat("Invalid address in ", message.Name(), " : ", envelope.InvalidAddress));
-    return KeepAnswered(*file, message);
+    return RequestFate::Marked;
   }
-  if (!config.IsOwnAddress(envelope.Destination)) return;
+  if (!config.IsOwnAddress(envelope.Destination)) return RequestFate::Stays;
 
   ++services_.Counters.MgrRequests;
   if (config.Setup().AutoCreateNodes && !config.FindNode(envelope.Origin).NodeFound()) {
-    AutoAddRequestNode(config, services_.Logs, envelope.Origin, file->Msg().Header);
+    AutoAddRequestNode(config, services_.Logs, envelope.Origin, file.Msg().Header);
   }
   Session session(services_, kind, config.FindNode(envelope.Origin), envelope.MsgId);
   const bool known = session.Node().NodeFound();
-  known ? ProcessAreaMgrRequest(session, file->Msg()) : ReplyNotAllowed(session);
+  known ? ProcessAreaMgrRequest(session, file.Msg()) : ReplyNotAllowed(session);
   if (!session.IsDone()) {
-    return LogFailure(services_.Logs, Concat("Unable to finish ", message.Name(), ", it waits for the next run"));
+    LogFailure(services_.Logs, Concat("Unable to finish ", message.Name(), ", it waits for the next run"));
+    return RequestFate::Stays;
   }
-
-  // A stranger's request is kept for the operator. So is one that cannot be erased, or every run would carry it out.
-  if (known && !config.Setup().KeepAreaMgrRequests && EraseFileEx(message)) return;
-  KeepAnswered(*file, message);
+  // A stranger's request is kept for the operator.
+  return known && !config.Setup().KeepAreaMgrRequests ? RequestFate::Erased : RequestFate::Marked;
 }
 
 void AreaMgr::KeepAnswered(TMsgFile& file, const Path& message) {
   using namespace areamgr;
   if (const IoResult marked = MarkReceived(file); !marked) {
     LogFailure(services_.Logs, Concat("Unable to mark ", message.Name(), " as received. IO error ", marked.Code()));
+  }
+}
+
+void AreaMgr::CloseRequest(TMsgFile& file, const Path& message) {
+  if (const IoResult closed = file.Close(); !closed) {
+    areamgr::LogFailure(services_.Logs, Concat("Unable to close ", message.Name(), ". IO error ", closed.Code()));
   }
 }
 

@@ -61,8 +61,13 @@ class AreaMgr {
   void ReLink();
 
  private:
-  // Marks the request as received, so that the netmail scan no longer hands it over.
+  // What becomes of a request once it has been read.
+  enum class RequestFate { Stays, Marked, Erased };
+
+  RequestFate AnswerRequest(const TMsgFile& file, const Path& message, RobotKind kind);
+  // Marks the request as received, so that the netmail scan no longer hands it over, and closes it.
   void KeepAnswered(TMsgFile& file, const Path& message);
+  void CloseRequest(TMsgFile& file, const Path& message);
 
   AreaMgrServices services_;
 };

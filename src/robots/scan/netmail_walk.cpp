@@ -141,7 +141,10 @@ bool NetmailWalk::PackLocalMail(const ScannedMessage& message) {
 
 // The file stays locked throughout, so that the mailer cannot take a message that has just gone another way.
 void NetmailWalk::CarryOut(Fate fate, TMsgFile& file, const ScannedMessage& message) {
-  if (fate == Fate::Stay || (fate != Fate::MarkSent && EraseFileEx(file.FileName()))) return;
+  if (fate == Fate::Stay || (fate != Fate::MarkSent && EraseFileEx(file.FileName()))) {
+    if (!file.Close()) upkeep_.Logs.WriteLog(0, LogSet::Main, '?', "Unable to close " + message.FileName);
+    return;
+  }
   for (const std::string_view path : message.AttachedNames()) upkeep_.Files.MarkOutboundFileUsed(path);
 
   NetMail header = file.Msg().Header;

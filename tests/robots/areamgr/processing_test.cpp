@@ -62,6 +62,7 @@ TEST_F(AreaMgrRequests, ARequestThatCannotBeErasedIsMarkedInstead) {
   Faults faults({.On = Call::Erase, .PathHolds = std::string(kRequestFile)});
   Request("%list");
   EXPECT_TRUE(RequestIsMarkedReceived());
+  EXPECT_THAT(station.LogText(), HasSubstr("Unable to erase 1.MSG. IO error"));
 }
 
 // The change is made at once; the answer, whichever reply failed, comes with the next run.
