@@ -1,5 +1,6 @@
 #include "robots/filefind/base_scan.h"
 
+#include <functional>
 #include <set>
 
 #include "config/config.h"
@@ -19,6 +20,8 @@
 
 namespace gorvan {
 namespace {
+
+constexpr std::int32_t kFileFindLogLevel = 512;
 
 bool NamesRobot(std::string_view name) { return Contains(name, "GORVAN"); }
 
@@ -73,11 +76,20 @@ class BaseScan {
 
   void Show(std::string_view text) const { log_.ShowProgress(text); }
 
-  // A mark that cannot be written ends the run, as every failed write does. A header that proves damaged only costs
-  // its request.
-  static bool Marked(BaseResult result) {
-    if (result.Fault() == BaseFault::FileError) IoResult(IoResult::kWriteError).OrThrow();
-    return static_cast<bool>(result);
+  // The request is marked as answered only once its reply is stored: a run that dies or fails before leaves it for the
+  // next one. `open` makes the base again, and `mark` writes the mark into it.
+  template <typename Open, typename Mark>
+  std::function<bool()> Marker(std::string place, Open open, Mark mark) const {
+    return [&log = log_, place = std::move(place), open, mark] {
+      auto base = open();
+      BaseResult marked = base.OpenReadWrite() ? mark(base) : BaseResult(BaseFault::FileError);
+      const IoResult closed = base.Close();
+      if (marked && closed) return true;
+      log.WriteLog(kFileFindLogLevel, LogSet::Main, '?',
+                   Concat("Unable to mark the FileFind request in ", place,
+                          " as answered: ", marked ? "the base could not be closed" : marked.Reason()));
+      return false;
+    };
   }
 
   void ScanGoldBase() { ScanBoards<GoldBaseFormat>(MsgBaseType::GoldBase, "Scanning GoldBase msg number : "); }
@@ -104,9 +116,18 @@ class BaseScan {
                                  .FromRobot = NamesRobot(header->FromName),
                                  .TooOld = TwoDigitYearDateTooOld(header->PostDate, intake_.Today(), MaxAge())};
       if (!intake_.Accepts(message)) continue;
-      header->MsgAttr.Set(Format::Attr::Received);
-      if (!Marked(base.WriteHeader(n, *header))) continue;
-      intake_.Queue(message, GetMsgIdText(base.ReadText(header->StartBlock, header->BlockCount)));
+      const std::string directory = config_.HostDirectory(setup_.MsgBasePath);
+      Clock& clock = log_.GetClock();
+      intake_.Queue(message, GetMsgIdText(base.ReadText(header->StartBlock, header->BlockCount)),
+                    Marker(
+                        Concat(screenText.substr(0, screenText.find(" msg")), " message ", n + 1),
+                        [directory, &clock] { return BoardBase<Format>(directory, clock); },
+                        [n](BoardBase<Format>& again) -> BaseResult {
+                          auto read = again.ReadHeader(n);
+                          if (!read) return BaseFault::NoSuchMessage;
+                          read->MsgAttr.Set(Format::Attr::Received);
+                          return again.WriteHeader(n, *read);
+                        }));
     }
     base.Close().OrThrow();
   }
@@ -140,10 +161,21 @@ class BaseScan {
         .FromRobot = NamesRobot(UpperStr(header.FromName)),
         .TooOld = FtsDateOlderThan(intake_.Today(), header.DateTime.View().substr(0, 19), MaxAge())};
     if (!intake_.Accepts(message)) return;
-    header.Attribute.Set(MsgAttribute::Received);
-    file->WriteHeader().OrThrow();
     file->Close().OrThrow();
-    intake_.Queue(message, GetMsgIdText(file->Msg().Text));
+    Log& log = log_;
+    intake_.Queue(message, GetMsgIdText(file->Msg().Text), [&log, path] {
+      Result<TMsgFile> again = TMsgFile::CreateReadWrite(path);
+      if (again && again->Loaded()) {
+        again->Msg().Header.Attribute.Set(MsgAttribute::Received);
+        const IoResult written = again->WriteHeader();
+        if (written && again->Close()) return true;
+      }
+      // A message that has gone needs no mark.
+      if (!again && again.Error().IsMissing()) return true;
+      log.WriteLog(kFileFindLogLevel, LogSet::Main, '?',
+                   Concat("Unable to mark the FileFind request in ", path.Text(), " as answered"));
+      return false;
+    });
   }
 
   void ScanEzyCom() {
@@ -166,9 +198,20 @@ class BaseScan {
                                    .Local = header->IsLocal(),
                                    .FromRobot = NamesRobot(UpperStr(header->FromName))};
         if (!intake_.Accepts(message)) continue;
-        header->MsgAttr.Set(EzyAttr::Received);
-        if (!Marked(base.WriteHeader(n, *header))) continue;
-        intake_.Queue(message, GetMsgIdText(base.ReadText(header->TextOffset, header->TextLength)));
+        const std::string directory = config_.HostDirectory(setup_.MsgBasePath);
+        const std::uint16_t board = record.ScanBoard;
+        const std::uint8_t bbsType = config_.FileAreas().Header().BbsType;
+        Clock& clock = log_.GetClock();
+        intake_.Queue(message, GetMsgIdText(base.ReadText(header->TextOffset, header->TextLength)),
+                      Marker(
+                          Concat("EzyCom board ", board, " message ", n + 1),
+                          [=, &clock] { return TEzyComBase(directory, board, bbsType, clock); },
+                          [n](TEzyComBase& again) -> BaseResult {
+                            std::optional<EzyMsgHdrRecord> read = again.ReadHeader(n);
+                            if (!read) return BaseFault::NoSuchMessage;
+                            read->MsgAttr.Set(EzyAttr::Received);
+                            return again.WriteHeader(n, *read);
+                          }));
       }
       base.Close().OrThrow();
     }
@@ -205,8 +248,12 @@ class BaseScan {
     if (!intake_.Accepts(message)) return;
     OptionBits<SqAttr> attr = read->Attr;
     attr.Set(SqAttr::Read);
-    if (!Marked(base.SetMsgAttrAt(frame, attr))) return;
-    intake_.Queue(message, SquishMsgIdText(read->Ctrl.substr(0, 255)));
+    const std::string path = config_.HostPath(areas_.Area(area).ScanPath);
+    Clock& clock = log_.GetClock();
+    intake_.Queue(message, SquishMsgIdText(read->Ctrl.substr(0, 255)),
+                  Marker(
+                      path, [path, &clock] { return TSquishBase(path, clock); },
+                      [frame, attr](TSquishBase& again) { return again.SetMsgAttrAt(frame, attr); }));
   }
 
   void ScanJam() {
@@ -243,8 +290,15 @@ class BaseScan {
     if (message.Subject.empty() || !intake_.Accepts(message)) return;
     JamHdr header = *read;
     header.Attribute.Set(JamAttr::Received);
-    if (!Marked(base.IncModCounter()) || !Marked(base.WriteHeader(offset, header))) return;
-    intake_.Queue(message, read->MsgId.substr(0, 255));
+    const std::string path = config_.HostPath(areas_.Area(area).ScanPath);
+    Clock& clock = log_.GetClock();
+    intake_.Queue(message, read->MsgId.substr(0, 255),
+                  Marker(
+                      path, [path, &clock] { return TJamBase(path, clock); },
+                      [offset, header](TJamBase& again) {
+                        const BaseResult counted = again.IncModCounter();
+                        return counted ? again.WriteHeader(offset, header) : counted;
+                      }));
   }
 
   void ScanPCBoard() {
@@ -275,14 +329,18 @@ class BaseScan {
         .TooOld = TwoDigitYearDateTooOld(std::string_view(header->Date.data(), header->Date.size()), intake_.Today(),
                                          MaxAge())};
     if (!intake_.Accepts(message)) return;
-    // The read form keeps a private request private.
-    header->Status = *readStatus;
-    if (!Marked(base.WriteHeader(*offset, *header))) return;
     const std::optional<TPCBoardMessage> whole = base.ReadMessage(n);
     if (!whole) return;
     FoundMessage withSubject = message;
     withSubject.Subject = Trimmed(whole->Subject);
-    intake_.Queue(withSubject, GetMsgIdText(whole->Text));
+    // The read form keeps a private request private.
+    header->Status = *readStatus;
+    const std::string path = config_.HostPath(areas_.Area(area).ScanPath);
+    Clock& clock = log_.GetClock();
+    intake_.Queue(withSubject, GetMsgIdText(whole->Text),
+                  Marker(
+                      path, [path, &clock] { return TPCBoardBase(path, clock); },
+                      [at = *offset, marked = *header](TPCBoardBase& again) { return again.WriteHeader(at, marked); }));
   }
 
   RequestIntake& intake_;

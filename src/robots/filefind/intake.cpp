@@ -1,5 +1,7 @@
 #include "robots/filefind/intake.h"
 
+#include <utility>
+
 #include "shared/text/numbers.h"
 
 namespace gorvan {
@@ -11,9 +13,10 @@ bool RequestIntake::Accepts(const FoundMessage& message) const {
   return !message.FromRobot && !message.TooOld;
 }
 
-void RequestIntake::Queue(const FoundMessage& message, std::string_view msgId) {
+void RequestIntake::Queue(const FoundMessage& message, std::string_view msgId, std::function<bool()> markAnswered) {
   ++counters_.FileFindFound;
   FileFindReqObj& request = requests_.emplace_back(message.FromName, message.Subject, message.Area);
+  request.MarkAnswered = std::move(markAnswered);
   request.Origin = message.Origin;
   request.SetMsgId(msgId);
   OriginFromMsgId(request.Origin, request.MsgId, setup_.MainAddress());

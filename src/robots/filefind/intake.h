@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,7 @@ class RequestIntake {
   // when the setup says so.
   bool Accepts(const FoundMessage& message) const;
   // Takes it, also when the queue is full. The MSGID names the origin when it holds a FidoNet address.
-  void Queue(const FoundMessage& message, std::string_view msgId);
+  void Queue(const FoundMessage& message, std::string_view msgId, std::function<bool()> markAnswered = {});
 
   std::vector<FileFindReqObj>& Requests() { return requests_; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 #include "config/config.h"
 #include "msgbase/poster.h"
@@ -91,23 +92,29 @@ class Replier {
         log_(services.Logger),
         engine_(config_, log_.GetClock()) {}
 
-  void ComposeFileFindReply(const FileFindReqObj& request) {
+  // False when the reply could not be stored, so that the request must wait for the next run. A template that cannot
+  // be used is the operator's to mend.
+  bool ComposeFileFindReply(const FileFindReqObj& request) {
     const AreaMGRRec& area = areas_.Area(request.Area);
     ReplyTarget target = PrepareReplyHeader(request, area);
     std::optional<MessageText> text = WriteReplyText(request, area, target);
-    if (!text) return;
+    if (!text) return true;
     if (engine_.NoMsgOutput()) target.Base = MsgBaseType::Null;
     const std::string logText = Concat("FileFind reply for ", target.Header.ToName, TargetText(target));
     // A text that asks for no message is done with, but no reply was posted.
-    if (target.Base == MsgBaseType::Null) return log_.WriteLog(kFileFindLogLevel, LogSet::Main, '$', logText);
+    if (target.Base == MsgBaseType::Null) {
+      log_.WriteLog(kFileFindLogLevel, LogSet::Main, '$', logText);
+      return true;
+    }
     const PostOptions options{
         .Echo = target.Base != MsgBaseType::Netmail, .Base = target.Base, .Tear = true, .Origin = area.Origin};
-    if (services_.Posting.PostMessage(target.Header, *text, options)) {
-      ++services_.Counters.FileFindReplies;
-      log_.WriteLog(kFileFindLogLevel, LogSet::Main, '$', logText);
-    } else {
+    if (!services_.Posting.PostMessage(target.Header, *text, options)) {
       log_.WriteLog(kFileFindLogLevel, LogSet::Main, '?', "Unable to create " + logText);
+      return false;
     }
+    ++services_.Counters.FileFindReplies;
+    log_.WriteLog(kFileFindLogLevel, LogSet::Main, '$', logText);
+    return true;
   }
 
  private:
@@ -173,6 +180,10 @@ class Replier {
   TemplateEngine engine_;
 };
 
+void MarkAnswered(const FileFindReqObj& request) {
+  if (request.MarkAnswered) std::ignore = request.MarkAnswered();
+}
+
 }  // namespace
 
 void ProcessFileFindRequests(std::vector<FileFindReqObj>& queue, const FileFindAreas& areas,
@@ -182,6 +193,7 @@ void ProcessFileFindRequests(std::vector<FileFindReqObj>& queue, const FileFindA
     if (areas.Area(request.Area).ReplyType != MsgBaseType::Netmail || request.Origin.Zone != 0) return false;
     services.Logger.WriteLog(kFileFindLogLevel, LogSet::Main, '!',
                              Concat("Ignoring FileFind request from ", request.FromName, "; unknown origin address"));
+    MarkAnswered(request);
     return true;
   });
   if (!queue.empty()) {
@@ -189,8 +201,9 @@ void ProcessFileFindRequests(std::vector<FileFindReqObj>& queue, const FileFindA
     for (FileFindReqObj& request : queue) ParseFileFindRequest(request, services.Station.Setup().FileFindIgnoreExt);
     SearchFileBases(queue, areas, services.Station, services.Registry, services.Lists, services.Logger);
     Replier replier(areas, services);
+    // One whose reply cannot be stored stays unmarked, for the next run.
     for (const FileFindReqObj& request : queue) {
-      if (request.HitCount > 0) replier.ComposeFileFindReply(request);
+      if (request.HitCount == 0 || replier.ComposeFileFindReply(request)) MarkAnswered(request);
     }
   }
   queue.clear();

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ struct FileFindReqObj {
   std::size_t Area = 0;
   // Becomes the reply's REPLY kludge.
   std::string MsgId;
+  // Marks the message in its base as answered, once the reply is stored; false after a log line when that fails.
+  // Empty for a message that nothing marks, such as one in a packet.
+  std::function<bool()> MarkAnswered;
 
   // Every matching file up to the area's maximum; only the first kMaxHits are kept.
   int HitCount = 0;

@@ -8,6 +8,7 @@
 #include "msgbase/bases/pcboard/pcboard_base.h"
 #include "msgbase/bases/squish/squish_base.h"
 #include "msgbase/msg/msg_dir.h"
+#include "support/faults.h"
 
 namespace gorvan::test {
 namespace {
@@ -103,6 +104,26 @@ TEST_P(EveryBase, OneRequestGetsOneReplyThatNamesIt) {
   EXPECT_EQ(counters.FileFindFound, 0);
   EXPECT_EQ(counters.FileFindReplies, 0);
   EXPECT_THAT(Messages(), SizeIs(2));
+}
+
+// A request is marked as answered only after its reply: one that failed is given by the next run.
+TEST_P(EveryBase, AReplyThatCouldNotBeStoredIsGivenByTheNextRun) {
+  Ask("pkzip");
+  std::optional<Faults> faults;
+  RunFileFind([&](FileFind&) { faults.emplace(FaultPlan{}); });
+  ASSERT_TRUE(faults->Fired());
+  faults.reset();
+  EXPECT_EQ(counters.FileFindReplies, 0) << LogText();
+  EXPECT_THAT(LogText(), HasSubstr("? "));
+  EXPECT_THAT(Messages(), SizeIs(1));
+
+  for (const int replies : {1, 0}) {
+    RunFileFind();
+    EXPECT_EQ(counters.FileFindReplies, replies) << LogText();
+  }
+  const std::vector<std::string> messages = Messages();
+  ASSERT_THAT(messages, SizeIs(2));
+  EXPECT_THAT(messages[1], HasSubstr("PKZIP.EXE 9"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
