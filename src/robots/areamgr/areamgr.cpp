@@ -115,8 +115,9 @@ void ProcessAreaMgrRequest(Session& session, const TMsgMessage& message) {
   CarryOut(session, *areas, request, HelpOf(session.Kind()));
 }
 
-// Unlike a node that the operator adds, it gets neither the default packing nor remote maintenance.
-void AutoAddRequestNode(Config& config, Log& log, const netaddress& address, const NetMail& header) {
+// Unlike a node that the operator adds, it gets neither the default packing nor remote maintenance. False when it
+// could not be stored.
+bool AutoAddRequestNode(Config& config, Log& log, const netaddress& address, const NetMail& header) {
   const NodeDefaultsRec& defaults = config.Setup().NodeDefaults;
   NodeMGRrec node = DefaultNodeRecord(config.Setup(), address);
   node.SysOp = TrimmedView(header.FromName);
@@ -125,11 +126,12 @@ void AutoAddRequestNode(Config& config, Log& log, const netaddress& address, con
   node.AllowAutoAdd = defaults.AllowAutoAdd;
   node.PackMode = PackModeType::None;
   node.RemoteMaintenance = false;
-  if (config.AddNode(node)) {
-    LogStep(log, "Auto-added node : " + AddressToStr(address));
-  } else {
+  if (!config.AddNode(node)) {
     LogFailure(log, "Unable to auto-add node : " + AddressToStr(address));
+    return false;
   }
+  LogStep(log, "Auto-added node : " + AddressToStr(address));
+  return true;
 }
 
 IoResult MarkReceived(TMsgFile& file) {
@@ -188,8 +190,11 @@ AreaMgr::RequestFate AreaMgr::AnswerRequest(const TMsgFile& file, const Path& me
   if (!config.IsOwnAddress(envelope.Destination)) return RequestFate::Stays;
 
   ++services_.Counters.MgrRequests;
-  if (config.Setup().AutoCreateNodes && !config.FindNode(envelope.Origin).NodeFound()) {
-    AutoAddRequestNode(config, services_.Logs, envelope.Origin, file.Msg().Header);
+  // Told that it is not allowed, the system would not ask again.
+  if (config.Setup().AutoCreateNodes && !config.FindNode(envelope.Origin).NodeFound() &&
+      !AutoAddRequestNode(config, services_.Logs, envelope.Origin, file.Msg().Header)) {
+    LogFailure(services_.Logs, Concat("Unable to finish ", message.Name(), ", it waits for the next run"));
+    return RequestFate::Stays;
   }
   Session session(services_, kind, config.FindNode(envelope.Origin), envelope.MsgId);
   const bool known = session.Node().NodeFound();

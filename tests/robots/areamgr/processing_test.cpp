@@ -144,6 +144,18 @@ TEST_F(AreaMgrRequests, AStrangerMayBeAddedAndServedWhateverHisNet) {
               ElementsAre(HasSubstr("Added"), "QUERY 2:40000/50000\n", "LIST 2:40000/50000\n"));
   const StoredNode node = Node(kStranger);
   EXPECT_EQ(Concat(node.SysOp, '/', node.MgrPassword), "Ann Sender/MINE");
+
+  // One that could not be added is neither refused nor forgotten.
+  const std::string request = RequestMessage({2, 40000, 50001, 0}, kHub, "GORVAN", "mine", "games");
+  const Path file = station.dir.Write(kRequestFile, request);
+  EXPECT_THAT(Run([&](AreaMgr& robot) {
+                station.Open().LoadNodeTable();
+                const Faults faults = Faults::Unwritable("NODEFILE");
+                robot.ProcessAreaMgrMessage(file, RobotKind::FileEchoes);
+              }),
+              IsEmpty());
+  EXPECT_EQ(station.dir.Read(kRequestFile), request);
+  EXPECT_THAT(station.LogText(), HasSubstr("Unable to auto-add node : 2:40000/50001"));
   EXPECT_EQ(node.NodeLayoutMark, NodeLayout::Current);
   EXPECT_TRUE(node.ForwardRequests);
   EXPECT_FALSE(node.RemoteMaintenance);
