@@ -46,7 +46,7 @@ TEST(GorvanEcho, ATossesAndPacksAndBUnpacksAndTosses) {
   run = RunGorvan(b, {"Echo"});
   ASSERT_EQ(run.ExitCode, 0) << run.Output;
   EXPECT_THAT(b.dir.List("in"), IsEmpty()) << b.LogText();
-  const std::string stored = b.dir.Read("msgbase/games/1.MSG");
+  const std::string stored = b.dir.Read("msgbase/games/1.msg");
   EXPECT_THAT(stored,
               HasSubstr("Hello B\r * Origin: Up (2:280/1)\r\x01SEEN-BY: 280/1 100 200\r\x01PATH: 280/1 280/100\r"));
   EXPECT_THAT(b.dir.List("msgbase/relay"), IsEmpty());

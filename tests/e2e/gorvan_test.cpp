@@ -84,7 +84,7 @@ TEST_F(Gorvan, CommandsCombineAndNetmailRaisesItsFlag) {
   dir.Write("templates/CREDIT.apl", "You have @CREDIT\n");
   const ProgramRun run = RunGorvan(*this, {"Notify", "2:280/200", "-File", "credit", "Credit", "*", "2.5"});
   ASSERT_EQ(run.ExitCode, 11) << run.Output;
-  const std::string netmail = dir.Read("netmail/1.MSG");
+  const std::string netmail = dir.Read("netmail/1.msg");
   EXPECT_THAT(netmail, HasSubstr("You have 2.50"));
   EXPECT_TRUE(dir.Exists("netmail.now"));
 }

@@ -270,11 +270,11 @@ TEST_F(SmallNetwork, CarriesFilesEchomailAndTheRobotsAnswersFromUpgradeToBill) {
                       std::string(kPacketEnd));
   mailers.Sessions();
   Run(hub, {"Echo"}, kDone);
-  EXPECT_THAT(hub.dir.Read("msgbase/chat/1.MSG"), HasSubstr("Hello from the point\r * Origin: Point (2:280/100.1)\r"));
+  EXPECT_THAT(hub.dir.Read("msgbase/chat/1.msg"), HasSubstr("Hello from the point\r * Origin: Point (2:280/100.1)\r"));
   mailers.Sessions();
   Run(uplink, {"Echo"}, kDone);
   EXPECT_THAT(
-      uplink.dir.Read("msgbase/chat/1.MSG"),
+      uplink.dir.Read("msgbase/chat/1.msg"),
       HasSubstr("Hello from the point\r * Origin: Point (2:280/100.1)\r\x01SEEN-BY: 280/1 100\r\x01PATH: 280/100\r"));
 
   uplink.dir.Write("flow/out/01180064.out",
@@ -289,7 +289,7 @@ TEST_F(SmallNetwork, CarriesFilesEchomailAndTheRobotsAnswersFromUpgradeToBill) {
   mailers.Sessions();
   Run(point, {"Echo"}, kDone);
   EXPECT_THAT(
-      point.dir.Read("msgbase/chat/1.MSG"),
+      point.dir.Read("msgbase/chat/1.msg"),
       HasSubstr("Hello from the uplink\r * Origin: Up (2:280/1)\r\x01SEEN-BY: 280/1 100\r\x01PATH: 280/1 280/100\r"));
 
   // The point asks FileFind, then requests what it found.

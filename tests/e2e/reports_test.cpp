@@ -48,8 +48,8 @@ struct Reports : testing::Test, test::BbsStation {
   // The texts of the *.MSG files of a directory, by number, with LF in place of CR.
   std::vector<std::string> Texts(const std::string& directory = "netmail") const {
     std::vector<std::string> texts;
-    for (int number = 1; dir.Exists(Concat(directory, '/', number, ".MSG")); ++number) {
-      const std::string text = DecodeMsgFile(dir.Read(Concat(directory, '/', number, ".MSG"))).value().Text;
+    for (int number = 1; dir.Exists(Concat(directory, '/', number, ".msg")); ++number) {
+      const std::string text = DecodeMsgFile(dir.Read(Concat(directory, '/', number, ".msg"))).value().Text;
       texts.push_back(ReplaceChar(text, '\r', '\n'));
     }
     return texts;
@@ -148,7 +148,7 @@ TEST_F(Reports, ANotifyListSavedWithCrLfHasItsGroupHeadings) {
 
   ASSERT_EQ(run.ExitCode, 11) << run.Output;
   EXPECT_THAT(Texts().at(0), HasSubstr("\n== 1 Fun\n& CHESS\n& ZORK\n== 2 Work\n& BOOKS\n"));
-  EXPECT_THAT(LogText(), HasSubstr("Sending notify list (NOTIFY) to 2:280/200 (1.MSG)"));
+  EXPECT_THAT(LogText(), HasSubstr("Sending notify list (NOTIFY) to 2:280/200 (1.msg)"));
 }
 
 TEST_F(Reports, ABillIsCopiedDebitedOnceAndCanBringAStop) {

@@ -61,7 +61,7 @@ TEST_F(MsgDirTest, AMessageCutOffWhileItIsWrittenLeavesNoFile) {
     }
     for (const std::string& name : dir.List()) dir.Remove(name);
   }
-  EXPECT_THAT(dir.List(), ElementsAre("1.MSG"));
+  EXPECT_THAT(dir.List(), ElementsAre("1.msg"));
 }
 
 TEST_F(MsgDirTest, PurgeKeepsTheNewestAndClosesTheGaps) {

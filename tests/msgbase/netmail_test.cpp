@@ -40,9 +40,9 @@ TEST_F(NetmailTest, TheHeaderStyleGovernsTheZoneWordsOnly) {
   ASSERT_TRUE(Post());
   Settings().MsgHeaderStyle = static_cast<MsgHeaderStyleType>(2);
   ASSERT_TRUE(Post());
-  EXPECT_EQ(dir.Read("netmail/1.MSG").substr(176, 8), Words({0x5864, 0x70E4, 0, 7}));
-  EXPECT_EQ(dir.Read("netmail/2.MSG").substr(176, 8), Words({0, 0, 0, 7}));
-  EXPECT_EQ(Stored("1.MSG").Header.DateTime.View(), "04 Mar 24  14:07:09");
+  EXPECT_EQ(dir.Read("netmail/1.msg").substr(176, 8), Words({0x5864, 0x70E4, 0, 7}));
+  EXPECT_EQ(dir.Read("netmail/2.msg").substr(176, 8), Words({0, 0, 0, 7}));
+  EXPECT_EQ(Stored("1.msg").Header.DateTime.View(), "04 Mar 24  14:07:09");
 }
 
 TEST_F(NetmailTest, AFileAttachInThreePartsAttachesOnce) {
@@ -52,7 +52,7 @@ TEST_F(NetmailTest, AFileAttachInThreePartsAttachesOnce) {
   const std::string from = "\r*** Continued from previous page ***\r\r\r";
   const std::string on = "\r*** Continued on next page ***\r";
   const std::string intl = "\001INTL 2:280/200 2:280/100\r";
-  const TMsgMessage parts[] = {Stored("1.MSG"), Stored("2.MSG"), Stored("3.MSG")};
+  const TMsgMessage parts[] = {Stored("1.msg"), Stored("2.msg"), Stored("3.msg")};
   EXPECT_EQ(parts[0].Text, "\001MSGID: 2:280/100 586570e4\r" + intl + "\001FLAGS\r" + closingKludges + "one\r" + on);
   EXPECT_EQ(parts[1].Text, "\001MSGID: 2:280/100 586574cc\r" + intl + closingKludges + from + "two\r" + on);
   EXPECT_EQ(parts[2].Text, "\001MSGID: 2:280/100 586578b4\r" + intl + closingKludges + from + "three\r");
@@ -88,13 +88,13 @@ TEST_F(NetmailTest, ATemporaryMessageIsOneFileAndItsCommitReplacesNothing) {
   ASSERT_TRUE(Post());
   EXPECT_THAT(dir.List("netmail"), ElementsAre("1.GV", "2.GV"));
   EXPECT_EQ(poster.LastMsgNumber(), 2);
-  EXPECT_EQ(poster.LastMsgName(), "2.MSG");
+  EXPECT_EQ(poster.LastMsgName(), "2.msg");
 
   dir.Write("netmail/1.MSG", "theirs");
   dir.Write("netmail/3.msg", "theirs");
   ASSERT_TRUE(poster.CommitTempMsgFile(1));
-  EXPECT_EQ(poster.LastMsgName(), "4.MSG");
-  EXPECT_THAT(Stored("4.MSG").Text, EndsWith("\rone\rtwo\rthree\r"));
+  EXPECT_EQ(poster.LastMsgName(), "4.msg");
+  EXPECT_THAT(Stored("4.msg").Text, EndsWith("\rone\rtwo\rthree\r"));
   EXPECT_EQ(dir.Read("netmail/1.MSG"), "theirs");
 
   Poster nextRun(station.Open(), station.log, station.counters);
@@ -103,7 +103,7 @@ TEST_F(NetmailTest, ATemporaryMessageIsOneFileAndItsCommitReplacesNothing) {
     EXPECT_FALSE(nextRun.CommitTempMsgFile(2));
   }
   ASSERT_TRUE(nextRun.CommitTempMsgFile(2));
-  EXPECT_THAT(dir.List("netmail"), ElementsAre("1.MSG", "2.MSG", "3.msg", "4.MSG"));
+  EXPECT_THAT(dir.List("netmail"), ElementsAre("1.MSG", "2.msg", "3.msg", "4.msg"));
 }
 
 TEST_F(NetmailTest, AFailureIsLoggedAtOnceAndLeavesNoFile) {
@@ -121,20 +121,64 @@ TEST_F(NetmailTest, AFailureIsLoggedAtOnceAndLeavesNoFile) {
   EXPECT_EQ(station.counters.NetmailWritten, 0);
 }
 
-TEST_F(NetmailTest, AnEchoAreaGetsHeadersWithoutAddresses) {
+TEST_F(NetmailTest, AnEchoAreaGetsHeadersWithoutAddressesAndIsMadeWhenMissing) {
   const PostOptions toArea{.Echo = true, .Base = MsgBaseType::Msg, .Origin = kTextAsItIs};
   hdr.Flavours = {FlavourType::Lcl, FlavourType::Pvt, FlavourType::Crash};
-  for (const std::string& nowhere : {std::string(), dir / "area"}) {
-    station.shown.clear();
-    hdr.Target = nowhere;
+  EXPECT_FALSE(poster.PostMessage(hdr, TextOf("Line\r"), toArea));
+  EXPECT_THAT(station.shown, HasSubstr("Unable to create .MSG file"));
+
+  hdr.Target = dir / "areas/new";
+  ASSERT_TRUE(poster.PostMessage(hdr, TextOf("Line\r"), toArea));
+  EXPECT_EQ(dir.Read("areas/new/1.msg").substr(164),
+            Words({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0101, 0}) + "Line\r" + '\0');
+  EXPECT_THAT(station.LogText(), HasSubstr("# 14:07:09  Created *.MSG directory " + dir / "areas/new"));
+  EXPECT_EQ(station.counters.NetmailWritten, 0);
+
+  {
+    const Faults faults = Faults::Unwritable("areas/other");
+    hdr.Target = dir / "areas/other";
     EXPECT_FALSE(poster.PostMessage(hdr, TextOf("Line\r"), toArea));
-    EXPECT_THAT(station.shown, HasSubstr("Unable to create .MSG file"));
+  }
+  EXPECT_FALSE(dir.Exists("areas/other"));
+}
+
+// Unix tossers and editors see only "<n>.msg"; a folder that DOS programs share keeps its upper case.
+TEST_F(NetmailTest, NewMessagesAreLowerCaseUnlessTheHighestIsUpperCase) {
+  const PostOptions toArea{.Echo = true, .Base = MsgBaseType::Msg, .Origin = kTextAsItIs};
+  hdr.Target = dir / "netmail";
+  const struct {
+    std::vector<std::string> Before;
+    const char* Written;
+  } cases[] = {
+      {{}, "1.msg"},
+      {{"7.MSG"}, "8.MSG"},
+      {{"3.msg", "7.MSG"}, "8.MSG"},
+      {{"3.MSG", "7.msg"}, "8.msg"},
+      {{"7.Msg"}, "8.msg"},
+      {{"7.MSG", "NOTES.MSG"}, "8.MSG"},
+  };
+  for (const auto& [before, written] : cases) {
+    for (const bool echo : {false, true}) {
+      SCOPED_TRACE(testing::Message() << written << (echo ? " in an echo area" : " as netmail"));
+      dir.Remove("netmail");
+      dir.MakeDir("netmail");
+      for (const std::string& name : before) dir.Write("netmail/" + name, "");
+      Poster run(station.Open(), station.log, station.counters);
+      ASSERT_TRUE(echo ? run.PostMessage(hdr, TextOf("Line\r"), toArea) : run.PostMessage(hdr, TextOf("Line\r")));
+      EXPECT_TRUE(dir.Exists("netmail/" + std::string(written)));
+      EXPECT_EQ(dir.List("netmail").size(), before.size() + 1);
+    }
   }
 
-  dir.Write("area/9.MSG", "");
-  ASSERT_TRUE(poster.PostMessage(hdr, TextOf("Line\r"), toArea));
-  EXPECT_EQ(dir.Read("area/10.MSG").substr(164), Words({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0101, 0}) + "Line\r" + '\0');
-  EXPECT_EQ(station.counters.NetmailWritten, 0);
+  // A folder that the mailer has emptied since is begun anew in lower case.
+  dir.Remove("netmail");
+  dir.MakeDir("netmail");
+  dir.Write("netmail/7.MSG", "");
+  poster.ScanHighestMsgNumber();
+  dir.Remove("netmail/7.MSG");
+  poster.ScanHighestMsgNumber();
+  ASSERT_TRUE(Post());
+  EXPECT_THAT(dir.List("netmail"), ElementsAre("1.msg"));
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(PosterTest, KindsWithoutAWriterAreUnsupportedForEchomailAndNetmailOtherwi
   EXPECT_THAT(dir.List("netmail"), IsEmpty());
 
   for (const MsgBaseType base : {Null, WildCat, Jam}) EXPECT_TRUE(poster.PostMessage(hdr, TextOf(""), {.Base = base}));
-  EXPECT_THAT(dir.List("netmail"), ElementsAre("1.MSG", "2.MSG", "3.MSG"));
+  EXPECT_THAT(dir.List("netmail"), ElementsAre("1.msg", "2.msg", "3.msg"));
 }
 
 TEST_F(PosterTest, AnEmailAddressRedirectsOnlyNetmailAndTheInternetWriterGetsTheMessageWhole) {
@@ -102,7 +102,7 @@ TEST_F(PosterTest, AnEmailAddressRedirectsOnlyNetmailAndTheInternetWriterGetsThe
   EXPECT_FALSE(poster.PostMessage(hdr, ThreeParts(), {.Echo = true, .Base = MsgBaseType::Internet}));
   EXPECT_TRUE(poster.PostMessage(hdr, TextOf(""), {.Base = MsgBaseType::Null}));
   EXPECT_EQ(mails, 2);
-  EXPECT_THAT(dir.List("netmail"), ElementsAre("1.MSG"));
+  EXPECT_THAT(dir.List("netmail"), ElementsAre("1.msg"));
 }
 
 TEST_F(PosterTest, OwnNetmailIsKilledWhenSentUnlessTheSetupKeepsIt) {

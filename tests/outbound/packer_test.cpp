@@ -244,7 +244,7 @@ TEST_F(PackerTest, PacketsWaitForABundleThatCanBeAnnounced) {
   EXPECT_THAT(dir.List("out"), ElementsAre(Key(kLink) + ".TU0"));
   EXPECT_THAT(Members(bundle), SizeIs(2));
   EXPECT_THAT(dir.List("netmail"), SizeIs(1));
-  EXPECT_THAT(LogText(), HasSubstr(Concat("Msg  Echoing to 2:280/200 (1.MSG) (", bundle, ")")));
+  EXPECT_THAT(LogText(), HasSubstr(Concat("Msg  Echoing to 2:280/200 (1.msg) (", bundle, ")")));
 }
 
 TEST_F(PackerTest, AHoldingDirectoryGetsTheBundleUnattached) {
@@ -269,7 +269,7 @@ TEST(Packer, ABundleThatTheMailerForgotIsNotAddedTo) {
     std::string_view Announcement;  // whose removal is the mailer's sending
   } cases[] = {
       {MailerModeType::DBridgeMode, "flow/out/Q-00207S.05K"},
-      {MailerModeType::FrontDoorMode, "netmail/1.MSG"},
+      {MailerModeType::FrontDoorMode, "netmail/1.msg"},
       {MailerModeType::BinkleyMode, "flow/out/011800c8.flo"},
   };
   for (const auto& [mode, announcement] : cases) {

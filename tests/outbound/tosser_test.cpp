@@ -73,8 +73,8 @@ TEST_F(TosserTest, EchomailIsStoredAndPassedOnWithMergedSeenByAndPath) {
        std::string(test::kPacketEnd));
 
   EXPECT_THAT(dir.List("in"), IsEmpty());
-  EXPECT_THAT(dir.List("msgbase/games"), ElementsAre("1.MSG", "2.MSG"));
-  const std::string stored = dir.Read("msgbase/games/1.MSG");
+  EXPECT_THAT(dir.List("msgbase/games"), ElementsAre("1.msg", "2.msg"));
+  const std::string stored = dir.Read("msgbase/games/1.msg");
   EXPECT_THAT(stored, HasSubstr("Hi there\r * Origin: Up (2:280/1)\r\x01PATH: 280/1\r"));
   EXPECT_THAT(stored, Not(HasSubstr("SEEN-BY")));
 
@@ -107,7 +107,7 @@ TEST_F(TosserTest, AMessageThatHasTravelledFarArrivesWhole) {
   Toss(PacketHeader(kUplink, kHub, "secret") + Echo("GAMES", Concat(body, seenBy, '\r', path)) +
        std::string(test::kPacketEnd));
 
-  EXPECT_THAT(dir.Read("msgbase/games/1.MSG"), HasSubstr(body));
+  EXPECT_THAT(dir.Read("msgbase/games/1.msg"), HasSubstr(body));
   const std::string passed = dir.Read(LinkPacket(kLink));
   EXPECT_EQ(Occurrences(passed, "AREA:"), 1);
   EXPECT_THAT(passed, HasSubstr(Concat('\r', body, "SEEN-BY: ")));
@@ -220,11 +220,36 @@ TEST_F(TosserTest, AFailureHereKeepsThePacketAndNothingIsDoneTwice) {
     }
     Toss(packet);
     EXPECT_THAT(dir.List("in"), IsEmpty());
-    EXPECT_THAT(dir.List("msgbase/chat"), ElementsAre("1.MSG", "2.MSG"));
-    EXPECT_THAT(dir.List("netmail"), ElementsAre("1.MSG"));
+    EXPECT_THAT(dir.List("msgbase/chat"), ElementsAre("1.msg", "2.msg"));
+    EXPECT_THAT(dir.List("netmail"), ElementsAre("1.msg"));
     EXPECT_EQ(Occurrences(dir.Read(LinkPacket(kLink)), "AREA:CHAT"), 2);
     EXPECT_EQ(Occurrences(dir.Read(LinkPacket(kOtherLink)), "AREA:CHAT"), 2);
   }
+}
+
+// As the tossers beside it do: a base that is not there yet is begun, in the names that they look for.
+TEST_F(TosserTest, MissingBasesAreMadeAndEachMessageIsPassedOnOnce) {
+  const struct {
+    const char* Tag;
+    MsgBaseType Kind;
+  } areas[] = {{"CHAT", MsgBaseType::Msg}, {"JAMMED", MsgBaseType::Jam}, {"SQUISHED", MsgBaseType::Squish}};
+  std::string packet = PacketHeader(kUplink, kHub, "secret");
+  for (const auto& area : areas) {
+    EchoMGRrec& echo = AddMsgArea(area.Tag, {kUplink, kLink});
+    echo.BaseType = area.Kind;
+    const std::string name = LowerStr(area.Tag);
+    echo.BasePath = area.Kind == MsgBaseType::Msg ? dir / "bases/chat/" : dir / ("bases/" + name);
+    packet += Echo(area.Tag, kBody, area.Tag);
+  }
+  Toss(packet);
+
+  EXPECT_THAT(dir.List("in"), IsEmpty());
+  EXPECT_THAT(dir.List("bases/chat"), ElementsAre("1.msg"));
+  EXPECT_THAT(dir.List("bases"),
+              ElementsAre("chat", "jammed.jdt", "jammed.jdx", "jammed.jhr", "squished.sqd", "squished.sqi"));
+  for (const auto& area : areas) EXPECT_EQ(Occurrences(dir.Read(LinkPacket(kLink)), Concat("AREA:", area.Tag)), 1);
+  EXPECT_EQ(Occurrences(LogText(), "# 14:07:09  Created "), 3);
+  EXPECT_EQ(counts.Tossed, 3);
 }
 
 // Without the dupe check, messages alike in all but their text are two, also to what the next run remembers.
@@ -240,8 +265,8 @@ TEST_F(TosserTest, AMessageLikeAnotherIsStoredInTheRunAfterAFailure) {
   }
   Toss(packet);
   EXPECT_THAT(dir.List("in"), IsEmpty());
-  ASSERT_THAT(dir.List("msgbase/chat"), ElementsAre("1.MSG", "2.MSG"));
-  EXPECT_THAT(dir.Read("msgbase/chat/2.MSG"), HasSubstr("Bye now"));
+  ASSERT_THAT(dir.List("msgbase/chat"), ElementsAre("1.msg", "2.msg"));
+  EXPECT_THAT(dir.Read("msgbase/chat/2.msg"), HasSubstr("Bye now"));
   EXPECT_EQ(Occurrences(dir.Read(LinkPacket(kLink)), "AREA:CHAT"), 2);
 }
 
@@ -273,9 +298,9 @@ TEST_F(TosserTest, UnknownAreasAndStrangersGoToTheBadArea) {
   Toss(PacketHeader(kUplink, kHub, "secret") + Echo("NOWHERE") + Echo("SECURE", kBody, "Other"));
   EXPECT_EQ(counts.UnknownAreas, 1);
   EXPECT_EQ(counts.SecurityViolations, 1);
-  EXPECT_THAT(dir.Read("msgbase/bad/1.MSG"),
+  EXPECT_THAT(dir.Read("msgbase/bad/1.msg"),
               HasSubstr("\x01TID: Other 1\rAREA: NOWHERE\rFROM: 2:280/1\rTYPE: Unknown area\r\rHi there\r"));
-  EXPECT_THAT(dir.Read("msgbase/bad/2.MSG"), HasSubstr("TYPE: Security violation\r"));
+  EXPECT_THAT(dir.Read("msgbase/bad/2.msg"), HasSubstr("TYPE: Security violation\r"));
   EXPECT_THAT(LogText(), HasSubstr("Msg  Unknown echomail conf 'NOWHERE' from 2:280/1"));
   EXPECT_THAT(dir.List("out"), IsEmpty());
 }
@@ -285,7 +310,7 @@ TEST_F(TosserTest, NetmailLosesWhatOnlyOurMailerActsOn) {
   Toss(PacketHeader(kUplink, kHub, "secret") + PackedMessage(kUplink, kLink,
                                                              "\x01INTL 2:280/200 2:280/1\rTake it\rSEEN-BY: 280/1\r",
                                                              "/etc/passwd C:\\GORVAN\\SETUP.GVN", attributes));
-  const std::string stored = dir.Read("netmail/1.MSG");
+  const std::string stored = dir.Read("netmail/1.msg");
   EXPECT_THAT(stored, HasSubstr("passwd SETUP.GVN"));
   EXPECT_THAT(stored, Not(HasSubstr("/etc/")));
   EXPECT_THAT(stored, Not(HasSubstr("SEEN-BY")));
@@ -300,7 +325,7 @@ TEST_F(TosserTest, TheSecondInboundIsTrustedAndAnEmptyOneIsNone) {
   Toss(PacketHeader(kOtherLink, kHub) + Echo("GAMES"), "in/00000001.pkt");
   EXPECT_THAT(dir.List("local"), IsEmpty());
   EXPECT_THAT(dir.List("in"), ElementsAre("00000001.ukn"));
-  EXPECT_THAT(dir.List("msgbase/games"), ElementsAre("1.MSG"));
+  EXPECT_THAT(dir.List("msgbase/games"), ElementsAre("1.msg"));
   EXPECT_TRUE(dir.Exists(LinkPacket(kLink)));
   EXPECT_THAT(LogText(), HasSubstr("Msg  Unexpected packet password from 2:281/300\n"));
 }

@@ -162,7 +162,7 @@ TEST_F(NewFilesTest, ImportedAndScannedFilesAreAnnouncedByArea) {
   EXPECT_EQ(netmail[1].Header.Attribute,
             (MsgAttributes{MsgAttribute::Private, MsgAttribute::Local, MsgAttribute::Crash, MsgAttribute::KillSent}));
   EXPECT_THAT(station.shown, HasSubstr(Concat("New file report, *.MSG path : ", report.BasePath,
-                                              "\nNew file report, Netmail folder to 2:280/200 (1.MSG)\n")));
+                                              "\nNew file report, Netmail folder to 2:280/200 (1.msg)\n")));
   EXPECT_EQ(station.counters.NewFilesFound, 2);
   EXPECT_EQ(station.counters.ReportsPosted, 3);
   EXPECT_FALSE(HasQueueFiles());

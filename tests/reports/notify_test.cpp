@@ -90,7 +90,7 @@ TEST_F(NotifyTest, ListsEchoesUnderTheirGroupHeadings) {
   EXPECT_EQ(messages[0].Header.FromName.View(), "Test Sysop");
   EXPECT_EQ(messages[0].Header.Attribute,
             (MsgAttributes{MsgAttribute::Private, MsgAttribute::Local, MsgAttribute::Hold, MsgAttribute::KillSent}));
-  EXPECT_THAT(station.shown, HasSubstr("Sending notify list (NOTIFY) to 2:280/200 (1.MSG)\n"));
+  EXPECT_THAT(station.shown, HasSubstr("Sending notify list (NOTIFY) to 2:280/200 (1.msg)\n"));
   EXPECT_EQ(station.counters.NotifyPosted, 1);
 }
 
@@ -199,7 +199,7 @@ TEST_F(NotifyTest, AWarningLeavesTheCallersEchoAndTheCommandAlone) {
   EXPECT_THAT(TakeBodies(), ElementsAre("first\nFIRST first\nLAST last\nfirst\n", "notify\n"));
   EXPECT_EQ(config.FindFileArea("FIRST")->StatFiles, 1);
   EXPECT_EQ(config.FindFileArea("LAST")->StatFiles, 0);
-  EXPECT_THAT(station.shown, HasSubstr("Sending credit low warning to 2:280/200 (1.MSG)"));
+  EXPECT_THAT(station.shown, HasSubstr("Sending credit low warning to 2:280/200 (1.msg)"));
 }
 
 TEST_F(NotifyTest, OddTemplatesAreLoggedOrEnd) {
@@ -259,7 +259,7 @@ TEST_F(BillTest, DebitsTheSurchargeOnceAndKeepsACopy) {
                                         "30.00 3.00 33.00 33.00 97.00\n"));
   EXPECT_EQ(station.dir.Read("invoices/99999999.TXT"),
             "No. 99999999\r\nA.ZIP 10.00 11.00\r\nB.ZIP 20.00 33.00\r\n30.00 3.00 33.00 33.00 97.00\r\n");
-  EXPECT_THAT(station.shown, HasSubstr("Sending bill to 2:280/200 (1.MSG)"));
+  EXPECT_THAT(station.shown, HasSubstr("Sending bill to 2:280/200 (1.msg)"));
   EXPECT_DOUBLE_EQ(Credit(), 97);
   EXPECT_EQ(InvoiceNumber(), 0);
   EXPECT_FALSE(station.dir.Exists(billFile));

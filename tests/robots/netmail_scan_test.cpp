@@ -264,9 +264,9 @@ TEST_F(NetmailScanTest, SentAndReceivedMailIsFiledAway) {
   Store(4, {.Subject = "Waiting"});
   Scan();
   EXPECT_THAT(dir.List("netmail"), ElementsAre("4.msg"));
-  EXPECT_EQ(HeaderOf("msgbase/sent/1.MSG").Subject.View(), "Gone");
-  EXPECT_EQ(HeaderOf("msgbase/sent/2.MSG").Subject.View(), "Just routed");
-  EXPECT_TRUE(HeaderOf("msgbase/rcvd/1.MSG").Attribute.Has(Private));
+  EXPECT_EQ(HeaderOf("msgbase/sent/1.msg").Subject.View(), "Gone");
+  EXPECT_EQ(HeaderOf("msgbase/sent/2.msg").Subject.View(), "Just routed");
+  EXPECT_TRUE(HeaderOf("msgbase/rcvd/1.msg").Attribute.Has(Private));
   EXPECT_THAT(shown, AllOf(HasSubstr("Sent mail 2:280/200 (1.msg)\n"), HasSubstr("Rcvd mail 2:280/100 (3.msg)\n")));
 }
 

@@ -1,6 +1,8 @@
 #include "msgbase/msg/msg_area_writer.h"
 
 #include "msgbase/msg/msg_of_part.h"
+#include "shared/files/directory.h"
+#include "shared/text/concat.h"
 
 namespace gorvan {
 
@@ -12,13 +14,22 @@ bool MsgAreaWriter::Write(const MsgPart& part) {
 
   // An area without a path would fill the current directory.
   if (!hdr.Target.empty()) {
-    TMsgDir& area = areas_.try_emplace(hdr.Target, hdr.Target).first->second;
-    if (area.WriteNewMessage(message) != 0) return true;
+    const auto [known, isNew] = areas_.try_emplace(hdr.Target, hdr.Target);
+    if (isNew) MakeMissingArea(known->second);
+    if (known->second.WriteNewMessage(message) != 0) return true;
     // The area may be made or renumbered before the next try.
     areas_.erase(hdr.Target);
   }
   log_.WriteLog(0, LogSet::Main, '!', "Unable to create .MSG file");
   return false;
+}
+
+// As the tossers beside it do. A directory that cannot be made shows in the failure to write into it.
+void MsgAreaWriter::MakeMissingArea(const TMsgDir& area) {
+  const Path directory(area.Dir());
+  if (!DirExists(directory) && MakeDirPath(directory)) {
+    log_.WriteLog(0, LogSet::Main, '#', Concat("Created *.MSG directory ", directory.Text()));
+  }
 }
 
 }  // namespace gorvan

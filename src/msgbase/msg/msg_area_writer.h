@@ -14,9 +14,12 @@ class MsgAreaWriter final : public MsgWriter {
  public:
   explicit MsgAreaWriter(Log& log) : log_(log) {}
 
+  // Makes the area's directory when it is missing.
   bool Write(const MsgPart& part) override;
 
  private:
+  void MakeMissingArea(const TMsgDir& area);
+
   Log& log_;
   // By target. They hold no file, and are kept for the run so that each directory is listed once.
   std::unordered_map<std::string, TMsgDir> areas_;

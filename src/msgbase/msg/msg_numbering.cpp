@@ -42,17 +42,18 @@ IoResult MsgNumbering::Scan() {
   const Result<std::vector<MsgFileEntry>> messages = ListMsgFiles(Path::Exact(directory_));
   scanned_ = static_cast<bool>(messages);
   highest_ = 0;
+  upperCase_ = false;
   listed_.clear();
   if (!messages || messages->empty()) return messages.Error();
 
   for (const MsgFileEntry& message : *messages) listed_.push_back(message.Number);
   highest_ = messages->back().Number;
-  lowerCase_ = messages->back().Name.ends_with(kLowerExtension);
+  upperCase_ = messages->back().Name.ends_with(kUpperExtension);
   return {};
 }
 
 std::string MsgNumbering::NameOf(std::uint16_t number) const {
-  return Concat(number, lowerCase_ ? kLowerExtension : kUpperExtension);
+  return Concat(number, upperCase_ ? kUpperExtension : kLowerExtension);
 }
 
 IoResult MsgNumbering::TryNumber(std::uint16_t number, const Claim& claim) const {

@@ -45,7 +45,8 @@ class MsgNumbering {
   // The highest number found, or the last one given out.
   std::uint16_t Highest() const { return highest_; }
 
-  // "<n>.MSG", or "<n>.msg" where the highest message is named so: Unix mailers and editors open no other.
+  // "<n>.msg", which is all that Unix tossers and editors look for; "<n>.MSG" where the highest message is named so, in
+  // a folder that is shared with DOS programs.
   std::string NameOf(std::uint16_t number) const;
   Path PathOf(std::uint16_t number) const { return Path::Exact(directory_, NameOf(number)); }
 
@@ -60,7 +61,7 @@ class MsgNumbering {
   std::string directory_;
   AfterLast afterLast_;
   bool scanned_ = false;
-  bool lowerCase_ = false;
+  bool upperCase_ = false;
   std::uint16_t highest_ = 0;
   // Ascending.
   std::vector<std::uint16_t> listed_;

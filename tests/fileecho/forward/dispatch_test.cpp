@@ -58,8 +58,8 @@ TEST_F(Dispatch, PathsShareASubjectAsLongAsTheyFit) {
   EXPECT_EQ(Subject(1), Concat("files/games/", NameForLength(70), " tic/", TicName(0)));
   EXPECT_EQ(Subject(2), "files/games/" + NameForLength(71));
   EXPECT_EQ(Subject(3), "tic/" + TicName(1));
-  EXPECT_THAT(shown, HasSubstr(Concat("Echoing to 2:280/200 (1.MSG, ", TicName(0), ")\n")));
-  EXPECT_THAT(shown, HasSubstr(Concat("(2.MSG) [1]\nMsg  Echoing to 2:280/200 (3.MSG, ", TicName(1), ") [2]\n")));
+  EXPECT_THAT(shown, HasSubstr(Concat("Echoing to 2:280/200 (1.msg, ", TicName(0), ")\n")));
+  EXPECT_THAT(shown, HasSubstr(Concat("(2.msg) [1]\nMsg  Echoing to 2:280/200 (3.msg, ", TicName(1), ") [2]\n")));
   EXPECT_EQ(Netmail(1).substr(186, 2), "\x90\x03");  // file attach, kill when sent, local, hold
 }
 

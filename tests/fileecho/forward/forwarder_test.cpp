@@ -144,7 +144,7 @@ TEST_F(Forwarding, BillsDownToStop) {
   for (const char* name : {"1.ZIP", "2.ZIP", "3.ZIP", "4.ZIP", "5.ZIP"}) EXPECT_TRUE(Forward(name));
   EXPECT_THAT(Flow(), AllOf(HasSubstr("4.ZIP"), Not(HasSubstr("5.ZIP"))));
   EXPECT_THAT(shown, HasSubstr("Msg  Skipping 2:280/200, credit low\n"));
-  ASSERT_THAT(dir.List("netmail"), ElementsAre("1.MSG", "2.MSG"));
+  ASSERT_THAT(dir.List("netmail"), ElementsAre("1.msg", "2.msg"));
   EXPECT_THAT(Netmail(1), HasSubstr("Running low"));
   EXPECT_THAT(Netmail(2), HasSubstr("Stopped"));
 

@@ -51,7 +51,7 @@ struct Hub : Station {
   }
   std::string TicName(std::size_t index = 0) const { return dir.List("tic").at(index); }
 
-  std::string Netmail(int number) const { return dir.Read(Concat("netmail/", number, ".MSG")); }
+  std::string Netmail(int number) const { return dir.Read(Concat("netmail/", number, ".msg")); }
   std::string Subject(int number) const { return Short(CutAtNulTrim(Netmail(number).substr(72, 72))); }
 
   // The contents of an archive's members, one after another.

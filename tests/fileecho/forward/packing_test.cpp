@@ -221,9 +221,9 @@ TEST(PackageAttach, MailerSeesItOnlyWhenTheArchiveIsThere) {
     const bool queued = mode == MailerModeType::FrontDoorSTQ;
     EXPECT_EQ(Join(hub.dir.List("netmail"), " "), queued ? "" : "1.GV");
     hub.Running().PackOutboundFiles();
-    EXPECT_EQ(Join(hub.dir.List("netmail"), " "), queued ? "" : "1.MSG");
+    EXPECT_EQ(Join(hub.dir.List("netmail"), " "), queued ? "" : "1.msg");
     EXPECT_THAT(hub.shown, HasSubstr(queued ? Concat("Msg  Updating STQ for 2:280/200 (", hub.TicName(), ")\n")
-                                            : "Msg  Creating new file attach for 2:280/200 (1.MSG)\n"));
+                                            : "Msg  Creating new file attach for 2:280/200 (1.msg)\n"));
   }
 }
 

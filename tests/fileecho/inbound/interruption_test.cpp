@@ -93,7 +93,7 @@ bool IsQueued(const TicStation& hub, const netaddress& link, std::string_view fl
   std::string attached;
   for (const std::string& name : hub.dir.List("netmail")) {
     const std::string message = hub.dir.Read("netmail/" + name);
-    if (!name.ends_with(".MSG") || !Contains(message, Concat("Sysop ", link.Node))) continue;
+    if (!EndsWithNoCase(name, ".MSG") || !Contains(message, Concat("Sysop ", link.Node))) continue;
     attached += CutAtNulTrim(message.substr(kSubjectOffset)) + ' ';
   }
   const std::vector<std::string_view> files = SplitWords(attached);

@@ -285,9 +285,9 @@ TEST_F(AutoAdd, MakesTheEchoFromItsGroupAndConnectsWhoAskedForIt) {
   const StoredEcho added = Open().FindFileArea("UTILS.DOS").value();
   EXPECT_THAT(FilesSent(), ElementsAre(added.DestDir.Str().substr(dir.Root().size()) + "A.ZIP"));
   EXPECT_THAT(added.DestDir.Str(), HasSubstr("files/UTILS"));
-  EXPECT_THAT(dir.List("netmail"), ElementsAre("1.MSG", "2.MSG"));
-  EXPECT_THAT(dir.Read("netmail/1.MSG"), HasSubstr("/\rGroup   Utilities\rSystems:\r2:280/1\r2:280/200\r"));
-  EXPECT_THAT(dir.Read("netmail/2.MSG"), HasSubstr("added:\r\rName    UTILS.DOS\rComment Tools for DOS\rGroup   Util"));
+  EXPECT_THAT(dir.List("netmail"), ElementsAre("1.msg", "2.msg"));
+  EXPECT_THAT(dir.Read("netmail/1.msg"), HasSubstr("/\rGroup   Utilities\rSystems:\r2:280/1\r2:280/200\r"));
+  EXPECT_THAT(dir.Read("netmail/2.msg"), HasSubstr("added:\r\rName    UTILS.DOS\rComment Tools for DOS\rGroup   Util"));
   EXPECT_FALSE(dbase.DbaseFindFirst<UplinkDbaseRec>());
   EXPECT_THAT(shown, HasSubstr("Msg  Node 2:280/1 not allowed to auto-add fileechos"));
   EXPECT_EQ(Concat(counters.EchoesAutoAdded, counters.UnknownAreaTics), "11");

@@ -346,11 +346,18 @@ TYPED_TEST(EveryBase, ClosedOrReadOnlyBaseIsNeverChanged) {
   EXPECT_EQ(this->Snapshot(), before);
 }
 
-TYPED_TEST(EveryBase, OnlyEzyComMakesAMissingFile) {
-  this->station.dir.Remove("msgbase/" + TypeParam::kFiles.back());
-  constexpr bool kMakes = TypeParam::kKind == MsgBaseType::EzyCom;
-  EXPECT_EQ(this->station.Post("a"), kMakes);
-  EXPECT_EQ(this->FileNames().size(), TypeParam::kFiles.size() - (kMakes ? 0 : 1));
+// Of a base that holds nothing, as a killed run may leave one it was making, JAM and Squish make the missing files.
+TYPED_TEST(EveryBase, OnlyEzyComMakesAMissingFileBesideOnesThatHoldMessages) {
+  for (const bool holdsMessages : {true, false}) {
+    SCOPED_TRACE(holdsMessages ? "holding messages" : "empty");
+    this->StartOver(holdsMessages ? Names{"a"} : Names{});
+    this->station.dir.Remove("msgbase/" + TypeParam::kFiles.back());
+    const bool makes =
+        TypeParam::kKind == MsgBaseType::EzyCom ||
+        (!holdsMessages && (TypeParam::kKind == MsgBaseType::Jam || TypeParam::kKind == MsgBaseType::Squish));
+    EXPECT_EQ(this->station.Post("b", "b"), makes);
+    EXPECT_EQ(this->FileNames().size(), TypeParam::kFiles.size() - (makes ? 0 : 1));
+  }
 }
 
 TYPED_TEST(EveryBase, LongTextIsPostedInPartsThatPointToEachOther) {
@@ -358,6 +365,46 @@ TYPED_TEST(EveryBase, LongTextIsPostedInPartsThatPointToEachOther) {
   ASSERT_TRUE(this->station.Post("Long", std::string(500, 'x') + "\rend\r", kNoOrigin));
   EXPECT_THAT(this->Texts(), ElementsAre(testing::EndsWith("xx\r\r*** Continued on next page ***\r---\r"),
                                          testing::EndsWith("*** Continued from previous page ***\r\r\rend\r---\r")));
+}
+
+template <typename Format>
+class NamedBase : public EveryBase<Format> {};
+using NamedFormats = testing::Types<Squish, Jam>;
+TYPED_TEST_SUITE(NamedBase, NamedFormats, );
+
+// As the tossers beside it do, and with the names that they look for.
+TYPED_TEST(NamedBase, BaseWithoutFilesIsMadeWithItsDirectory) {
+  this->station.dir.Remove("msgbase");
+  this->station.PostEach({"a", "b"});
+  EXPECT_THAT(this->FileNames(), testing::UnorderedElementsAreArray(TypeParam::kFiles));
+  EXPECT_THAT(this->Texts(), ElementsAre("a", "b"));
+  EXPECT_THAT(this->station.LogText(), HasSubstr(std::string("# 14:07:09  Created ") +
+                                                 (TypeParam::kKind == MsgBaseType::Jam ? "JAM" : "Squish") +
+                                                 " message base " + this->station.BasePath() + "\n"));
+  EXPECT_EQ(this->station.LogText().find("Created"), this->station.LogText().rfind("Created"));
+
+  for (const Call call : {Call::MakeDirectory, Call::OpenForWriting}) {
+    this->station.dir.Remove("msgbase");
+    {
+      const Faults faults({.On = call, .AndAllLater = true, .PathHolds = "/msgbase"});
+      EXPECT_FALSE(this->station.Post("c", "c"));
+    }
+    EXPECT_THAT(this->station.shown, HasSubstr(TypeParam::kComplaint));
+    EXPECT_THAT(this->station.shown, testing::EndsWith("  Err : a file could not be written\n"));
+    ASSERT_TRUE(this->station.Post("d", "d")) << this->station.shown;
+    EXPECT_THAT(this->Texts(), ElementsAre("d"));
+  }
+}
+
+TYPED_TEST(NamedBase, AMissingFileBesideOnesThatHoldMessagesIsDamage) {
+  for (const std::string& missing : TypeParam::kFiles) {
+    this->StartOver({"a"});
+    this->station.dir.Remove("msgbase/" + missing);
+    const auto before = this->Snapshot();
+    EXPECT_FALSE(this->station.Post("b", "b"));
+    EXPECT_THAT(this->station.shown, testing::EndsWith("  Err : the base is damaged\n"));
+    EXPECT_EQ(this->Snapshot(), before) << missing;
+  }
 }
 
 TEST(OpenBases, BatchMayVisitMoreBasesThanItHoldsOpen) {

@@ -67,16 +67,16 @@ TEST_F(JamTest, TwoMessagesByteForByte) {
   const std::string kludges = SubField(4, "1:2/3 ABC") + SubField(5, "X") + SubField(7, "P") + SubField(2003, "DIR") +
                               SubField(2000, "CHRS: CP437 2") + SubField(2001, "1/2") + SubField(2001, "3/4") +
                               SubField(2002, "5/6") + SubField(2002, "7/8");
-  EXPECT_EQ(station.Read("echo.JHR"), Field("JAM", 4) + Long(0) + Long(2) + Long(2) + Long(-1) + Long(1) + Zeros(1000) +
-                                          // The first header
-                                          Field("JAM", 4) + Long(1) + Long(75) + Long(0) + Long(-1) + Long(-1) +
-                                          Zeros(12) + Long(kTestTime) + Zeros(8) + Long(1) + Long(0x01000001) +
-                                          Long(0) + Long(0) + Long(3) + Long(-1) + Long(0) + names("One") +
-                                          // The second
-                                          Field("JAM", 4) + Long(1) + Long(75 + 111) + Long(0) + Long(0x71618655) +
-                                          Long(0x7323E97C) + Zeros(12) + Long(kEarlier) + Long(kTestTime) + Long(0) +
-                                          Long(2) + Long(0x01000004) + Long(0) + Long(3) + Long(3) + Long(-1) +
-                                          Long(0) + names("Two") + kludges);
+  EXPECT_EQ(station.Read("echo.JHR"),
+            Field("JAM", 4) + Long(kTestTime) + Long(2) + Long(2) + Long(-1) + Long(1) + Zeros(1000) +
+                // The first header
+                Field("JAM", 4) + Long(1) + Long(75) + Long(0) + Long(-1) + Long(-1) + Zeros(12) + Long(kTestTime) +
+                Long(0) + Long(kTestTime) + Long(1) + Long(0x01000001) + Long(0) + Long(0) + Long(3) + Long(-1) +
+                Long(0) + names("One") +
+                // The second
+                Field("JAM", 4) + Long(1) + Long(75 + 111) + Long(0) + Long(0x71618655) + Long(0x7323E97C) + Zeros(12) +
+                Long(kEarlier) + Long(kTestTime) + Long(kTestTime) + Long(2) + Long(0x01000004) + Long(0) + Long(3) +
+                Long(3) + Long(-1) + Long(0) + names("Two") + kludges);
   EXPECT_EQ(station.Read("echo.JDT"), "Hi\rHo\r");
   EXPECT_EQ(station.Read("echo.JDX"), Long(0xC4E78E22) + Long(1024) + Long(0xC4E78E22) + Long(1175));
   EXPECT_EQ(station.dir.Read("toss.log"), station.BasePath() + " 1\n" + station.BasePath() + " 2\n");
@@ -91,6 +91,7 @@ TEST_F(JamTest, OwnMsgIdWinsAndDatesGoByTheOffsetOfTheSetup) {
   EXPECT_THAT(message.Pid, testing::StartsWith("GORVAN"));
   EXPECT_THAT(message.SubFields, testing::Contains(TJamSubFieldItem{JamField::FtsKludge, "CHRS: IBMPC 2"}));
   EXPECT_EQ(message.DateWritten, kTestTime - 2 * kSecondsPerHour);
+  EXPECT_EQ(message.DateProcessed, kTestTime - 2 * kSecondsPerHour);
 }
 
 TEST(Jam, SubFieldsAreBoundedAndWrittenOnce) {

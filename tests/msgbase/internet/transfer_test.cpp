@@ -72,7 +72,7 @@ class TransferTest : public testing::Test {
   }
 
   InternetLogRecord FirstLogged() { return RecordFrom<InternetLogRecord>(here.dir.Read("system/INTLOG.GVN")); }
-  TMsgMessage Netmail(int number) { return DecodeMsgFile(there.dir.Read(Concat("netmail/", number, ".MSG"))).value(); }
+  TMsgMessage Netmail(int number) { return DecodeMsgFile(there.dir.Read(Concat("netmail/", number, ".msg"))).value(); }
 
   test::MailStation here{test::kHub, "bob@here.org"};
   test::MailStation there{test::kLink, "ann@there.org"};

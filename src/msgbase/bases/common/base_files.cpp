@@ -1,6 +1,11 @@
 #include "msgbase/bases/common/base_files.h"
 
 #include <chrono>
+#include <optional>
+#include <string>
+
+#include "shared/files/directory.h"
+#include "shared/files/file.h"
 
 namespace gorvan {
 namespace {
@@ -40,6 +45,28 @@ IoResult BaseFiles::Close() {
   }
   files_.clear();
   return result;
+}
+
+BaseMaking BaseFiles::MakeMissing(std::initializer_list<Path> names) {
+  std::vector<Path> missing;
+  bool holdsSomething = false;
+  for (const Path& name : names) {
+    const std::optional<DirEntry> entry = FindEntry(name);
+    if (!entry) {
+      missing.push_back(name);
+    } else if (!entry->IsRegularFile() || entry->Size > 0) {
+      holdsSomething = true;
+    }
+  }
+  if (missing.empty()) return BaseMaking::Exists;
+  if (holdsSomething) return BaseMaking::Damaged;
+  const std::string directory = missing.front().Directory();
+  if (!directory.empty() && !MakeDirPath(Path::Exact(directory))) return BaseMaking::Failed;
+  for (const Path& name : missing) {
+    // Another program may be making the same base.
+    if (const IoResult made = CreateFileWith(name, ""); !made && !made.IsNameTaken()) return BaseMaking::Failed;
+  }
+  return BaseMaking::Made;
 }
 
 std::int64_t BaseFiles::TotalSize() const {

@@ -8,6 +8,14 @@
 
 namespace gorvan {
 
+// What became of a base that was to be made where it is missing.
+enum class BaseMaking {
+  Exists,   // every file of it is there
+  Made,     // the missing files were made, empty, with the directory they go in
+  Damaged,  // a file is missing beside one that holds something, and nothing was made
+  Failed,   // a file or the directory could not be made
+};
+
 // What every message-base class is built on: files that are opened, locked and closed together.
 //
 // Locks do not hold within one process, and closing a base drops the locks of any other object on the same files. So
@@ -34,6 +42,10 @@ class BaseFiles {
 
   // All of the files or none. A base that another program has locked is waited for a few seconds.
   bool Open(std::initializer_list<Member> members, BaseAccess access);
+
+  // A base that holds nothing, every file of it missing or empty, is one that was never begun or one that a run was
+  // cut off in making; either way its missing files can be made without any loss.
+  static BaseMaking MakeMissing(std::initializer_list<Path> names);
 
   std::int64_t TotalSize() const;
   Clock& GetClock() const { return clock_; }

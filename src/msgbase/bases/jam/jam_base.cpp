@@ -9,11 +9,20 @@
 namespace gorvan {
 namespace {
 
-JamHdrInfo NewBaseHeader() { return {.Signature = kJamSignature, .PasswordCrc = kJamNoCrc, .BaseMsgNum = 1}; }
+JamHdrInfo NewBaseHeader(FileTime now) {
+  return {.Signature = kJamSignature,
+          .DateCreated = static_cast<std::uint32_t>(now),
+          .PasswordCrc = kJamNoCrc,
+          .BaseMsgNum = 1};
+}
 
 }  // namespace
 
 Path TJamBase::ResolveFileName(std::string_view extension) const { return Concat(basePath_, extension); }
+
+BaseMaking TJamBase::MakeIfMissing() const {
+  return MakeMissing({ResolveFileName(".jhr"), ResolveFileName(".jdt"), ResolveFileName(".jdx")});
+}
 
 bool TJamBase::Open(BaseAccess access) {
   return BaseFiles::Open(
@@ -73,7 +82,7 @@ BaseResult TJamBase::AppendMessage(TJamMessage& message) {
   const std::int64_t position = change.RecordCount<JamIdxRec>(idxFile_);
   const bool isNew = change.SizeOf(hdrFile_) < kSizeOf<JamHdrInfo>;
   if (isNew && position > 0) return BaseFault::Damaged;
-  auto info = isNew ? NewBaseHeader() : change.ReadRecordAt<JamHdrInfo>(hdrFile_, 0);
+  auto info = isNew ? NewBaseHeader(GetClock().NowPacked()) : change.ReadRecordAt<JamHdrInfo>(hdrFile_, 0);
   if (!info) return BaseFault::FileError;
   // Deleted messages keep their index records, so there are never more active messages than records.
   if (info->Signature != kJamSignature || info->ActiveMsgs > position + 1) return BaseFault::Damaged;

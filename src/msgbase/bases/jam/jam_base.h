@@ -41,6 +41,8 @@ class TJamBase : public BaseFiles {
   // The three files must exist; they may be empty.
   [[nodiscard]] bool OpenReadOnly() { return Open(BaseAccess::Read); }
   [[nodiscard]] bool OpenReadWrite() { return Open(BaseAccess::ReadWrite); }
+  // Missing files are named with lower-case extensions, as the tossers beside this system name them.
+  [[nodiscard]] BaseMaking MakeIfMissing() const;
 
   std::optional<JamHdrInfo> ReadInfo() const { return hdrFile_.ReadRecordAt<JamHdrInfo>(0); }
   BaseResult WriteInfo(const JamHdrInfo& info);

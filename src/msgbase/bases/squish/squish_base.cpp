@@ -44,6 +44,10 @@ std::uint32_t TSquishBase::NameHash(std::string_view name) {
 
 Path TSquishBase::ResolveFileName(std::string_view extension) const { return Concat(basePath_, extension); }
 
+BaseMaking TSquishBase::MakeIfMissing() const {
+  return MakeMissing({ResolveFileName(".sqd"), ResolveFileName(".sqi")});
+}
+
 bool TSquishBase::Open(BaseAccess access) {
   return BaseFiles::Open({{sqdFile_, ResolveFileName(".SQD")}, {sqiFile_, ResolveFileName(".SQI")}}, access);
 }

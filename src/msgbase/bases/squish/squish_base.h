@@ -47,6 +47,8 @@ class TSquishBase : public BaseFiles {
   // Both files must exist; they may be empty.
   [[nodiscard]] bool OpenReadOnly() { return Open(BaseAccess::Read); }
   [[nodiscard]] bool OpenReadWrite() { return Open(BaseAccess::ReadWrite); }
+  // Missing files are named with lower-case extensions, as the tossers beside this system name them.
+  [[nodiscard]] BaseMaking MakeIfMissing() const;
 
   std::optional<SqBaseHdr> ReadInfo() const { return sqdFile_.ReadRecordAt<SqBaseHdr>(0); }
 

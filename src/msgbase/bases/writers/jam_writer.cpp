@@ -68,8 +68,11 @@ TJamMessage JamMessageOf(const MsgPart& part, int utcOffset, const Clock& clock)
   const auto inUtc = [utcOffset](FileTime time) {
     return static_cast<std::uint32_t>(PackedToUnixTime(time, utcOffset));
   };
+  const std::uint32_t now = inUtc(clock.NowPacked());
   message.DateWritten = inUtc(part.Date);
-  if (hdr.DateWritten != 0) message.DateReceived = inUtc(clock.NowPacked());
+  // Readers show this as the time of arrival. DateReceived is for when the addressee read it; the pack goes by it.
+  message.DateProcessed = now;
+  if (hdr.DateWritten != 0) message.DateReceived = now;
 
   SplitText text = SplitPart(part);
   message.Text = std::move(text.Body);
@@ -84,7 +87,10 @@ TJamMessage JamMessageOf(const MsgPart& part, int utcOffset, const Clock& clock)
 class JamWriter final : public MsgWriter {
  public:
   JamWriter(const Config& config, Log& log)
-      : config_(config), log_(log), bases_(log, '!', "Unable to update JAM message base: "), tossLog_(config) {}
+      : config_(config),
+        log_(log),
+        bases_(log, '!', "Unable to update JAM message base: ", "Created JAM message base "),
+        tossLog_(config) {}
 
   bool Write(const MsgPart& part) override {
     const std::string& target = part.Header.Target;

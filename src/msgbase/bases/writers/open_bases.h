@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "msgbase/bases/common/base_files.h"
 #include "msgbase/bases/common/base_result.h"
 #include "shared/log.h"
 #include "shared/text/concat.h"
@@ -16,25 +17,34 @@ namespace gorvan {
 template <typename Base>
 class OpenBases {
  public:
-  // The complaint, followed by a base's name, is the log line for a base that cannot be written.
-  OpenBases(Log& log, char marker, std::string_view complaint) : log_(log), marker_(marker), complaint_(complaint) {}
+  // The complaint, followed by a base's name, is the log line for a base that cannot be written. A kind of base that
+  // can be made where it is missing is, as the tossers beside this system do, and `made` begins the line that says so.
+  OpenBases(Log& log, char marker, std::string_view complaint, std::string_view made = {})
+      : log_(log), marker_(marker), complaint_(complaint), made_(made) {}
 
   // Null when the base is not open and does not open. The arguments are those of its constructor, but for the clock.
   template <typename... Arguments>
   Base* Open(const std::string& name, const Arguments&... arguments) {
     if (bases_.size() >= kMostHeld && !bases_.contains(name)) CloseFirst();
     Base& base = bases_.try_emplace(name, arguments..., log_.GetClock()).first->second;
-    return base.IsOpen() || base.OpenReadWrite() ? &base : nullptr;
+    openFault_ = BaseFault::None;
+    if (base.IsOpen() || base.OpenReadWrite()) return &base;
+    if constexpr (requires { base.MakeIfMissing(); }) {
+      if (MakeIfMissing(name, base) && base.OpenReadWrite()) return &base;
+    }
+    return nullptr;
   }
 
-  // Both are false, as the writer then is. The reason is a line of its own, marked as a failed operation.
+  // Both are false, as the writer then is. The reason is a line of its own, marked as a failed operation; for a base
+  // that did not open it is given where it is known.
   bool Complain(std::string_view name) {
     log_.WriteLog(0, LogSet::Main, marker_, Concat(complaint_, name));
+    if (openFault_ != BaseFault::None) Explain(openFault_);
     return false;
   }
   bool Complain(std::string_view name, BaseResult failure) {
-    Complain(name);
-    log_.WriteLog(0, LogSet::Main, '?', Concat("  Err : ", failure.Reason()));
+    log_.WriteLog(0, LogSet::Main, marker_, Concat(complaint_, name));
+    Explain(failure);
     return false;
   }
 
@@ -47,6 +57,26 @@ class OpenBases {
  private:
   static constexpr std::size_t kMostHeld = 32;
 
+  // True when the base was made now.
+  bool MakeIfMissing(std::string_view name, const Base& base) {
+    switch (base.MakeIfMissing()) {
+      case BaseMaking::Exists:
+        return false;
+      case BaseMaking::Made:
+        log_.WriteLog(0, LogSet::Main, '#', Concat(made_, name));
+        return true;
+      case BaseMaking::Damaged:
+        openFault_ = BaseFault::Damaged;
+        return false;
+      case BaseMaking::Failed:
+        openFault_ = BaseFault::FileError;
+        return false;
+    }
+    return false;
+  }
+
+  void Explain(BaseResult failure) { log_.WriteLog(0, LogSet::Main, '?', Concat("  Err : ", failure.Reason())); }
+
   void CloseFirst() {
     const auto first = bases_.begin();
     if (!first->second.Close()) allStored_ = Complain(first->first, BaseFault::FileError);
@@ -56,6 +86,9 @@ class OpenBases {
   Log& log_;
   char marker_;
   std::string_view complaint_;
+  std::string_view made_;
+  // Why the last base that was to be opened did not open, where that is known.
+  BaseFault openFault_ = BaseFault::None;
   std::map<std::string, Base> bases_;
   bool allStored_ = true;
 };

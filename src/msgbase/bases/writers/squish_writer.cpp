@@ -43,7 +43,9 @@ TSquishMessage SquishMessageOf(const MsgPart& part, const Clock& clock) {
 class SquishWriter final : public MsgWriter {
  public:
   SquishWriter(const Config& config, Log& log)
-      : log_(log), bases_(log, '?', "Unable to update Squish message base : "), tossLog_(config) {}
+      : log_(log),
+        bases_(log, '?', "Unable to update Squish message base : ", "Created Squish message base "),
+        tossLog_(config) {}
 
   bool Write(const MsgPart& part) override {
     const std::string& target = part.Header.Target;
