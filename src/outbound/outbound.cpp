@@ -152,12 +152,13 @@ bool Outbound::StillNames(const netaddress& address, const Path& file, FlavourTy
   }
 }
 
-bool Outbound::AddDBridgeQueueEntry(const netaddress& address, const Attachment& file, FlavourTypeSet flavours) {
-  return !directory_.empty() && gorvan::AddDBridgeQueueEntry(directory_, address, file, flavours);
+bool Outbound::AddDBridgeQueueEntry(const netaddress& address, std::span<const Attachment> files,
+                                    FlavourTypeSet flavours) {
+  return !directory_.empty() && gorvan::AddDBridgeQueueEntry(directory_, address, files, flavours);
 }
 
-bool Outbound::StqAddEntry(const netaddress& address, const Attachment& file, FlavourTypeSet flavours) {
-  return !directory_.empty() && FileQueue::StqAddEntry(directory_, address, file, flavours, log_.GetClock(), stuck_);
+bool Outbound::StqAddEntry(const netaddress& address, std::span<const Attachment> files, FlavourTypeSet flavours) {
+  return !directory_.empty() && FileQueue::StqAddEntry(directory_, address, files, flavours, log_.GetClock(), stuck_);
 }
 
 std::optional<FileQueue> Outbound::OpenFileQueue() {
@@ -167,6 +168,14 @@ std::optional<FileQueue> Outbound::OpenFileQueue() {
 
 bool Outbound::FileBoxAttach(const netaddress& address, const Path& file, FlavourTypeSet flavours, Transfer transfer) {
   return !directory_.empty() && PutInFileBox(FileBox(address, flavours), file, transfer);
+}
+
+// The mailer sends whatever it finds in the box, so the file goes again when its TIC cannot follow it there.
+bool Outbound::FileBoxAttach(const netaddress& address, const Path& file, const Path& tic, FlavourTypeSet flavours) {
+  if (!FileBoxAttach(address, file, flavours, Transfer::Copy)) return false;
+  if (FileBoxAttach(address, tic, flavours, Transfer::Move)) return true;
+  DiscardFile(Path::Exact(FileBox(address, flavours), file.Name()));
+  return false;
 }
 
 std::string Outbound::FileBox(const netaddress& address, FlavourTypeSet flavours) const {

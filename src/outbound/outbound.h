@@ -67,15 +67,26 @@ class Outbound {
   // It is for the caller to see that FileFind is set to scan packets.
   void ScanOwnFlowFiles(const PacketScan& scan);
 
-  // In these two a file is deleted after sending or else kept; the formats cannot truncate.
-  [[nodiscard]] bool AddDBridgeQueueEntry(const netaddress& address, const Attachment& file, FlavourTypeSet flavours);
-  [[nodiscard]] bool StqAddEntry(const netaddress& address, const Attachment& file, FlavourTypeSet flavours);
+  // In these two a file is deleted after sending or else kept; the formats cannot truncate. Of several files the mailer
+  // is told of all or none.
+  [[nodiscard]] bool AddDBridgeQueueEntry(const netaddress& address, std::span<const Attachment> files,
+                                          FlavourTypeSet flavours);
+  [[nodiscard]] bool AddDBridgeQueueEntry(const netaddress& address, const Attachment& file, FlavourTypeSet flavours) {
+    return AddDBridgeQueueEntry(address, std::span(&file, 1), flavours);
+  }
+  [[nodiscard]] bool StqAddEntry(const netaddress& address, std::span<const Attachment> files, FlavourTypeSet flavours);
+  [[nodiscard]] bool StqAddEntry(const netaddress& address, const Attachment& file, FlavourTypeSet flavours) {
+    return StqAddEntry(address, std::span(&file, 1), flavours);
+  }
   // FrontDoor's queue, for reading and deleting.
   std::optional<FileQueue> OpenFileQueue();
 
   // Puts a file into a system's T-Mail box, which is its hold box when the flavours have Hold.
   [[nodiscard]] bool FileBoxAttach(const netaddress& address, const Path& file, FlavourTypeSet flavours,
                                    Transfer transfer);
+  // A copy of the file and then its TIC, which is moved: both or neither.
+  [[nodiscard]] bool FileBoxAttach(const netaddress& address, const Path& file, const Path& tic,
+                                   FlavourTypeSet flavours);
   // That box, ending in "/", whether or not it exists.
   std::string FileBox(const netaddress& address, FlavourTypeSet flavours) const;
 

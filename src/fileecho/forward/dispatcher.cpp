@@ -25,6 +25,15 @@ std::string_view FormatName(MailerModeType mode) {
   }
 }
 
+// The file stays for the other systems; the TIC is this one's alone.
+std::vector<Attachment> AttachmentsOf(const Parcel& parcel) {
+  std::vector<Attachment> files;
+  files.reserve(2);
+  if (parcel.HasFile()) files.push_back({parcel.File, AfterSending::Keep});
+  if (parcel.HasTic()) files.push_back({parcel.Tic, AfterSending::Delete});
+  return files;
+}
+
 }  // namespace
 
 Dispatcher::Dispatcher(Config& config, Log& log, Poster& poster, Outbound& outbound)
@@ -57,43 +66,29 @@ Parcel Dispatcher::HandToMailer(const Destination& to, const Parcel& parcel, Att
 }
 
 Parcel Dispatcher::ToFlowFile(const Destination& to, const Parcel& parcel) {
-  std::vector<Attachment> lines;
-  lines.reserve(2);
-  if (parcel.HasFile()) lines.push_back({parcel.File, AfterSending::Keep});
-  if (parcel.HasTic()) lines.push_back({parcel.Tic, AfterSending::Delete});
-  return outbound_.FlowFileAttach(to.Node.Address, lines, to.Flavour) ? Parcel{} : parcel;
+  return outbound_.FlowFileAttach(to.Node.Address, AttachmentsOf(parcel), to.Flavour) ? Parcel{} : parcel;
 }
 
-Parcel Dispatcher::ToDBridgeQueue(const Destination& to, Parcel parcel) {
-  const auto queue = [&](Path& file, AfterSending then) {
-    if (outbound_.AddDBridgeQueueEntry(to.Node.Address, {file, then}, to.Flavour)) file = {};
-  };
-  if (parcel.HasFile()) queue(parcel.File, AfterSending::Keep);
-  if (parcel.HasTic()) queue(parcel.Tic, AfterSending::Delete);
-  return parcel;
+Parcel Dispatcher::ToDBridgeQueue(const Destination& to, const Parcel& parcel) {
+  return outbound_.AddDBridgeQueueEntry(to.Node.Address, AttachmentsOf(parcel), to.Flavour) ? Parcel{} : parcel;
 }
 
 // A TIC goes into a box, or FrontDoor's queue, only behind its file.
 Parcel Dispatcher::ToFileBox(const Destination& to, const Parcel& parcel) {
   if (!parcel.HasFile() || outbound_.Directory().empty()) return parcel;
-  if (!outbound_.FileBoxAttach(to.Node.Address, parcel.File, to.Flavour, Transfer::Copy)) {
-    Note('!', "Msg  Unable to add file to filebox for " + to.Name());
-    return parcel;
-  }
-  if (parcel.HasTic() && outbound_.FileBoxAttach(to.Node.Address, parcel.Tic, to.Flavour, Transfer::Move)) return {};
-  return {.Tic = parcel.Tic};
+  const netaddress& address = to.Node.Address;
+  const bool boxed = parcel.HasTic() ? outbound_.FileBoxAttach(address, parcel.File, parcel.Tic, to.Flavour)
+                                     : outbound_.FileBoxAttach(address, parcel.File, to.Flavour, Transfer::Copy);
+  if (boxed) return {};
+  Note('!', "Msg  Unable to add file to filebox for " + to.Name());
+  return parcel;
 }
 
 Parcel Dispatcher::ToFileQueue(const Destination& to, const Parcel& parcel) {
   if (!parcel.HasFile()) return parcel;
-  if (!outbound_.StqAddEntry(to.Node.Address, {parcel.File, AfterSending::Keep}, to.Flavour)) {
-    Note('!', "Msg  Unable to add file to STQ for " + to.Name());
-    return parcel;
-  }
-  if (parcel.HasTic() && outbound_.StqAddEntry(to.Node.Address, {parcel.Tic, AfterSending::Delete}, to.Flavour)) {
-    return {};
-  }
-  return {.Tic = parcel.Tic};
+  if (outbound_.StqAddEntry(to.Node.Address, AttachmentsOf(parcel), to.Flavour)) return {};
+  Note('!', "Msg  Unable to add file to STQ for " + to.Name());
+  return parcel;
 }
 
 void Dispatcher::LogUpdate(const Destination& to, const Parcel& parcel) {

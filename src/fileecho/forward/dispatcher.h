@@ -32,10 +32,11 @@ class Dispatcher {
   [[nodiscard]] Dispatched AttachFileForNode(const Destination& to, const Parcel& parcel, Attaching how);
 
  private:
-  // These give what the mailer has not taken.
+  // These give what the mailer has not taken: the whole parcel or nothing, for a system that got the file without its
+  // TIC would only refuse it.
   Parcel HandToMailer(const Destination& to, const Parcel& parcel, Attaching how);
   Parcel ToFlowFile(const Destination& to, const Parcel& parcel);
-  Parcel ToDBridgeQueue(const Destination& to, Parcel parcel);
+  Parcel ToDBridgeQueue(const Destination& to, const Parcel& parcel);
   Parcel ToFileBox(const Destination& to, const Parcel& parcel);
   Parcel ToFileQueue(const Destination& to, const Parcel& parcel);
 

@@ -30,6 +30,14 @@ bool IsOneWord(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c > ' '; });
 }
 
+std::optional<std::string> QueueLine(const Attachment& file, FlavourTypeSet flavours) {
+  const std::string path = AbsolutePath(file.File.Text());
+  const std::string name = file.File.Name();
+  if (name.empty() || !IsOneWord(path)) return std::nullopt;
+  const std::string_view kill = file.Then == AfterSending::Delete ? " K" : "";
+  return Concat(FlavourCode(flavours), path, ' ', name, kill, '\n');
+}
+
 }  // namespace
 
 std::optional<std::string> Base36Str3(std::uint16_t value) {
@@ -39,16 +47,19 @@ std::optional<std::string> Base36Str3(std::uint16_t value) {
   return std::string{kDigits[value / (kBase * kBase)], kDigits[value / kBase % kBase], kDigits[value % kBase]};
 }
 
-bool AddDBridgeQueueEntry(std::string_view directory, const netaddress& address, const Attachment& file,
+// One append gives the mailer all the lines or none.
+bool AddDBridgeQueueEntry(std::string_view directory, const netaddress& address, std::span<const Attachment> files,
                           FlavourTypeSet flavours) {
   const std::optional<std::string> queueName = QueueFileName(address);
-  const std::string path = AbsolutePath(file.File.Text());
-  const std::string name = file.File.Name();
-  if (!queueName || name.empty() || !IsOneWord(path)) return false;
-
-  const std::string_view kill = file.Then == AfterSending::Delete ? " K" : "";
+  if (!queueName || files.empty()) return false;
+  std::string lines;
+  for (const Attachment& file : files) {
+    const std::optional<std::string> line = QueueLine(file, flavours);
+    if (!line) return false;
+    lines += *line;
+  }
   Result<File> queue = File::OpenForAppending(Path::Exact(directory, *queueName));
-  return queue && queue->Append(Concat(FlavourCode(flavours), path, ' ', name, kill, '\n')) && queue->Close();
+  return queue && queue->Append(lines) && queue->Close();
 }
 
 bool IsInDBridgeQueue(std::string_view directory, const netaddress& address, const Path& file) {

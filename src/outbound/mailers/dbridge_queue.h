@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,10 +16,10 @@ namespace gorvan {
 // Three digits from "0" to "Z"; nothing for a value above 46655.
 std::optional<std::string> Base36Str3(std::uint16_t value);
 
-// The directory ends in "/". False also for an address that has no queue name, and for a path with a blank or a control
-// character, which the line cannot hold.
-[[nodiscard]] bool AddDBridgeQueueEntry(std::string_view directory, const netaddress& address, const Attachment& file,
-                                        FlavourTypeSet flavours);
+// Appends a line for each file, all or none. The directory ends in "/". False also for an address that has no queue
+// name, and for a path with a blank or a control character, which the line cannot hold.
+[[nodiscard]] bool AddDBridgeQueueEntry(std::string_view directory, const netaddress& address,
+                                        std::span<const Attachment> files, FlavourTypeSet flavours);
 // The system's queue holds a line for the file: the mailer is still to send it.
 bool IsInDBridgeQueue(std::string_view directory, const netaddress& address, const Path& file);
 

@@ -92,17 +92,21 @@ std::optional<FileQueue> FileQueue::OpenFileQueue(std::string_view directory, co
   return FileQueue(std::move(*file));
 }
 
-// The queue is opened under the lock, since the mailer may put a packed one in its place while we wait.
-bool FileQueue::StqAddEntry(std::string_view directory, const netaddress& address, const Attachment& file,
+// The queue is opened under the lock, since the mailer may put a packed one in its place while we wait. One append
+// gives the mailer all the records or none.
+bool FileQueue::StqAddEntry(std::string_view directory, const netaddress& address, std::span<const Attachment> files,
                             FlavourTypeSet flavours, Clock& clock, StuckFlags& stuck) {
-  const std::string path = AbsolutePath(file.File.Text());
-  if (file.File.Name().empty() || path.size() > kLongestText) return false;
+  std::string records;
+  for (const Attachment& file : files) {
+    const std::string path = AbsolutePath(file.File.Text());
+    if (file.File.Name().empty() || path.size() > kLongestText) return false;
+    records += RecordBytes(address, path, file.Then, flavours, clock.NowPacked());
+  }
+  if (records.empty()) return false;
   const std::optional<BusyFlag> lock = TakeQueueLock(directory, clock, stuck);
   if (!lock) return false;
   std::optional<FileQueue> queue = OpenFileQueue(directory, clock);
-  return queue && !queue->IsDamaged() &&
-         queue->file_.Append(RecordBytes(address, path, file.Then, flavours, clock.NowPacked())) &&
-         queue->CloseFileQueue();
+  return queue && !queue->IsDamaged() && queue->file_.Append(records) && queue->CloseFileQueue();
 }
 
 // The whole record at the position, which moves past it.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,10 +38,11 @@ class FileQueue {
   // A queue that is missing or empty gets its header.
   static std::optional<FileQueue> OpenFileQueue(std::string_view directory, const Clock& clock);
 
-  // Appends a record under FILQUEUE.LCK, for which it waits up to 30 seconds. False also for a path that is longer than
-  // a record can hold.
-  [[nodiscard]] static bool StqAddEntry(std::string_view directory, const netaddress& address, const Attachment& file,
-                                        FlavourTypeSet flavours, Clock& clock, StuckFlags& stuck);
+  // Appends a record for each file, all or none, under FILQUEUE.LCK, for which it waits up to 30 seconds. False also
+  // for a path that is longer than a record can hold.
+  [[nodiscard]] static bool StqAddEntry(std::string_view directory, const netaddress& address,
+                                        std::span<const Attachment> files, FlavourTypeSet flavours, Clock& clock,
+                                        StuckFlags& stuck);
 
   // The next record that is not deleted; nothing at the end, or where the rest cannot be made out.
   std::optional<stq_record> ReadFileQueueEntry();

@@ -5,17 +5,99 @@
 namespace gorvan {
 namespace {
 
+using testing::_;
+using testing::AllOf;
+using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
+using testing::Pair;
 using testing::SizeIs;
 
+// Of a file whose path is that long together with its TIC's.
+std::string NameForLength(const test::Hub& hub, std::size_t together) {
+  return std::string(together - (hub.dir / "files/games/").size() - (hub.dir / "tic/12345678.TIC").size(), 'N');
+}
+
 struct Dispatch : testing::Test, test::Hub {
-  // Of a file whose path is that long together with its TIC's.
-  std::string NameForLength(std::size_t together) const {
-    return std::string(together - (dir / "files/games/").size() - (dir / "tic/12345678.TIC").size(), 'N');
-  }
+  std::string NameForLength(std::size_t together) const { return gorvan::NameForLength(*this, together); }
 };
+
+// The roads on which a file and its TIC go in more than one step.
+struct Road {
+  const char* Name;
+  MailerModeType Mailer = MailerModeType::BinkleyMode;
+  bool Holding = false;
+  bool TwoNetmails = false;
+};
+constexpr Road kRoads[] = {{"flow file"},
+                           {"queue file", MailerModeType::DBridgeMode},
+                           {"filebox", MailerModeType::TMailMode},
+                           {"STQ", MailerModeType::FrontDoorSTQ}};
+
+// Sets the hub up for the road; the name of the file to send on it, or nothing where the station's paths are too long.
+std::optional<std::string> Prepare(test::Hub& hub, const Road& road) {
+  hub.setup.MailerMode = road.Mailer;
+  if (road.Holding) hub.link.HoldingDir = hub.dir / "hold/";
+  if (!road.TwoNetmails) return "A.ZIP";
+  if (hub.dir.Root().size() > 20) return std::nullopt;
+  return NameForLength(hub, 71);
+}
+
+// Wherever the disk fills up, the link gets the file with its TIC or neither, and then both from the next run.
+TEST(Roads, FileAndTicGoTogetherOrNotAtAll) {
+  for (const Road& road : kRoads) {
+    for (const test::Call call :
+         {test::Call::OpenForWriting, test::Call::Write, test::Call::Close, test::Call::Rename}) {
+      for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(Concat(road.Name, ", call ", static_cast<int>(call), ", from the ", nth, "th on"));
+        test::Hub hub;
+        const std::optional<std::string> name = Prepare(hub, road);
+        if (!name) break;
+        hub.Running();
+        (void)hub.Open().FindNode(test::kLink);  // the record files are open long before a file is forwarded
+        bool forwarded = false;
+        {
+          const test::Faults faults({.On = call, .Nth = nth, .AndAllLater = true});
+          forwarded = hub.Forward(*name);
+          if (!faults.Fired()) break;
+        }
+        const auto waits = hub.WhatWaits(*name);
+        EXPECT_THAT(waits, Each(Pair(_, "file and TIC"))) << hub.shown;
+        if (forwarded) {
+          EXPECT_THAT(waits, Not(IsEmpty()));
+        }
+
+        hub.NextRun();
+        EXPECT_TRUE(hub.Forward(*name));
+        EXPECT_THAT(hub.WhatWaits(*name), AllOf(Not(IsEmpty()), Each(Pair(_, "file and TIC")))) << hub.shown;
+      }
+    }
+  }
+}
+
+// However early the first run is killed, it and the next one leave the file with its TIC on each road that has it.
+TEST(Roads, FileAndTicSurviveAKillAtAnyMoment) {
+  for (const Road& road : kRoads) {
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE(Concat(road.Name, ", killed at change ", nth));
+      test::Hub hub;
+      const std::optional<std::string> name = Prepare(hub, road);
+      if (!name) break;
+      hub.Save();
+      const bool killed = test::KilledAtChange(nth, [&] {
+        if (hub.Forward(*name)) hub.dir.Write("forwarded", "");
+      });
+      // The mailer clears a flag that has stood that long.
+      if (const Path flag = hub.dir / "flow/out/011800c8.bsy"; hub.dir.Exists(flag.Text())) hub.dir.Remove(flag.Text());
+      hub.NextRun();
+      EXPECT_TRUE(hub.dir.Exists("forwarded") || hub.Forward(*name));
+      EXPECT_THAT(hub.WhatWaits(*name), AllOf(Not(IsEmpty()), Each(Pair(_, "file and TIC")))) << hub.shown;
+      if (!killed) break;
+    }
+  }
+}
 
 TEST(MailerFormats, EachTakesFileAndTicWithoutANetmail) {
   const std::pair<MailerModeType, const char*> cases[] = {{MailerModeType::PortalOfPower, "flo file"},
