@@ -79,6 +79,7 @@ void Poster::RegisterWriter(MsgBaseType base, std::unique_ptr<MsgWriter> writer)
 MessageText Poster::OpenMsgText() const { return MessageText(config_.Setup().MaxMsgKB); }
 
 bool Poster::PostMessage(const PacketRecord& hdr, const MessageText& text, const PostOptions& options) {
+  netmail_.BeginMessage();
   if (options.Base == MsgBaseType::Internet || (options.Base == MsgBaseType::Netmail && !hdr.EMail.empty())) {
     return internet_ ? internet_(PreparedHeader(hdr, MsgBaseType::Internet), text) : Unsupported();
   }

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "msgbase/kludge_block.h"
 #include "msgbase/message_text.h"
@@ -73,6 +75,11 @@ class Poster {
   // Posts one message for each part of the text. False, after a log line, when a part could not be stored: the parts
   // before it stay, and the caller must keep what the message was made from.
   [[nodiscard]] bool PostMessage(const PacketRecord& hdr, const MessageText& text, const PostOptions& options = {});
+  // The netmail files that the last PostMessage wrote, one for each part; none when it wrote elsewhere.
+  std::vector<Path> LastNetmailFiles() const { return netmail_.Written(); }
+  // Takes them back, as when what had to go with them could not be written. That cannot be done once the mailer has
+  // sent them: false, after a log line, when one of them stays.
+  [[nodiscard]] bool WithdrawNetmail(std::span<const Path> files) { return netmail_.Withdraw(files); }
   // Adds the text, uncut, as one message to the packet hdr.Target. The only kludges added are the given ones.
   [[nodiscard]] bool WriteMsgToPacket(const PacketRecord& hdr, const MessageText& text, std::string_view kludges);
 

@@ -105,6 +105,23 @@ TEST_F(PosterTest, AnEmailAddressRedirectsOnlyNetmailAndTheInternetWriterGetsThe
   EXPECT_THAT(dir.List("netmail"), ElementsAre("1.msg"));
 }
 
+TEST_F(PosterTest, ANetmailIsTakenBackWithAllItsPartsUnlessItHasGone) {
+  poster.RegisterInternetWriter([](const PacketRecord&, const MessageText&) { return true; });
+  EXPECT_TRUE(poster.PostMessage(hdr, TextOf("kept")));
+  EXPECT_TRUE(poster.PostMessage(hdr, ThreeParts()));
+  const std::vector<Path> parts = poster.LastNetmailFiles();
+  EXPECT_EQ(parts.size(), 3U);
+  EXPECT_TRUE(poster.WithdrawNetmail(parts));
+  EXPECT_THAT(dir.List("netmail"), ElementsAre("1.MSG"));
+  EXPECT_EQ(station.counters.NetmailWritten, 1);
+
+  EXPECT_FALSE(poster.WithdrawNetmail(parts));
+  EXPECT_THAT(station.shown, HasSubstr("Unable to withdraw 2.MSG; IO error 2\n"));
+  hdr.EMail = "ann@example.org";
+  EXPECT_TRUE(poster.PostMessage(hdr, TextOf("")));
+  EXPECT_THAT(poster.LastNetmailFiles(), IsEmpty());
+}
+
 TEST_F(PosterTest, OwnNetmailIsKilledWhenSentUnlessTheSetupKeepsIt) {
   for (const bool keep : {false, true}) {
     Settings().KeepSentNetmail = keep;

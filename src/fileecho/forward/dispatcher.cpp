@@ -110,17 +110,23 @@ AttachResult Dispatcher::AttachByNetmail(const Destination& to, const Parcel& pa
   return result;
 }
 
-// Without its file, a TIC would only be refused at the other end.
+// Without its file, a TIC would only be refused at the other end, and so would the file without its TIC: the file's
+// message is taken back when the TIC's cannot be written.
 AttachResult Dispatcher::AttachByTwoNetmails(const Destination& to, const Parcel& parcel, Attaching how) {
-  const auto echoing = [&] { return Concat("Msg  Echoing to ", to.Name(), " (", poster_.LastMsgName()); };
-
   const AttachResult file = SendWithText(to, MessageFor(to, {.File = parcel.File}, how));
   if (file != AttachResult::Attached) return file;
-  if (how == Attaching::Logged) Note('$', Concat(echoing(), ") [1]", to.Note));
+  const std::vector<Path> fileMessage = poster_.LastNetmailFiles();
+  const std::string fileMessageName = poster_.LastMsgName();
 
   const AttachResult tic = SendFileAttachMsg(poster_, log_, to.Node, MessageFor(to, {.Tic = parcel.Tic}, how));
-  if (tic == AttachResult::Attached && how == Attaching::Logged) {
-    Note('$', Concat(echoing(), ", ", parcel.Tic.Name(), ") [2]"));
+  if (tic != AttachResult::Attached) {
+    (void)poster_.WithdrawNetmail(fileMessage);
+    return tic;
+  }
+  if (how == Attaching::Logged) {
+    const std::string echoing = "Msg  Echoing to " + to.Name();
+    Note('$', Concat(echoing, " (", fileMessageName, ") [1]", to.Note));
+    Note('$', Concat(echoing, " (", poster_.LastMsgName(), ", ", parcel.Tic.Name(), ") [2]"));
   }
   return tic;
 }

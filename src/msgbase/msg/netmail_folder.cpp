@@ -43,11 +43,26 @@ bool NetmailFolder::Write(const MsgPart& part) {
     return CreateFileWith(Path::Exact(numbers.Directory(), name), bytes);
   });
   if (!NoteOutcome(number)) return false;
+  written_.push_back(
+      Path::Exact(numbers.Directory(), part.Header.TempName ? TempNameOf(*number) : numbers.NameOf(*number)));
   ++counters_.NetmailWritten;
   return true;
 }
 
 bool NetmailFolder::CommitTempMsgFile(std::uint16_t number) { return NoteOutcome(RenameTempFile(number)); }
+
+bool NetmailFolder::Withdraw(std::span<const Path> files) {
+  bool withdrawn = true;
+  for (const Path& file : files) {
+    if (const IoResult erased = EraseFileEx(file); !erased) {
+      log_.WriteLog(0, LogSet::Main, '?', Concat("Unable to withdraw ", file.Name(), "; IO error ", erased.Code()));
+      withdrawn = false;
+      continue;
+    }
+    --counters_.NetmailWritten;
+  }
+  return withdrawn;
+}
 
 void NetmailFolder::ScanHighestMsgNumber() {
   // After a failure the next posting tries again, and reports.

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "msgbase/msg/msg_numbering.h"
 #include "msgbase/msg_writer.h"
@@ -23,6 +25,12 @@ class NetmailFolder final : public MsgWriter {
   bool Write(const MsgPart& part) override;
   [[nodiscard]] bool CommitTempMsgFile(std::uint16_t number);
 
+  // From here on Written holds the files of one message.
+  void BeginMessage() { written_.clear(); }
+  const std::vector<Path>& Written() const { return written_; }
+  // Erases files that were written. False, after a log line, when one stays.
+  [[nodiscard]] bool Withdraw(std::span<const Path> files);
+
   void ScanHighestMsgNumber();
   std::uint16_t LastMsgNumber() const { return lastMsgNumber_; }
 
@@ -37,6 +45,7 @@ class NetmailFolder final : public MsgWriter {
   std::string& lastMsgName_;
   std::optional<MsgNumbering> numbers_;
   std::uint16_t lastMsgNumber_ = 0;
+  std::vector<Path> written_;
 };
 
 }  // namespace gorvan
