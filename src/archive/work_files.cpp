@@ -18,19 +18,6 @@ bool MatchesAny(std::span<const std::string> masks, const DirEntry& file) {
   return std::any_of(masks.begin(), masks.end(), [&](const std::string& mask) { return MatchSearchMask(mask, name); });
 }
 
-bool HaveSameContents(const Path& a, const Path& b) {
-  constexpr std::int64_t kBlock = 256 * 1024;
-  const Result<File> first = File::Open(a, OpenMode::Read);
-  const Result<File> second = File::Open(b, OpenMode::Read);
-  if (!first || !second || first->Size() != second->Size()) return false;
-  for (std::int64_t offset = 0; offset < first->Size(); offset += kBlock) {
-    const Result<std::string> one = first->ReadUpTo(offset, kBlock);
-    const Result<std::string> other = second->ReadUpTo(offset, kBlock);
-    if (!one || !other || *one != *other) return false;
-  }
-  return true;
-}
-
 // Settles where each file goes before any is moved.
 class MovePlan {
  public:

@@ -153,6 +153,18 @@ TEST_F(Files, ACopyKeepsTheSourceAndItsTime) {
   EXPECT_EQ(FileTimeOf(dir / "hold/a.zip"), kTestTime);
 }
 
+TEST_F(Files, SameContentsAreTheSameBytesToTheLast) {
+  const std::string contents(600'000, 'c');
+  const std::string file = dir.Write("echo/a.zip", contents);
+  const std::pair<std::string, bool> cases[] = {
+      {contents, true}, {contents.substr(1) + 'd', false}, {contents + 'c', false}, {"", false}};
+  for (const auto& [held, same] : cases) {
+    EXPECT_EQ(HaveSameContents(file, dir.Write("hold/a.zip", held)), same) << held.size();
+  }
+  EXPECT_FALSE(HaveSameContents(file, dir / "hold/missing.zip"));
+  EXPECT_TRUE(HaveSameContents(dir.Write("empty", ""), dir.Write("hold/empty", "")));
+}
+
 TEST_F(Files, AMoveCrossesFileSystemsAndNeverLosesTheFile) {
   const TempDir other(RamDisk());
   struct stat here {};

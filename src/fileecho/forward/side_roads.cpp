@@ -36,16 +36,17 @@ struct Placed {
   std::string Reason;
 };
 
-// A file of that name waiting there is another one, or the same one under a TIC of its own: neither may change. The
-// TIC comes last, since to the system it says that the file is there.
+// A file of that name waiting there is another one, or the same one under a TIC of its own: neither may change. One
+// with the same contents, as a run that was stopped after the copy leaves, takes this TIC too and stays in any case.
+// The TIC comes last, since to the system it says that the file is there.
 Placed PutInDirectory(const Parcel& parcel, const std::string& directory) {
   const Path copy = JoinPath(directory, parcel.File.Name());
-  if (const IoResult copied = CopyFileTo(parcel.File, copy, IfTaken::Fail); !copied) {
-    return {copied, copied.IsNameTaken() ? copy.Name() + " waits there already" : ""};
-  }
+  const IoResult copied = CopyFileTo(parcel.File, copy, IfTaken::Fail);
+  const bool waiting = copied.IsNameTaken() && HaveSameContents(parcel.File, copy);
+  if (!copied && !waiting) return {copied, copied.IsNameTaken() ? copy.Name() + " waits there already" : ""};
   if (!parcel.HasTic()) return {};
   const IoResult moved = MoveTicInto(parcel.Tic, directory);
-  if (!moved) DiscardFile(copy);
+  if (!moved && !waiting) DiscardFile(copy);
   return {moved, moved.IsNameTaken() ? "no free name for the TIC" : ""};
 }
 

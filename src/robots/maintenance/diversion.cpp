@@ -4,21 +4,10 @@
 #include "msgbase/poster.h"
 #include "robots/maintenance/station_places.h"
 #include "shared/files/directory.h"
-#include "shared/files/file_crc.h"
+#include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
 
 namespace gorvan {
-namespace {
-
-bool HaveSameContents(const Path& a, const Path& b, Clock& clock) {
-  const std::optional<DirEntry> first = FindEntry(a);
-  const std::optional<DirEntry> second = FindEntry(b);
-  if (!first || !second || first->Size != second->Size) return false;
-  const std::uint32_t crc = FileCrc32(a, clock);
-  return crc != kUnreadableFileCrc && crc == FileCrc32(b, clock);
-}
-
-}  // namespace
 
 Diversion DiversionFor(const GORVANcfg& setup, const StoredNode& node, Urgency urgency) {
   if (!node.NodeFound()) return {};
@@ -72,7 +61,7 @@ bool Diverter::PutInHoldingDir(const NodeMGRrec& node, const Attachment& file, S
   const IoResult put = file.Then == AfterSending::Delete ? LinkOrCopyFileTo(file.File, target, ifTaken)
                                                          : CopyFileTo(file.File, target, ifTaken);
   // An earlier run may have got this far.
-  if (put.IsNameTaken() && HaveSameContents(file.File, target, log_.GetClock())) return true;
+  if (put.IsNameTaken() && HaveSameContents(file.File, target)) return true;
   return Succeeded(put, file.File, node);
 }
 

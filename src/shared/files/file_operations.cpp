@@ -115,6 +115,19 @@ bool IsSameEntry(const Path& a, const Path& b) {
   return a.Name() == b.Name() && IsSameFile(Path::Exact(a.Directory() + '.'), Path::Exact(b.Directory() + '.'));
 }
 
+bool HaveSameContents(const Path& a, const Path& b) {
+  constexpr std::int64_t kBlock = 256 * 1024;
+  const Result<File> first = File::Open(a, OpenMode::Read);
+  const Result<File> second = File::Open(b, OpenMode::Read);
+  if (!first || !second || first->Size() != second->Size()) return false;
+  for (std::int64_t offset = 0; offset < first->Size(); offset += kBlock) {
+    const Result<std::string> one = first->ReadUpTo(offset, kBlock);
+    const Result<std::string> other = second->ReadUpTo(offset, kBlock);
+    if (!one || !other || *one != *other) return false;
+  }
+  return true;
+}
+
 std::int64_t FileSizeOf(std::string_view pathMask) {
   const std::optional<DirEntry> entry = FirstMatch(pathMask, Entries::Files);
   return entry && entry->IsRegularFile() ? entry->Size : 0;

@@ -21,6 +21,8 @@ bool FileCanBeOpened(const Path& path);
 bool IsSameFile(const Path& a, const Path& b);
 // They are one entry of one directory, and not two hard links or a symbolic link and its target.
 bool IsSameEntry(const Path& a, const Path& b);
+// Both can be read and hold the same bytes, as when an earlier run has put a copy there already.
+bool HaveSameContents(const Path& a, const Path& b);
 
 // Of the first regular file that matches the name or mask; 0 when there is none.
 std::int64_t FileSizeOf(std::string_view pathMask);

@@ -35,7 +35,8 @@ constexpr Road kRoads[] = {{"flow file"},
                            {"queue file", MailerModeType::DBridgeMode},
                            {"filebox", MailerModeType::TMailMode},
                            {"STQ", MailerModeType::FrontDoorSTQ},
-                           {"two netmails", MailerModeType::FrontDoorMode, false, true}};
+                           {"two netmails", MailerModeType::FrontDoorMode, false, true},
+                           {"holding directory", MailerModeType::BinkleyMode, true}};
 
 // Sets the hub up for the road; the name of the file to send on it, or nothing where the station's paths are too long.
 std::optional<std::string> Prepare(test::Hub& hub, const Road& road) {

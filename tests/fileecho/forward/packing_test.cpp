@@ -111,6 +111,26 @@ TEST_F(Packing, WhatWaitsInAHoldingDirectoryIsNeverReplaced) {
   EXPECT_THAT(Delivered(*this, Flow()), AllOf(HasSubstr("File B.ZIP"), HasSubstr("xxxxx")));
 }
 
+// A run that was stopped may have left the file there without its TIC; it stays, and takes the TIC of the next.
+TEST_F(Packing, FileThatWaitsInAHoldingDirectoryAlreadyTakesItsTic) {
+  link.HoldingDir = dir / "hold/";
+  dir.Write("hold/A.ZIP", "xxxxx");
+  Running();
+  {
+    const test::Faults faults({.On = test::Call::Rename, .PathHolds = "/hold/"});
+    EXPECT_TRUE(Forward("A.ZIP"));
+  }
+  EXPECT_THAT(dir.List("hold"), ElementsAre("A.ZIP"));
+  EXPECT_THAT(Delivered(*this, Flow()), AllOf(HasSubstr("File A.ZIP"), HasSubstr("xxxxx")));
+
+  dir.Remove(Path(dir / "flow/out/011800c8.flo").Text());
+  EXPECT_TRUE(Forward("A.ZIP"));
+  const std::vector<std::string> held = dir.List("hold");
+  ASSERT_THAT(held, SizeIs(2));
+  EXPECT_THAT(dir.Read("hold/" + held[held[0] == "A.ZIP" ? 1 : 0]), HasSubstr("File A.ZIP\n"));
+  EXPECT_EQ(Flow(), "");
+}
+
 // Whichever step fails, the system finds both files in its holding directory or neither.
 TEST_F(Packing, HoldingDirectoryThatFailsHalfwayIsLeftAsItWas) {
   link.HoldingDir = dir / "hold/";
