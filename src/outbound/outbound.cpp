@@ -174,7 +174,11 @@ bool Outbound::FileBoxAttach(const netaddress& address, const Path& file, Flavou
 bool Outbound::FileBoxAttach(const netaddress& address, const Path& file, const Path& tic, FlavourTypeSet flavours) {
   if (!FileBoxAttach(address, file, flavours, Transfer::Copy)) return false;
   if (FileBoxAttach(address, tic, flavours, Transfer::Move)) return true;
-  DiscardFile(Path::Exact(FileBox(address, flavours), file.Name()));
+  const Path copy = Path::Exact(FileBox(address, flavours), file.Name());
+  if (const IoResult erased = EraseFileEx(copy); !erased && !erased.IsMissing()) {
+    log_.WriteLog(0, LogSet::Main, '?',
+                  Concat("Unable to take ", copy.Text(), " back out of its filebox; IO error ", erased.Code()));
+  }
   return false;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "outbound/outbound.h"
+#include "shared/text/concat.h"
 #include "support/faults.h"
 #include "support/station.h"
 
@@ -52,6 +53,36 @@ TEST_F(QueueTest, EveryTMailLinkGetsTheFileWhichStaysInItsArea) {
   EXPECT_EQ(dir.Read("flow/out/00VVV000.11H/Game.zip"), "game");
   EXPECT_EQ(dir.Read(file), "game");
   EXPECT_FALSE(dir.Exists(tic));
+}
+
+// The mailer would send a file that waits there without its TIC, which the other system would only refuse.
+TEST_F(QueueTest, ATMailBoxGetsAFileOnlyWithItsTic) {
+  const std::string file = dir.Write("files/a.zip", "game");
+  for (const bool andAllLater : {false, true}) {
+    for (int nth = 1;; ++nth) {
+      SCOPED_TRACE(Concat(nth, andAllLater ? " and all later" : ""));
+      dir.Remove("flow/out");
+      dir.MakeDir("flow/out");
+      shown.clear();
+      const std::string tic = dir.Write("tic/A.TIC", "tic");
+      bool put = false;
+      {
+        const test::Faults faults({.Nth = nth, .AndAllLater = andAllLater, .PathHolds = "024SS001.00/"});
+        put = outbound.FileBoxAttach(kNode, file, tic, {Normal});
+        if (!faults.Fired()) break;
+      }
+      const std::vector<std::string> boxed = dir.List("flow/out/024SS001.00");
+      if (put) {
+        EXPECT_THAT(boxed, ElementsAre("A.TIC", "a.zip"));
+      } else if (!boxed.empty()) {
+        EXPECT_THAT(boxed, ElementsAre("a.zip"));
+        EXPECT_THAT(shown, testing::HasSubstr("024SS001.00/a.zip back out of its filebox; IO error "));
+      }
+      EXPECT_EQ(dir.Exists(tic), !put);
+    }
+  }
+  EXPECT_TRUE(outbound.FileBoxAttach(kNode, file, dir.Write("tic/A.TIC", "tic"), {Normal}));
+  EXPECT_THAT(dir.List("flow/out/024SS001.00"), ElementsAre("A.TIC", "a.zip"));
 }
 
 TEST_F(QueueTest, AKilledRunLeavesNoPartOfAFileInABox) {
