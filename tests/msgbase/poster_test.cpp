@@ -112,11 +112,11 @@ TEST_F(PosterTest, ANetmailIsTakenBackWithAllItsPartsUnlessItHasGone) {
   const std::vector<Path> parts = poster.LastNetmailFiles();
   EXPECT_EQ(parts.size(), 3U);
   EXPECT_TRUE(poster.WithdrawNetmail(parts));
-  EXPECT_THAT(dir.List("netmail"), ElementsAre("1.MSG"));
+  EXPECT_THAT(dir.List("netmail"), ElementsAre("1.msg"));
   EXPECT_EQ(station.counters.NetmailWritten, 1);
 
   EXPECT_FALSE(poster.WithdrawNetmail(parts));
-  EXPECT_THAT(station.shown, HasSubstr("Unable to withdraw 2.MSG; IO error 2\n"));
+  EXPECT_THAT(station.shown, HasSubstr("Unable to withdraw 2.msg; IO error 2\n"));
   hdr.EMail = "ann@example.org";
   EXPECT_TRUE(poster.PostMessage(hdr, TextOf("")));
   EXPECT_THAT(poster.LastNetmailFiles(), IsEmpty());

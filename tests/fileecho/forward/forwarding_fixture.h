@@ -84,7 +84,7 @@ struct Hub : Station {
     }
     for (const std::string& name : dir.List("netmail")) {
       const std::string message = dir.Read("netmail/" + name);
-      if (!name.ends_with(".MSG") || message.size() < 144) continue;
+      if (!EndsWithNoCase(name, ".MSG") || message.size() < 144) continue;
       const std::string subject = CutAtNulTrim(message.substr(72, 72));
       for (const std::string_view path : SplitWords(subject, {' '})) roads["netmail"].emplace_back(path);
     }
