@@ -175,10 +175,18 @@ TEST_F(PacketTest, RoutedMailKeepsItsOwnAddressesEvenThatOfAHost) {
   EXPECT_EQ(dir.Read(hdr.Target).substr(58, 14), Words({2, 100, 0, 280, 292, 0, 12}));
 }
 
+// Also after a message that a failed or killed write has left unfinished, which must not swallow the next one.
 TEST_F(PacketTest, AppendsWhereTheLastMessageEnds) {
   const std::string one = kType2Plus + Packed("one");
-  for (const auto& [before, kept] :
-       {std::pair{one + kEnd, one}, {one, one}, {kType2Plus, kType2Plus}, {kType2Plus + '\0', kType2Plus}}) {
+  const std::string torn = Packed("torn text");
+  for (const auto& [before, kept] : {std::pair{one + kEnd, one},
+                                     {one, one},
+                                     {kType2Plus, kType2Plus},
+                                     {kType2Plus + '\0', kType2Plus},
+                                     {one + torn.substr(0, torn.size() - 3), one},
+                                     {one + torn.substr(0, 9), one},
+                                     {one + kEnd + "left", one},
+                                     {kType2Plus + torn.substr(0, 40), kType2Plus}}) {
     dir.Write(hdr.Target, before);
     ASSERT_TRUE(Pack("two"));
     EXPECT_EQ(dir.Read(hdr.Target), kept + Packed("two") + kEnd);

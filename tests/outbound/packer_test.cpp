@@ -8,6 +8,7 @@
 
 #include "outbound/mailers/file_queue.h"
 #include "outbound/outbound.h"
+#include "shared/programs/program_runner.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 #include "shared/text/strings.h"
@@ -117,6 +118,18 @@ TEST_F(PackerTest, AFailingArchiverLeavesThePacketAsItWas) {
   Pack();
   EXPECT_THAT(LogText(), HasSubstr("Err: Archiver not found in path: nonexistent-zip"));
   EXPECT_TRUE(dir.Exists("out/b.qqq"));
+}
+
+// What a write that failed or was cut short has left at the end of a packet is not passed on.
+TEST_F(PackerTest, AnUnfinishedMessageIsNotPacked) {
+  const std::string whole = Queue(kLink, "a.qqq", false);
+  for (const std::size_t torn : {40, 2}) {
+    dir.Write("out/a.qqq", whole + test::PackedMessage(kHub, kLink, "AREA:GAMES\rTorn\r").substr(0, torn));
+    Pack();
+    const std::string bundle = dir / Concat("out/", Key(kLink), ".TU0");
+    ASSERT_EQ(RunAndWait({"/bin/sh", {"-c", R"(unzip -p "$0" >"$1" && rm "$0")", bundle, dir / "packed"}}), 0);
+    EXPECT_EQ(dir.Read("packed"), whole + std::string(test::kPacketEnd)) << torn;
+  }
 }
 
 TEST(Packer, EachMailerIsToldOfTheBundleInItsOwnWay) {

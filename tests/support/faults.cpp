@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdarg>
 #include <map>
 #include <optional>
@@ -19,6 +20,8 @@ constexpr int kKilledExitCode = 77;
 struct Injector {
   std::optional<FaultPlan> plan;
   bool kills = false;
+  // Where a killed child tells what it died at.
+  int deathReport = -1;
   int count = 0;
   bool fired = false;
   std::string failedPath;
@@ -34,7 +37,7 @@ struct Injector {
     if (!isChosen || !(holds(path) || holds(otherPath))) return false;
     ++count;
     if (plan->Nth == 0 || count < plan->Nth || (count > plan->Nth && !plan->AndAllLater)) return false;
-    if (kills) ::_exit(kKilledExitCode);
+    if (kills) Die(call, path);
     if (!fired) {
       failedPath = path;
       failedCall = call;
@@ -42,6 +45,12 @@ struct Injector {
     fired = true;
     errno = plan->Error;
     return true;
+  }
+
+  [[noreturn]] void Die(Call call, std::string_view path) const {
+    const std::string report = std::string(CallName(call)).append(" ").append(path);
+    if (deathReport >= 0 && ::write(deathReport, report.data(), report.size()) < 0) ::_exit(kKilledExitCode);
+    ::_exit(kKilledExitCode);
   }
 
   bool Fails(Call call, int descriptor) {
@@ -92,17 +101,55 @@ Call Faults::FailedCall() const { return TheInjector().failedCall; }
 
 int Faults::Count() const { return TheInjector().count; }
 
-bool KilledAtChange(int nth, const std::function<void()>& work) {
+std::string_view CallName(Call call) {
+  switch (call) {
+    case Call::OpenForReading:
+      return "OpenForReading";
+    case Call::OpenForWriting:
+      return "OpenForWriting";
+    case Call::Write:
+      return "Write";
+    case Call::Close:
+      return "Close";
+    case Call::Sync:
+      return "Sync";
+    case Call::Truncate:
+      return "Truncate";
+    case Call::Rename:
+      return "Rename";
+    case Call::Erase:
+      return "Erase";
+    case Call::MakeDirectory:
+      return "MakeDirectory";
+    case Call::AnyChange:
+      break;
+  }
+  return "AnyChange";
+}
+
+bool KilledAtChange(int nth, const std::function<void()>& work) { return DiedAtChange(nth, work).has_value(); }
+
+std::optional<std::string> DiedAtChange(int nth, const std::function<void()>& work) {
+  std::array<int, 2> report{};
+  if (::pipe(report.data()) != 0) throw std::runtime_error("no pipe");
   const pid_t child = ::fork();
   if (child == 0) {
+    ::close(report[0]);
     Arm(FaultPlan{.Nth = nth});
     TheInjector().kills = true;
+    TheInjector().deathReport = report[1];
     [&]() noexcept { work(); }();
     ::_exit(0);
   }
+  ::close(report[1]);
+  std::string where;
+  std::array<char, 512> bytes{};
+  for (ssize_t got = 0; (got = ::read(report[0], bytes.data(), bytes.size())) > 0;) where.append(bytes.data(), got);
+  ::close(report[0]);
   int status = 0;
   if (child < 0 || ::waitpid(child, &status, 0) < 0 || !WIFEXITED(status)) throw std::runtime_error("the work crashed");
-  return WEXITSTATUS(status) == kKilledExitCode;
+  if (WEXITSTATUS(status) != kKilledExitCode) return std::nullopt;
+  return where;
 }
 
 // NOLINTBEGIN(bugprone-reserved-identifier)

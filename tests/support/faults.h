@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace gorvan::test {
 
@@ -20,6 +22,8 @@ enum class Call {
   MakeDirectory,
   AnyChange,  // each of the above but OpenForReading
 };
+
+std::string_view CallName(Call call);
 
 struct FaultPlan {
   Call On = Call::AnyChange;
@@ -64,5 +68,7 @@ class Faults {
 // False when the work was finished before that. Give each try fresh files: what a killed one leaves behind costs the
 // next one further calls, and a loop over nth might never end.
 bool KilledAtChange(int nth, const std::function<void()>& work);
+// The same, giving the call and the file that the work died at, as "Write /tmp/x/in/1.pkt".
+std::optional<std::string> DiedAtChange(int nth, const std::function<void()>& work);
 
 }  // namespace gorvan::test

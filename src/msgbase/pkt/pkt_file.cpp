@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "msgbase/kludge_lines.h"
+#include "msgbase/pkt/pkt_reader.h"
 #include "shared/files/file_operations.h"
 
 namespace gorvan {
@@ -60,19 +61,19 @@ IoResult TPktFile::Begin(const TPktHeaderInfo& info, FileTime now) {
 }
 
 IoResult TPktFile::FindEnd() {
-  const std::int64_t size = file_.Size();
   const auto header = file_.ReadRecordAt<Chars<kPktHeaderSize>>(0);
-  const auto lastWord = file_.ReadRecordAt<Le<std::uint16_t>>(size - kClosingWordSize);
-  if (!header || !lastWord) return IoResult(IoResult::kReadError);
+  const Result<std::int64_t> whole = PktReader::WholeMessagesEnd(file_.Location());
+  if (!header) return IoResult(IoResult::kReadError);
+  if (!whole) return whole.Error();
 
   info_ = DecodePktHeader(BytesOf(*header));
-  if (size < kFirstMessageOffset + kClosingWordSize) {
-    end_ = kFirstMessageOffset;
-  } else {
-    end_ = *lastWord == 0 ? size - kClosingWordSize : size;
-  }
-  endAtOpen_ = end_;
-  return {};
+  end_ = endAtOpen_ = *whole;
+  // A message that a failed or killed write left unfinished would swallow the next one, so it goes.
+  const std::int64_t size = file_.Size();
+  const auto word = file_.ReadRecordAt<Le<std::uint16_t>>(end_);
+  if (size == end_ || (size == end_ + kClosingWordSize && word && *word == 0)) return {};
+  const IoResult cut = file_.Truncate(end_);
+  return cut ? file_.Truncate(end_ + kClosingWordSize) : cut;
 }
 
 IoResult TPktFile::WriteHeader(const TPktHeaderInfo& info, FileTime now) {

@@ -19,6 +19,7 @@ Result<PktReader> PktReader::CreateReadOnly(const Path& path) {
   if (!reader.readResult_) return reader.readResult_;
   reader.taken_ = header.size();
   reader.hasHeader_ = header.size() == kPktHeaderSize;
+  reader.wholeEnd_ = static_cast<std::int64_t>(header.size());
   if (reader.hasHeader_) reader.info_ = DecodePktHeader(header);
   reader.ended_ = reader.damaged_ = !reader.hasHeader_;
   return reader;
@@ -44,7 +45,17 @@ std::optional<TPktMessage> PktReader::ReadMessage() {
   message.Subject = TakeText(message.IsCut);
   message.Text = TakeText(message.IsCut);
   ended_ = damaged_ = message.IsCut;
+  if (!message.IsCut) wholeEnd_ = bufferOffset_ + static_cast<std::int64_t>(taken_);
   return message;
+}
+
+Result<std::int64_t> PktReader::WholeMessagesEnd(const Path& path) {
+  Result<PktReader> reader = CreateReadOnly(path);
+  if (!reader) return reader.Error();
+  while (reader->ReadMessage()) {
+  }
+  if (!reader->readResult_) return reader->readResult_;
+  return reader->wholeEnd_;
 }
 
 // Drops what has been taken and adds the next chunk. False when there is no more.

@@ -35,6 +35,12 @@ class PktReader {
   bool IsDamaged() const { return damaged_; }
   // All bytes of the file have been taken.
   bool Eof() const { return bufferOffset_ + static_cast<std::int64_t>(taken_) >= size_; }
+  // Where the whole messages read so far end; before the first, where the header ends.
+  std::int64_t WholeEnd() const { return wholeEnd_; }
+
+  // Where the last whole message of a packet ends: there its closing word belongs. What follows instead is what a write
+  // that failed or was cut short has left. Only a packet that cannot be read is a failure.
+  static Result<std::int64_t> WholeMessagesEnd(const Path& path);
 
  private:
   explicit PktReader(File file) : file_(std::move(file)), size_(file_.Size()) {}
@@ -50,6 +56,7 @@ class PktReader {
   std::string buffer_;
   std::int64_t bufferOffset_ = 0;
   std::size_t taken_ = 0;
+  std::int64_t wholeEnd_ = 0;
   IoResult readResult_;
   bool hasHeader_ = false;
   bool ended_ = false;

@@ -8,6 +8,7 @@
 #include "msgbase/msg/msg_file.h"
 #include "msgbase/pkt/pkt_header.h"
 #include "msgbase/pkt/pkt_message.h"
+#include "msgbase/pkt/pkt_reader.h"
 #include "outbound/attach_netmail.h"
 #include "outbound/delivery.h"
 #include "outbound/echomail/tosser.h"
@@ -91,10 +92,14 @@ void Packer::PackPacket(const DirEntry& entry) {
   std::optional<FlowClaim> claim = outbound_.UsesFlowFiles() ? outbound_.Claim(packet.Dest) : std::nullopt;
   if (outbound_.UsesFlowFiles() && (!claim || claim->IsBusy())) return;
 
+  // What follows the last whole message should be the closing word alone. Anything else is what a write that failed or
+  // was cut short has left, which would pass on as a damaged message.
+  const Result<std::int64_t> whole = PktReader::WholeMessagesEnd(entry.Location);
+  if (!whole) return;
   const std::int64_t size = file->Size();
-  const std::string end =
-      size > static_cast<std::int64_t>(kPktHeaderSize) ? file->ReadUpTo(size - 2, 2).ValueOr({}) : std::string();
-  if (end != kClosingWord) {
+  const std::int64_t ended = *whole + static_cast<std::int64_t>(kClosingWord.size());
+  if (size != ended || file->ReadUpTo(*whole, kClosingWord.size()).ValueOr({}) != kClosingWord) {
+    if (size > *whole && !file->Truncate(*whole)) return;
     if (!file->Append(kClosingWord)) return;
     packet.EndAdded = true;
   }

@@ -1,0 +1,329 @@
+// Whichever change to a file an Echo run dies at or fails in, the runs after it store every message in its base and
+// pass it on to the link, and leave no base damaged and nothing where no run looks.
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+
+#include <gmock/gmock.h>
+
+#include "archive/archives.h"
+#include "fileecho/run/run_start.h"
+#include "msgbase/bases/jam/jam_base.h"
+#include "msgbase/bases/message_bases.h"
+#include "msgbase/kludge_lines.h"
+#include "msgbase/msg/msg_file.h"
+#include "msgbase/pkt/pkt_reader.h"
+#include "outbound/echomail/arcmail.h"
+#include "outbound/echomail/packer.h"
+#include "robots/scan/netmail_scan.h"
+#include "shared/programs/program_runner.h"
+#include "shared/text/concat.h"
+#include "shared/text/numbers.h"
+#include "shared/text/strings.h"
+#include "support/faults.h"
+#include "support/packet_bytes.h"
+#include "support/station.h"
+
+namespace gorvan::test {
+namespace {
+
+using testing::IsEmpty;
+
+constexpr std::string_view kBody = "Hi there\r * Origin: Up (2:280/1)\rSEEN-BY: 280/1 100\r\x01PATH: 280/1\r";
+// Subject and area of each message from the uplink.
+const std::map<std::string, std::string> kMessages = {
+    {"Game one", "GAMES"}, {"Chat one", "CHAT"}, {"Game two", "GAMES"}, {"Chat two", "CHAT"}};
+
+// A hub whose areas GAMES, kept as *.MSG files, and CHAT, a JAM base, come from kUplink and go to kLink.
+struct EchoStation : Station {
+  EchoStation() : Station(kHub, RamDisk()) {
+    AddNode(kUplink).PktPassword = "SECRET";
+    AddMsgArea("GAMES", {kUplink, kLink});
+    EchoMGRrec& chat = AddMsgArea("CHAT", {kUplink, kLink});
+    chat.BaseType = MsgBaseType::Jam;
+    chat.BasePath = dir / "msgbase/chat/chat";
+    for (const std::string_view extension : {"jhr", "jdt", "jdx"}) dir.Write(Concat("msgbase/chat/chat.", extension), "");
+  }
+
+  std::string Packet() const {
+    std::string packet = PacketHeader(kUplink, kHub, "SECRET");
+    for (const std::string subject : {"Game one", "Chat one", "Game two", "Chat two"}) {
+      packet += PackedMessage(kUplink, kHub, Concat("AREA:", kMessages.at(subject), '\r', kBody), subject);
+    }
+    return packet + std::string(kPacketEnd);
+  }
+
+  std::string LinkKey() { return HexLong(Open().AddressKey(kLink)); }
+
+  void Zip(const std::string& archive, const std::string& member) const {
+    ASSERT_EQ(RunAndWait({"/bin/sh", {"-c", R"(zip -q -j "$0" "$1" && rm "$1")", dir / archive, dir / member}}), 0);
+  }
+
+  // What `gorvan Echo` does, a minute after the last run.
+  void RunEcho() {
+    clock.WaitSeconds(60);
+    Config& config = Reopen();
+    const BusyFile busy = OccupyStation(config, log, 0);
+    Poster poster(config, log, counters);
+    RegisterMessageBases(poster, config, log);
+    Outbound outbound(config, log);
+    Archives archives(config, log);
+    Tosser tosser(config, log, poster, true);
+    ArcMail(config, log, archives, tosser).TossEchomail();
+    CommandLine commands;
+    commands.CmdEcho = true;
+    ScanNetmail(config, log, counters, poster, outbound, commands, {});
+    Packer(config, log, poster, outbound, archives).PackOutbound();
+  }
+};
+
+struct Scene {
+  std::string Name;
+  std::function<void(EchoStation&)> Prepare;
+};
+
+void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.Name; }
+
+const Scene kScenes[] = {
+    {"Packet", [](EchoStation& hub) { hub.dir.Write("in/00000001.pkt", hub.Packet()); }},
+    {"Bundle",
+     [](EchoStation& hub) {
+       hub.dir.Write("scratch/00000001.pkt", hub.Packet());
+       hub.Zip("in/0000abcd.tu0", "scratch/00000001.pkt");
+     }},
+    // The link's bundle of today is waiting for the mailer, so the packet goes into it.
+    {"IntoAWaitingBundle",
+     [](EchoStation& hub) {
+       hub.dir.Write("in/00000001.pkt", hub.Packet());
+       const std::string bundle = Concat("out/", hub.LinkKey(), ".TU0");
+       hub.dir.Write("scratch/00000009.pkt", PacketHeader(kHub, kLink) +
+                                                 PackedMessage(kHub, kLink, Concat("AREA:GAMES\r", kBody), "Before") +
+                                                 std::string(kPacketEnd));
+       hub.Zip(bundle, "scratch/00000009.pkt");
+       hub.dir.Write("flow/out/011800c8.flo", Concat('#', hub.dir / bundle, '\n'));
+     }},
+};
+
+struct Failure {
+  std::string Name;
+  int Error = 0;  // none for a kill
+  bool Lasting = false;
+};
+
+void PrintTo(const Failure& failure, std::ostream* out) { *out << failure.Name; }
+
+const Failure kFailures[] = {
+    {"Killed"},
+    {"DiskFull", ENOSPC},
+    {"DiskFullLasting", ENOSPC, true},
+    {"IoError", EIO},
+    {"IoErrorLasting", EIO, true},
+    {"AccessDenied", EACCES},
+    {"AccessDeniedLasting", EACCES, true},
+};
+
+// How often each message was found.
+using Found = std::map<std::string, int>;
+
+// What is wrong with a station after its runs, each a line.
+class Findings {
+ public:
+  void Add(std::string_view finding) { text_ += Concat("  ", finding, '\n'); }
+  bool Empty() const { return text_.empty(); }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// Each *.MSG file is whole, and there is nothing else but what a killed write leaves.
+void CountMsgArea(const EchoStation& hub, Found& found, Findings& findings) {
+  for (const std::string& name : hub.dir.List("msgbase/games")) {
+    if (name.ends_with(".$$$")) continue;
+    const std::optional<TMsgMessage> message = DecodeMsgFile(hub.dir.Read("msgbase/games/" + name));
+    if (!name.ends_with(".MSG") || !message || !Contains(message->Text, "Hi there")) {
+      findings.Add(Concat("damaged msgbase/games/", name));
+      continue;
+    }
+    ++found[Concat("GAMES ", message->Header.Subject.View())];
+  }
+}
+
+// The JAM base reads back as it counts itself.
+void CountJamArea(EchoStation& hub, Found& found, Findings& findings) {
+  TJamBase base(hub.dir / "msgbase/chat/chat", hub.clock);
+  if (!base.OpenReadOnly()) return findings.Add("the JAM base does not open");
+  if (base.MsgCount() == 0) return;
+  const std::optional<JamHdrInfo> info = base.ReadInfo();
+  if (!info || info->Signature != kJamSignature) return findings.Add("the JAM base has no header");
+  if (info->ActiveMsgs != base.MsgCount()) {
+    findings.Add(Concat("the JAM base counts ", info->ActiveMsgs.Value(), " of ", base.MsgCount(), " messages"));
+  }
+  for (std::int64_t n = 0; n < base.MsgCount(); ++n) {
+    const std::optional<TJamMessage> message = base.ReadMessage(n);
+    if (!message || message->Text.size() != message->TxtLen || !Contains(message->Text, "Hi there")) {
+      findings.Add(Concat("damaged JAM message ", n));
+      continue;
+    }
+    ++found["CHAT " + message->Subject];
+  }
+}
+
+// The bundles that the mailer is told of, by a flow file or a file-attach netmail, each of whole packets for the link. A bundle that it is not told of is a
+// finding unless it has been sent.
+void CountPassedOn(EchoStation& hub, Found& found, Findings& findings) {
+  std::vector<std::string> announced;
+  for (const std::string& name : hub.dir.List("flow/out")) {
+    if (name.ends_with(".bsy")) {
+      findings.Add("busy flag left: flow/out/" + name);
+      continue;
+    }
+    const std::string lines = hub.dir.Read("flow/out/" + name);
+    for (std::string_view line : SplitWords(lines, {'\r', '\n'})) {
+      if (line.starts_with('#') || line.starts_with('^')) line.remove_prefix(1);
+      announced.emplace_back(line);
+    }
+  }
+  for (const std::string& name : hub.dir.List("netmail")) {
+    const std::optional<TMsgMessage> message = DecodeMsgFile(hub.dir.Read("netmail/" + name));
+    if (!message || !message->Header.Attribute.Has(MsgAttribute::FileAttached)) continue;
+    for (const std::string_view file : SplitWords(message->Header.Subject.View())) announced.emplace_back(file);
+  }
+  const std::string out = hub.dir / "out/";
+  for (const std::string& name : hub.dir.List("out")) {
+    // A temporary archive is what a killed archiver leaves.
+    if (name.ends_with(".TMP") || std::filesystem::is_directory(out + name) || hub.dir.Read("out/" + name).empty()) {
+      continue;
+    }
+    if (std::find(announced.begin(), announced.end(), out + name) == announced.end()) {
+      findings.Add("nobody sends out/" + name);
+      continue;
+    }
+    hub.dir.Remove("unpacked");
+    if (RunAndWait({"/bin/sh", {"-c", R"(unzip -qo "$0" -d "$1")", out + name, hub.dir / "unpacked"}}) != 0) {
+      findings.Add("damaged bundle out/" + name);
+      continue;
+    }
+    for (const std::string& packetName : hub.dir.List("unpacked")) {
+      Result<PktReader> packet = PktReader::CreateReadOnly(Path::Exact(hub.dir / ("unpacked/" + packetName)));
+      if (!packet || !packet->HasHeader() || packet->Info().Dest.Node != kLink.Node) {
+        findings.Add(Concat("damaged packet ", packetName, " in out/", name));
+        continue;
+      }
+      while (const std::optional<TPktMessage> message = packet->ReadMessage()) {
+        std::string_view text = message->Text;
+        const std::string_view area = TakeLine(text).substr(std::string_view("AREA:").size());
+        ++found[Concat(area, ' ', message->Subject)];
+      }
+      if (packet->IsDamaged()) findings.Add(Concat("damaged packet ", packetName, " in out/", name));
+    }
+  }
+}
+
+void CountEach(const Found& found, std::string_view what, Findings& findings) {
+  for (const auto& [subject, area] : kMessages) {
+    const auto each = found.find(Concat(area, ' ', subject));
+    const int times = each == found.end() ? 0 : each->second;
+    if (times != 1 && times != 2) findings.Add(Concat(subject, ' ', what, ' ', times, " times"));
+  }
+}
+
+class EchoInterruption : public testing::TestWithParam<std::tuple<Scene, Failure>> {
+ protected:
+  Findings Examine(EchoStation& hub) const {
+    Findings findings;
+    for (const std::string& name : hub.dir.List("in")) findings.Add("left in/" + name);
+    for (const std::string& name : hub.dir.List("out/PACKING")) findings.Add("left out/PACKING/" + name);
+    Found stored;
+    CountMsgArea(hub, stored, findings);
+    CountJamArea(hub, stored, findings);
+    CountEach(stored, "stored", findings);
+    Found passed;
+    CountPassedOn(hub, passed, findings);
+    CountEach(passed, "passed on", findings);
+    if (std::get<Scene>(GetParam()).Name == "IntoAWaitingBundle" && passed["GAMES Before"] != 1) {
+      findings.Add(Concat("the bundle's earlier message is there ", passed["GAMES Before"], " times"));
+    }
+    return findings;
+  }
+};
+
+TEST_P(EchoInterruption, NothingIsLostDamagedOrStuck) {
+  const auto& [scene, failure] = GetParam();
+  std::string points;
+  std::string faulty;
+  int nth = 1;
+  for (;; ++nth) {
+    EchoStation hub;
+    scene.Prepare(hub);
+    hub.Open();
+    hub.Close();
+    std::optional<std::string> where;
+    const std::size_t logged = hub.LogText().size();
+    if (failure.Error == 0) {
+      where = DiedAtChange(nth, [&] { hub.RunEcho(); });
+    } else {
+      const Faults faults({.Nth = nth, .AndAllLater = failure.Lasting, .Error = failure.Error});
+      try {
+        hub.RunEcho();
+      } catch (const std::runtime_error&) {
+        // The run ends, as it would with exit code 254.
+      }
+      if (faults.Fired()) where = Concat(CallName(faults.FailedCall()), ' ', faults.FailedPath());
+    }
+    if (!where) break;
+    const std::string point = Concat(nth, ' ', ReplaceTextNoCase(*where, hub.dir.Root(), ""));
+    points += point + '\n';
+    const std::string runLog = hub.LogText().substr(logged);
+    hub.RunEcho();
+    hub.RunEcho();
+
+    Findings findings = Examine(hub);
+    if (const char* dump = std::getenv("SWEEP_DUMP"); dump && std::atoi(dump) == nth) {
+      std::cout << hub.LogText();
+      for (const char* d : {"in", "out", "out/PACKING", "flow/out", "msgbase/games", "msgbase/chat", "netmail", "system", "temp"}) {
+        std::cout << d << ":";
+        for (auto& n : hub.dir.List(d)) std::cout << ' ' << n;
+        std::cout << '\n';
+      }
+    }
+    // The failure, when the run met one, is named in its log, unless it was the log's own.
+    if (failure.Error != 0 && !Contains(*where, "gorvan.log") && !Contains(runLog, "\n? ")) {
+      findings.Add("the failure is not named in the log");
+    }
+    if (!findings.Empty()) faulty += Concat(point, '\n', findings.Text());
+  }
+  std::cout << scene.Name << ", " << failure.Name << ": " << nth - 1 << " points\n" << points;
+  EXPECT_TRUE(faulty.empty()) << faulty;
+  EXPECT_GT(nth, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Echo, EchoInterruption, testing::Combine(testing::ValuesIn(kScenes), testing::ValuesIn(kFailures)),
+                         [](const auto& info) {
+                           return Concat(std::get<Scene>(info.param).Name, '_', std::get<Failure>(info.param).Name);
+                         });
+
+}  // namespace
+}  // namespace gorvan::test
+namespace gorvan::test {
+TEST(EchoDebug, Clean) {
+  EchoStation hub;
+  hub.dir.Write("in/00000001.pkt", hub.Packet());
+  hub.Open();
+  hub.Close();
+  {
+    const Faults faults({.Nth = 1});
+    try { hub.RunEcho(); } catch (const std::exception& e) { std::cout << "threw " << e.what() << '\n'; }
+  }
+  hub.RunEcho();
+  hub.RunEcho();
+  std::cout << hub.LogText() << hub.shown;
+  for (const char* d : {"in", "out", "flow/out", "msgbase/games", "msgbase/chat", "netmail", "system"}) {
+    std::cout << d << ":";
+    for (auto& n : hub.dir.List(d)) std::cout << ' ' << n;
+    std::cout << '\n';
+  }
+}
+}
