@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <tuple>
 
 namespace gorvan::test {
 namespace {
@@ -49,7 +50,7 @@ struct Injector {
 
   [[noreturn]] void Die(Call call, std::string_view path) const {
     const std::string report = std::string(CallName(call)).append(" ").append(path);
-    if (deathReport >= 0 && ::write(deathReport, report.data(), report.size()) < 0) ::_exit(kKilledExitCode);
+    if (deathReport >= 0) std::ignore = ::write(deathReport, report.data(), report.size());
     ::_exit(kKilledExitCode);
   }
 
