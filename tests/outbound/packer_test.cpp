@@ -106,6 +106,7 @@ TEST_F(PackerTest, AFailingArchiverLeavesThePacketAsItWas) {
   Pack();
   EXPECT_THAT(dir.List("out"), ElementsAre("a.qqq"));
   EXPECT_EQ(dir.Read("out/a.qqq"), packet);
+  EXPECT_THAT(LogText(), HasSubstr(Concat(".pkt into ", dir / "out/", Key(kLink), ".TU0\n")));
 
   setup.ExternalPrograms.Archivers[4].PackProgram = "zip";
   Save();
@@ -237,6 +238,34 @@ TEST(Packer, APointWhoseAddressHoldsItsPointSendsItsBossPackets) {
   PackOutboundOf(station);
   EXPECT_THAT(station.dir.List("local"), testing::IsEmpty());
   EXPECT_THAT(station.dir.List("out"), ElementsAre(testing::EndsWith("0")));
+}
+
+// A failure here is named in the log, and the packet waits for the next run unless a netmail took its bundle.
+TEST_F(PackerTest, AFailureHereIsSaid) {
+  const struct {
+    test::FaultPlan Plan;
+    std::string Logged;
+  } cases[] = {
+      {{.On = test::Call::OpenForWriting, .PathHolds = "a.qqq"}, "Err  Unable to open /"},
+      {{.On = test::Call::Close, .PathHolds = "a.qqq"}, "Err  Unable to update /"},
+      {{.On = test::Call::MakeDirectory, .PathHolds = ".TMP"}, "Err  Unable to pack "},
+      {{.On = test::Call::OpenForWriting, .PathHolds = ".flo"}, "Msg  Unable to tell the mailer of /"},
+  };
+  for (const auto& [plan, logged] : cases) {
+    SCOPED_TRACE(logged);
+    Queue(kLink, "a.qqq", false);
+    const std::size_t before = LogText().size();
+    {
+      const test::Faults faults(plan);
+      Pack();
+      ASSERT_TRUE(faults.Fired());
+    }
+    EXPECT_THAT(LogText().substr(before), HasSubstr("? 14:07:09  " + logged));
+    const bool attached = !dir.List("netmail").empty();
+    EXPECT_EQ(dir.Exists("out/a.qqq"), !attached);
+    for (const std::string& name : dir.List("out")) dir.Remove("out/" + name);
+    Reopen();
+  }
 }
 
 TEST_F(PackerTest, PacketsWaitForABundleThatCanBeAnnounced) {

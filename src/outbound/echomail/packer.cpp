@@ -72,12 +72,23 @@ void Packer::PackOutbound() {
   for (const DirEntry& entry : ListDirectory(Path::Exact(packing_), "*.pkt").ValueOr({})) PackPacket(entry);
   for (const DirEntry& entry : ListDirectory(Path::Exact(directory), "*.qqq").ValueOr({})) PackPacket(entry);
   // Only while it holds something is it in the way of anyone looking at the outbound.
-  std::ignore = RemoveDirectory(Path::Exact(packing_));
+  const IoResult removed = RemoveDirectory(Path::Exact(packing_));
+  if (!removed && !removed.IsMissing() && ListDirectory(Path::Exact(packing_)).ValueOr({}).empty()) {
+    Failed("erase", Path::Exact(packing_), removed);
+  }
+}
+
+void Packer::Failed(std::string_view what, const Path& file, const IoResult& failure) {
+  log_.WriteLog(kPackLevel, LogSet::Main, '?',
+                Concat("Err  Unable to ", what, ' ', file.Text(), ": ", MoveErrorText(failure)));
 }
 
 void Packer::PackPacket(const DirEntry& entry) {
   Result<File> file = File::Open(entry.Location, OpenMode::ReadWrite);
-  if (!file) return;
+  if (!file) {
+    if (!file.Error().IsMissing()) Failed("open", entry.Location, file.Error());
+    return;
+  }
   const std::string head = file->ReadUpTo(0, kPktHeaderSize).ValueOr({});
   if (head.size() < kPktHeaderSize) return;
 
@@ -95,15 +106,16 @@ void Packer::PackPacket(const DirEntry& entry) {
   // What follows the last whole message should be the closing word alone. Anything else is what a write that failed or
   // was cut short has left, which would pass on as a damaged message.
   const Result<std::int64_t> whole = PktReader::WholeMessagesEnd(entry.Location);
-  if (!whole) return;
+  if (!whole) return Failed("read", entry.Location, whole.Error());
   const std::int64_t size = file->Size();
   const std::int64_t ended = *whole + static_cast<std::int64_t>(kClosingWord.size());
   if (size != ended || file->ReadUpTo(*whole, kClosingWord.size()).ValueOr({}) != kClosingWord) {
-    if (size > *whole && !file->Truncate(*whole)) return;
-    if (!file->Append(kClosingWord)) return;
+    IoResult ended = size > *whole ? file->Truncate(*whole) : IoResult();
+    if (ended) ended = file->Append(kClosingWord);
+    if (!ended) return Failed("update", entry.Location, ended);
     packet.EndAdded = true;
   }
-  if (!file->Close()) return;
+  if (const IoResult closed = file->Close(); !closed) return Failed("update", entry.Location, closed);
 
   if (!PackInto(packet, claim)) ReturnPacket(packet);
 }
@@ -260,6 +272,7 @@ int Packer::RunPacker(const Path& bundle, const std::string& packetName, const S
       return kArchiverNotFound;
     }
     case PackResult::Failed:
+      log_.WriteLog(kPackLevel, LogSet::Main, '?', Concat("Err  Unable to pack ", packetName, " into ", bundle.Text()));
       break;
   }
   return kArchiverFailed;
@@ -307,6 +320,11 @@ bool Packer::Attach(const Packet& packet, const Bundle& bundle, const std::optio
     }
   }
 
+  if (!viaInternet && setup.MailerMode != MailerModeType::FrontDoorMode &&
+      setup.MailerMode != MailerModeType::MainDoorMode) {
+    log_.WriteLog(kAttachLevel, LogSet::Main, '?',
+                  Concat("Msg  Unable to tell the mailer of ", bundle.File.Text(), " for ", destination));
+  }
   const std::uint8_t aka = [&] {
     for (std::size_t index = 0; index < kAkaCount; ++index) {
       if (setup.Addresses[index] == packet.Orig) return static_cast<std::uint8_t>(index);
