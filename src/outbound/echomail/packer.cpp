@@ -320,8 +320,11 @@ bool Packer::Attach(const Packet& packet, const Bundle& bundle, const std::optio
     }
   }
 
-  if (!viaInternet && setup.MailerMode != MailerModeType::FrontDoorMode &&
-      setup.MailerMode != MailerModeType::MainDoorMode) {
+  // The other modes know only file-attach netmail.
+  const MailerModeType mode = setup.MailerMode;
+  const bool hasFormat = UsesFlowFiles(mode) || mode == MailerModeType::FrontDoorSTQ ||
+                         mode == MailerModeType::TMailMode || mode == MailerModeType::DBridgeMode;
+  if (!viaInternet && hasFormat) {
     log_.WriteLog(kAttachLevel, LogSet::Main, '?',
                   Concat("Msg  Unable to tell the mailer of ", bundle.File.Text(), " for ", destination));
   }
