@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "fileecho/import/request_index.h"
 #include "freq_station.h"
 #include "outbound/echomail/tosser.h"
@@ -191,6 +193,104 @@ TEST(FileRequest, ServiceWordsAnswerOnlyAConfiguredSystemAndTravelWithTheReport)
   EXPECT_THAT(station.LogText(), HasSubstr("  Not found: %HELP"));
 }
 
+// The names of the files that a response list sends, sorted.
+std::string SentNames(std::string_view response) {
+  std::vector<std::string> names;
+  for (const std::string_view line : SplitWords(response, {'\n'})) {
+    if (line.starts_with('+')) names.emplace_back(FileNameOf(line));
+  }
+  std::sort(names.begin(), names.end());
+  return Join(names, " ");
+}
+
+// Each place is offered to unlisted systems, to listed ones or only to listed ones in a protected session.
+TEST(FileRequest, EachPlaceIsOpenOnlyToTheSessionsItIsKeptFor) {
+  const struct {
+    const char* Session;
+    bool Listed, Protected;
+    std::string FromIndex, FromScan;  // sent with REQUEST.IDX, and without it
+  } cases[] = {
+      {"unlisted", false, false, "a_open.zip e_open.zip i_0.zip", "a_open.zip d_open.zip e_open.zip"},
+      {"unlisted, protected", false, true, "a_open.zip e_open.zip i_0.zip", "a_open.zip d_open.zip e_open.zip"},
+      {"listed", true, false, "a_listed.zip a_open.zip e_listed.zip e_open.zip i_0.zip i_1.zip",
+       "a_listed.zip a_open.zip d_listed.zip d_open.zip e_listed.zip e_open.zip"},
+      {"listed, protected", true, true,
+       "a_guarded.zip a_listed.zip a_open.zip e_guarded.zip e_listed.zip e_open.zip i_0.zip i_1.zip i_2.zip",
+       "a_guarded.zip a_listed.zip a_open.zip d_guarded.zip d_listed.zip d_open.zip e_guarded.zip e_listed.zip "
+       "e_open.zip"},
+  };
+  for (const bool indexed : {true, false}) {
+    for (const auto& sample : cases) {
+      SCOPED_TRACE(Concat(sample.Session, indexed ? " with the index" : " by scanning"));
+      FreqStation station;
+      FileRequestRec& freq = station.setup.FileRequest;
+      freq.PublicGroups = StrToByteSet("0");
+      freq.ListedGroups = StrToByteSet("1");
+      freq.ProtectedGroups = StrToByteSet("2");
+      std::string index;
+      for (const auto& [kind, group] : {std::pair{"open", 0}, {"listed", 1}, {"guarded", 2}}) {
+        station.AddEcho(Concat("E_", kind)).Group = static_cast<std::uint8_t>(group);
+        station.File(Concat("files/e_", kind, "/e_", kind, ".zip"));
+        index += Concat('\x05', station.dir / Concat("files/e_", kind, "/ E_"), kind, ' ', group, '\n', '\x06', "E_",
+                        kind, ".ZIP\n");
+        station.File(Concat("dirs/", kind, "/d_", kind, ".zip"));
+        station.File(Concat("alias/a_", kind, ".zip"));
+      }
+      // A level that is none of the three opens to nobody.
+      for (int level = 0; level <= 3; ++level) {
+        station.File(Concat("levels/", level, "/i_", level, ".zip"));
+        index += Concat('\x0c', station.dir / Concat("levels/", level, "/ "), level, "\n\x06I_", level, ".ZIP\n");
+      }
+      if (indexed) station.dir.Write("system/REQUEST.IDX", index);
+      freq.PublicDirList = station.dir.Write("open.lst", station.dir / "dirs/open\n");
+      freq.ListedDirList = station.dir.Write("listed.lst", station.dir / "dirs/listed\n");
+      freq.ProtectedDirList = station.dir.Write("guarded.lst", station.dir / "dirs/guarded\n");
+      const auto alias = [&](std::string_view kind) {
+        return station.dir.Write(Concat(kind, ".alias"),
+                                 Concat("A_", kind, ' ', station.dir / "alias/a_", kind, ".zip\n"));
+      };
+      station.setup.AliasFile = alias("open");
+      freq.ListedAliasFile = alias("listed");
+      freq.ProtectedAliasFile = alias("guarded");
+
+      const std::string response =
+          station.Request(station.Session(sample.Listed, sample.Protected), "*.zip a_open a_listed a_guarded");
+      EXPECT_EQ(SentNames(response), indexed ? sample.FromIndex : sample.FromScan);
+    }
+  }
+}
+
+// A limit is the first amount that is refused.
+TEST(FileRequest, TheLimitsStopAtTheirValue) {
+  const struct {
+    std::uint16_t Files, KiloBytes;
+    std::vector<std::size_t> Sizes;  // of the requested files, in the order they are found
+    std::string Sent;
+  } cases[] = {
+      {0, 2, {2047}, "f0.zip"},
+      {0, 2, {2048}, ""},
+      {0, 2, {1024, 1023}, "f0.zip f1.zip"},
+      {0, 2, {1024, 1024}, "f0.zip"},
+      {2, 0, {1, 1}, "f0.zip f1.zip"},
+      {2, 0, {1, 1, 1}, "f0.zip f1.zip"},
+      {1, 0, {1, 1}, "f0.zip"},
+      {0, 0, {5000, 5000, 5000}, "f0.zip f1.zip f2.zip"},
+  };
+  for (const auto& sample : cases) {
+    SCOPED_TRACE(Concat(sample.Files, " files, ", sample.KiloBytes, " KB, ", sample.Sizes.size(), " files"));
+    FreqStation station;
+    station.setup.FileRequest.ListedFileLimit = sample.Files;
+    station.setup.FileRequest.ListedSizeLimit = sample.KiloBytes;
+    station.AddEcho("GAMES");
+    std::string names;
+    for (std::size_t i = 0; i < sample.Sizes.size(); ++i) {
+      station.File(Concat("files/games/f", i, ".zip"), sample.Sizes[i]);
+      names += Concat(" f", i, ".zip");
+    }
+    EXPECT_EQ(SentNames(station.Request(station.Session(), names)), sample.Sent);
+  }
+}
+
 TEST(SrifFile, TakesEachKeywordAsTheMailerWritesIt) {
   TempDir dir;
   const netaddress main{2, 280, 1, 0};
@@ -321,7 +421,7 @@ TEST(FileRequest, TheCopyForTheOperatorReachesTheNetmailFolder) {
   EXPECT_THAT(station.dir.List("in"), testing::IsEmpty());
   EXPECT_THAT(station.dir.List("local"), testing::IsEmpty());
   const std::vector<std::string> netmail = station.dir.List("netmail");
-  ASSERT_EQ(netmail.size(), 1U) << station.LogText();
+  ASSERT_EQ(netmail.size(), 1U);
   EXPECT_THAT(station.dir.Read("netmail/" + netmail[0]),
               HasSubstr("CC of file request report to Ann Other, 2:280/300"));
 }
