@@ -268,6 +268,79 @@ TEST_F(PackerTest, AFailureHereIsSaid) {
   }
 }
 
+// A point whose main address is its boss's keeps only what is for its point address; its boss and the boss's other
+// points get theirs bundled.
+TEST(Packer, APointWhoseMainAddressIsItsBossesKeepsOnlyItsOwnPackets) {
+  const struct {
+    std::uint16_t PointNumber;
+    netaddress Dest;
+    bool Kept;
+  } cases[] = {
+      {7, {2, 280, 100, 7}, true}, {7, {2, 280, 100, 0}, false}, {7, {2, 280, 100, 8}, false},
+      {0, {2, 280, 100, 0}, true}, {0, {2, 280, 100, 7}, false},
+  };
+  for (const auto& sample : cases) {
+    SCOPED_TRACE(Concat("point ", sample.PointNumber, ", packet for ", AddressToStr(sample.Dest)));
+    test::Station station;
+    station.setup.SecondInboundPath = station.dir.MakeDir("local");
+    station.setup.PointNumber = sample.PointNumber;
+    station.AddNode(sample.Dest);
+    station.dir.Write("out/ABCD0001.qqq", test::PacketHeader(kHub, sample.Dest) +
+                                              test::PackedMessage(kHub, sample.Dest, "AREA:GAMES\rHi\r") +
+                                              std::string(test::kPacketEnd));
+    PackOutboundOf(station);
+    EXPECT_EQ(station.dir.List("local").size(), sample.Kept ? 1U : 0U);
+    const std::vector<std::string> bundles = station.dir.List("out");
+    EXPECT_EQ(bundles.size(), sample.Kept ? 0U : 1U);
+    for (const std::string& bundle : bundles) EXPECT_THAT(bundle, testing::EndsWith(".TU0"));
+  }
+}
+
+// Today's bundles by their last character, "-" for one that the mailer has emptied and the others waiting in its flow
+// file; which one the packet joins, and whether that is a new one to attach.
+TEST(Packer, TheSequenceCharacterCountsToNineAndOnlyThenToLetters) {
+  const struct {
+    std::string Existing;
+    bool Letters;
+    char Joined;
+    bool IsNew;
+  } cases[] = {
+      {"", false, '0', true},  {"8-", false, '9', true},   {"9", false, '9', false}, {"9-", false, '9', true},
+      {"9-", true, 'A', true}, {"89-", false, '9', true},  {"A", false, '0', true},  {"A", true, 'A', false},
+      {"Z-", true, 'Z', true}, {"0-9-", false, '0', true}, {":", false, '0', true},  {"Y-", true, 'Z', true},
+  };
+  for (const auto& sample : cases) {
+    SCOPED_TRACE(Concat('"', sample.Existing, "\" with", sample.Letters ? "" : "out", " letters"));
+    test::Station station;
+    station.AddNode(kLink);
+    station.setup.LetterBundleExt = sample.Letters;
+    const std::string base = Concat("out/", HexLong(station.Open().AddressKey(kLink)), ".TU");
+    station.Close();
+    const std::string& existing = sample.Existing;
+    std::string flow;
+    for (std::size_t at = 0; at < existing.size(); ++at) {
+      if (existing[at] == '-') continue;
+      const bool emptied = at + 1 < existing.size() && existing[at + 1] == '-';
+      const std::string bundle = station.dir / Concat(base, existing[at]);
+      if (emptied) {
+        station.dir.Write(bundle, "");
+      } else {
+        station.dir.Write("waiting.pkt", "earlier");
+        ASSERT_EQ(RunAndWait({"zip", {"-qj", bundle, station.dir / "waiting.pkt"}}), 0);
+        station.dir.Remove("waiting.pkt");
+        flow += Concat('#', bundle, '\n');
+      }
+    }
+    if (!flow.empty()) station.dir.Write("flow/out/011800c8.flo", flow);
+    station.dir.Write("out/a.qqq", test::PacketHeader(kHub, kLink) + test::PackedMessage(kHub, kLink, "AREA:G\rHi\r") +
+                                       std::string(test::kPacketEnd));
+    PackOutboundOf(station);
+    const std::string joined = station.dir / Concat(base, sample.Joined);
+    EXPECT_THAT(Members(joined), testing::Contains(testing::EndsWith(".pkt")));
+    EXPECT_EQ(station.dir.Read("flow/out/011800c8.flo"), sample.IsNew ? Concat(flow, '#', joined, '\n') : flow);
+  }
+}
+
 TEST_F(PackerTest, PacketsWaitForABundleThatCanBeAnnounced) {
   setup.MailerMode = MailerModeType::FrontDoorMode;
   const std::string first = Queue(kLink, "a.qqq", false);

@@ -5,6 +5,7 @@
 
 #include "outbound/echomail/echo_body.h"
 #include "shared/text/concat.h"
+#include "shared/text/strings.h"
 
 namespace gorvan {
 namespace {
@@ -67,6 +68,24 @@ TEST(SeenByTest, OurAddressJoinsOnlyTheLastPathLine) {
   EXPECT_EQ(ExtendedPath({}, kAka), "\x01PATH: 5020/100\r");
   EXPECT_EQ(ExtendedPath({"\x01PATH: 1/1", "\x01PATH: 2/2"}, kAka), "\x01PATH: 1/1\r\x01PATH: 2/2 5020/100\r");
   EXPECT_EQ(ExtendedPath({longPath}, kAka), Concat(longPath, "\r\x01PATH: 5020/100\r"));
+}
+
+// A PATH line takes our address as long as it stays within 79 characters, the kludge mark counted.
+TEST(SeenByTest, APathLineGrowsUpTo79Characters) {
+  for (const auto& [length, joins] : {std::pair{69U, true}, {70U, true}, {71U, false}}) {
+    SCOPED_TRACE(length);
+    std::string line = "\x01PATH:";
+    for (int node = 1; line.size() < length; ++node) line += Concat(" 1/", node);
+    line.resize(length, '1');
+    ASSERT_EQ(line.size(), length);
+    const std::string extended = ExtendedPath({line}, kAka);
+    if (joins) {
+      EXPECT_EQ(extended, Concat(line, " 5020/100\r"));
+    } else {
+      EXPECT_EQ(extended, Concat(line, "\r\x01PATH: 5020/100\r"));
+    }
+    for (const std::string_view written : SplitWords(extended, {'\r'})) EXPECT_LE(written.size(), 79U);
+  }
 }
 
 TEST(SeenByTest, OnlyTheClosingBlockCounts) {

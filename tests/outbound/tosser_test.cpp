@@ -305,6 +305,68 @@ TEST_F(TosserTest, UnknownAreasAndStrangersGoToTheBadArea) {
   EXPECT_THAT(dir.List("out"), IsEmpty());
 }
 
+// In a secure area only a link that may send into it posts; elsewhere any system that passed the packet checks does.
+TEST_F(TosserTest, ASecureAreaTakesOnlyWhatItsSendingLinksPost) {
+  const netaddress sender{2, 280, 201, 0};
+  const netaddress stranger{2, 280, 202, 0};
+  const netaddress both{2, 280, 203, 0};
+  AddNode(stranger);
+  EchoMGRrec& secure = AddMsgArea("SECURE");
+  secure.Options.Set(MsgAreaOption::Secure);
+  AddExport(secure.Links, kLink, {LinkFlag::SendFiles});
+  AddExport(secure.Links, sender, {LinkFlag::ReceiveFiles});
+  AddExport(secure.Links, both, {LinkFlag::SendFiles, LinkFlag::ReceiveFiles});
+  AddExport(secure.Links, kOtherLink, {LinkFlag::ReceiveFiles, LinkFlag::Pause});
+  for (const netaddress& node : {sender, both, kOtherLink}) AddNode(node);
+  AddMsgArea("OPEN");
+  const struct {
+    netaddress From;
+    const char* Area;
+    bool Violation;
+  } cases[] = {
+      {kLink, "SECURE", true},   {sender, "SECURE", false}, {both, "SECURE", false},       {stranger, "SECURE", true},
+      {stranger, "OPEN", false}, {kLink, "OPEN", false},    {kOtherLink, "SECURE", false},
+  };
+  int number = 0;
+  for (const auto& sample : cases) {
+    SCOPED_TRACE(Concat(AddressToStr(sample.From), " into ", sample.Area));
+    Toss(PacketHeader(sample.From, kHub) +
+         PackedMessage(sample.From, kHub, Concat("AREA:", sample.Area, '\r', kBody), Concat("Case ", ++number)) +
+         std::string(test::kPacketEnd));
+    EXPECT_EQ(counts.SecurityViolations, sample.Violation ? 1 : 0);
+    EXPECT_EQ(counts.Tossed, sample.Violation ? 0 : 1);
+    Reopen();
+  }
+}
+
+// A point whose main address is its boss's takes the packets for its point address and its own, and none for the
+// boss's other points.
+TEST(Tosser, APointTakesThePacketsForItsOwnAddressesOnly) {
+  const struct {
+    std::uint16_t PointNumber;
+    netaddress Dest;
+    bool Taken;
+  } cases[] = {
+      {7, {2, 280, 100, 7}, true},  {7, {2, 280, 100, 8}, false}, {7, {2, 280, 100, 0}, true},
+      {0, {2, 280, 100, 7}, false}, {0, {2, 280, 100, 0}, true},  {7, {2, 280, 101, 7}, false},
+  };
+  for (const auto& sample : cases) {
+    SCOPED_TRACE(Concat("point ", sample.PointNumber, ", packet for ", AddressToStr(sample.Dest)));
+    test::Station station;
+    station.setup.PointNumber = sample.PointNumber;
+    station.AddMsgArea("GAMES", {kUplink});
+    station.dir.Write("in/00000001.pkt",
+                      PacketHeader(kUplink, sample.Dest) + Echo("GAMES") + std::string(test::kPacketEnd));
+    Config& config = station.Open();
+    Poster poster(config, station.log, station.counters);
+    RegisterMessageBases(poster, config, station.log);
+    Tosser(config, station.log, poster, true).TossPacketDir();
+    EXPECT_EQ(station.dir.List("in"),
+              sample.Taken ? std::vector<std::string>{} : std::vector<std::string>{"00000001.dst"});
+    EXPECT_EQ(station.dir.List("msgbase/games").size(), sample.Taken ? 1U : 0U);
+  }
+}
+
 TEST_F(TosserTest, NetmailLosesWhatOnlyOurMailerActsOn) {
   const std::uint16_t attributes = 0x0010 | 0x0080 | 0x0100 | 0x0200 | 0x0001;
   Toss(PacketHeader(kUplink, kHub, "secret") + PackedMessage(kUplink, kLink,
