@@ -2,6 +2,7 @@
 #include "support/faults.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,7 @@ struct Injector {
   // The files that are open for writing, and the one whose next write finds the disk full.
   std::map<int, std::string> written;
   int halfWritten = -1;
+  std::optional<std::int64_t> freeBytes;
 
   bool Fails(Call call, std::string_view path, std::string_view otherPath = {}) {
     if (!plan || path == "/dev/null") return false;
@@ -102,6 +104,10 @@ Call Faults::FailedCall() const { return TheInjector().failedCall; }
 
 int Faults::Count() const { return TheInjector().count; }
 
+FreeSpace::FreeSpace(std::int64_t bytes) { TheInjector().freeBytes = bytes; }
+
+FreeSpace::~FreeSpace() { TheInjector().freeBytes.reset(); }
+
 std::string_view CallName(Call call) {
   switch (call) {
     case Call::OpenForReading:
@@ -166,6 +172,7 @@ int __real_linkat(int fromDirectory, const char* from, int toDirectory, const ch
 int __real_unlink(const char* path);
 int __real_mkdir(const char* path, mode_t mode);
 int __real_rmdir(const char* path);
+int __real_statvfs(const char* path, struct statvfs* system);
 
 int __wrap_open(const char* path, int flags, ...) {
   std::va_list rest;
@@ -222,6 +229,18 @@ int __wrap_mkdir(const char* path, mode_t mode) {
 }
 
 int __wrap_rmdir(const char* path) { return TheInjector().Fails(Call::Erase, path) ? -1 : __real_rmdir(path); }
+
+// Counted in bytes, on a file system twice as large as what is free.
+int __wrap_statvfs(const char* path, struct statvfs* system) {
+  const int result = __real_statvfs(path, system);
+  const std::optional<std::int64_t>& bytes = TheInjector().freeBytes;
+  if (result == 0 && bytes) {
+    system->f_frsize = system->f_bsize = 1;
+    system->f_bavail = system->f_bfree = static_cast<fsblkcnt_t>(*bytes);
+    system->f_blocks = static_cast<fsblkcnt_t>(*bytes) * 2 + 1;
+  }
+  return result;
+}
 
 }  // extern "C"
 // NOLINTEND(bugprone-reserved-identifier)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -62,6 +63,15 @@ class Faults {
   Call FailedCall() const;
   // The matching calls so far.
   int Count() const;
+};
+
+// While it lives, every file system says it has this many bytes free.
+class FreeSpace {
+ public:
+  explicit FreeSpace(std::int64_t bytes);
+  FreeSpace(const FreeSpace&) = delete;
+  FreeSpace& operator=(const FreeSpace&) = delete;
+  ~FreeSpace();
 };
 
 // Runs the work in a child process that dies, without any clean-up, just before its nth file-changing call.

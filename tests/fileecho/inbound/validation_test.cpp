@@ -223,6 +223,59 @@ TEST_F(Validation, TheLastVariantGetsTheRealNameUnlessThatHasTheFile) {
   EXPECT_EQ(dir.Read("in/A.ZI2") + dir.Read("in/B.ZI1"), "oldother");
 }
 
+// Nine numbered copies are looked for, and the last of them is the file the TIC announces.
+TEST(Variants, TheNinthIsTheLastLookedFor) {
+  for (const std::string_view extra : {"", "A.ZI9", "A.ZI:"}) {
+    SCOPED_TRACE(extra);
+    TicStation hub;
+    const std::string_view latest = extra.empty() ? "A.ZI8" : "A.ZI9";
+    hub.Deliver("A.ZIP", "announced");
+    hub.dir.Write("in/A.ZIP", "older");
+    for (char number = '1'; number <= '8'; ++number) hub.dir.Write(Concat("in/A.ZI", number), Concat("copy ", number));
+    if (!extra.empty()) hub.dir.Write(Concat("in/", extra), "copy 9");
+    if (extra == "A.ZI:") hub.dir.Write("in/A.ZI9", "copy 9");
+    hub.dir.Write(Concat("in/", latest), "announced");
+    hub.RunFile();
+    EXPECT_EQ(hub.dir.Read("files/games/A.ZIP"), "announced");
+    EXPECT_EQ(hub.dir.Read(Concat("in/", latest)), "older");
+    if (extra == "A.ZI:") {
+      EXPECT_EQ(hub.dir.Read("in/A.ZI:"), "copy 9");
+    }
+  }
+}
+
+// The file must leave the setup's minimum free, and never less than 100 KB.
+TEST(FreeSpace, AFileIsTakenOnlyWhenWhatItLeavesIsEnough) {
+  constexpr std::int64_t kSize = 1000;
+  const struct {
+    std::uint16_t MinFreeKB;
+    std::int64_t Free;
+    bool Taken;
+    bool NoSpaceCheck = false;
+  } cases[] = {
+      {0, kSize + 102400, true},
+      {0, kSize + 102399, false},
+      {99, kSize + 102400, true},
+      {99, kSize + 102399, false},
+      {101, kSize + 103424, true},
+      {101, kSize + 103423, false},
+      {0, 0, false},
+      {0, 5, true, true},
+  };
+  for (const auto& sample : cases) {
+    SCOPED_TRACE(Concat(sample.MinFreeKB, " KB at least, ", sample.Free, " bytes free"));
+    TicStation hub;
+    hub.setup.MinFreeKB = sample.MinFreeKB;
+    hub.Deliver("A.ZIP", std::string(kSize, 'x'));
+    {
+      const FreeSpace space(sample.Free);
+      hub.RunFile({.NoSpaceChk = sample.NoSpaceCheck});
+    }
+    EXPECT_EQ(hub.dir.Exists("files/games/A.ZIP"), sample.Taken);
+    EXPECT_EQ(Contains(hub.LogText(), "Msg  Insufficient disk space on destination drive: '/'"), !sample.Taken);
+  }
+}
+
 TEST_F(Validation, AnOpenEchoConnectsItsSender) {
   AddNode(kOtherLink);
   echo.Raid.RaidUpload = 1;
