@@ -1,6 +1,7 @@
 // The first byte is the BBS type and the second holds choices; then come a file name, a tag, a description and the
 // contents of damaged files, separated by the byte 255.
 #include <cstdlib>
+#include <tuple>
 
 #include "filebase/adders/auto_add.h"
 #include "filebase/files_bbs.h"
@@ -31,9 +32,9 @@ void AddAndRead(TFDBHandler& list, const filerecord& entry, std::string_view tag
                        {.Name = "\xFF"
                                 "KEPT.ZIP",
                         .LongDesc = "one\rtwo"},
-                       "TAG"));
+                       "TAG") == ListWrite::Written);
   const std::string kept = Walk(list).at(0).LongDesc;
-  list.AddFile("????????.???", Placement::ByMask, entry, tag);
+  std::ignore = list.AddFile("????????.???", Placement::ByMask, entry, tag);
   Require(Walk(list).size() <= 2);
   Require(list.FindFirst("\xFF"
                          "KEPT.ZIP")
@@ -81,7 +82,7 @@ void Run(std::uint8_t type, std::uint8_t choices, std::string_view rest) {
   Damage(station, rest, choices % 7 == 0);
   Walk(list);
   lists.GetFileDescription(station.AreaDir(1), entry.Name, {.RemoveEntry = true});
-  list.AddFile("", Placement::ByMask, entry, tag);
+  std::ignore = list.AddFile("", Placement::ByMask, entry, tag);
   AutoAdd(station, tag, description, rest);
 }
 
