@@ -1,6 +1,6 @@
 // The first byte chooses what the rest is: a subject, a MSGID value, a date text, a packet for this system, or the
 // files of a base that a FileFind area scans. None may crash or hang the robot, a packet is always read to its end, and
-// no request is taken twice from a base.
+// no request that was marked as answered is taken again from a base.
 #include <string_view>
 #include <vector>
 
@@ -104,7 +104,13 @@ void FuzzBase(std::string_view input) {
   const std::vector<std::size_t> before = sizes();
   ScanMessageBasesForFileFind(intake, config, station.log);
   RequireBounded(intake);
-  // Marking a request changes a header in its place, and takes the request only once.
+  // Nothing is marked before its reply is stored.
+  Require(sizes() == before);
+  // Marking a request, as the replies do once they are stored, changes a header in its place, and takes the request
+  // only once.
+  for (const FileFindReqObj& request : intake.Requests()) {
+    if (request.MarkAnswered) (void)request.MarkAnswered();
+  }
   Require(sizes() == before);
   RequestIntake again(config.Setup(), areas, station.counters, {2024, 3, 5});
   ScanMessageBasesForFileFind(again, config, station.log);
