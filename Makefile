@@ -38,6 +38,13 @@ sanitize:
 	cmake --build build-sanitize
 	ctest --test-dir build-sanitize --output-on-failure --parallel `getconf _NPROCESSORS_ONLN`
 
+# The tests again, unoptimised and linked with GCC's check that each name has one definition in the whole program.
+odr:
+	@scripts/install-deps build
+	$(CONFIGURE) -B build-odr -C cmake/odr.cmake $(CMAKE_FLAGS)
+	cmake --build build-odr
+	ctest --test-dir build-odr --output-on-failure --parallel `getconf _NPROCESSORS_ONLN`
+
 bench:
 	@scripts/install-deps build bench
 	$(CONFIGURE) -B build-bench -DGORVAN_BENCH=ON -DGORVAN_TESTS=OFF $(CMAKE_FLAGS)
@@ -67,6 +74,6 @@ tidy:
 	scripts/tidy build $(TIDY) $(TIDY_JOBS)
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz
+	rm -rf build build-sanitize build-odr build-bench build-fuzz
 
-.PHONY: all demo install test sanitize bench fuzz format lint tidy clean
+.PHONY: all demo install test sanitize odr bench fuzz format lint tidy clean

@@ -25,6 +25,12 @@ if(GORVAN_WERROR)
   list(APPEND GORVAN_WARNINGS -Werror)
 endif()
 
+if(GORVAN_ODR_CHECK)
+  # Two classes of one name share the inline functions that the linker keeps of either, which shows only where they
+  # are not inlined. GCC sees the two definitions when it links the whole program.
+  add_compile_options(-flto)
+  add_link_options(-flto=1 -Werror=odr -Werror=lto-type-mismatch)
+endif()
 if(GORVAN_SANITIZE OR GORVAN_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -gline-tables-only)
   add_link_options(-fsanitize=address,undefined)

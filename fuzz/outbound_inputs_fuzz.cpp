@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <array>
 
-#include "outbound/area_list.h"
 #include "outbound/outbound.h"
+#include "outbound/uplink_area_list.h"
 #include "require.h"
 #include "support/station.h"
 

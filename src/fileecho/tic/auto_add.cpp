@@ -6,7 +6,7 @@
 #include "config/databases/dbase.h"
 #include "filebase/adders/auto_add.h"
 #include "msgbase/poster.h"
-#include "outbound/area_list.h"
+#include "outbound/uplink_area_list.h"
 #include "reports/msg_routing.h"
 #include "shared/identity.h"
 #include "shared/text/concat.h"

@@ -42,7 +42,7 @@ bool UplinkDesk::UplinkServesNode(const UplinkRec& uplink) const {
 
 std::optional<std::string> UplinkDesk::UplinkHasArea(const UplinkRec& uplink, std::string_view tag) {
   if (!uplink.AreaListFile.empty()) {
-    const AreaList& list = lists_.try_emplace(&uplink, session_.Services().Configuration, uplink).first->second;
+    const UplinkAreaList& list = lists_.try_emplace(&uplink, session_.Services().Configuration, uplink).first->second;
     if (std::optional<std::string> description = list.Find(tag)) return description;
   }
   if (uplink.Has(UplinkOption::AcceptUnlisted)) return "";

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "config/databases/dbase.h"
-#include "outbound/area_list.h"
+#include "outbound/uplink_area_list.h"
 #include "robots/areamgr/session.h"
 #include "robots/areamgr/uplink_queue.h"
 #include "shared/text/strings.h"
@@ -42,7 +42,7 @@ class UplinkDesk {
   const Session& session_;
   Dbase dbase_;
   UplinkQueue queue_;
-  std::map<const UplinkRec*, AreaList> lists_;
+  std::map<const UplinkRec*, UplinkAreaList> lists_;
   std::optional<PendingRequests> pending_;
 };
 

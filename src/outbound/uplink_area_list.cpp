@@ -1,4 +1,4 @@
-#include "outbound/area_list.h"
+#include "outbound/uplink_area_list.h"
 
 #include "config/config.h"
 #include "shared/text/strings.h"
@@ -38,7 +38,7 @@ std::optional<AreaListLine> ReadAreaListLine(TextReader& list, AreaListForm form
   return std::nullopt;
 }
 
-AreaList::AreaList(const Path& listFile, AreaListForm form) {
+UplinkAreaList::UplinkAreaList(const Path& listFile, AreaListForm form) {
   Result<TextReader> list = ResetTextEx(listFile);
   if (!list) return;
   while (std::optional<AreaListLine> line = ReadAreaListLine(*list, form)) {
@@ -46,18 +46,18 @@ AreaList::AreaList(const Path& listFile, AreaListForm form) {
   }
 }
 
-AreaList::AreaList(const Config& config, const UplinkRec& uplink)
-    : AreaList(JoinPath(config.HostDirectoryOrSystemDir(config.Setup().UplinkListPath), uplink.AreaListFile),
-               uplink.Has(UplinkOption::ExtendedList) ? AreaListForm::Extended : AreaListForm::Plain) {}
+UplinkAreaList::UplinkAreaList(const Config& config, const UplinkRec& uplink)
+    : UplinkAreaList(JoinPath(config.HostDirectoryOrSystemDir(config.Setup().UplinkListPath), uplink.AreaListFile),
+                     uplink.Has(UplinkOption::ExtendedList) ? AreaListForm::Extended : AreaListForm::Plain) {}
 
-std::optional<std::string> AreaList::Find(std::string_view tag) const {
+std::optional<std::string> UplinkAreaList::Find(std::string_view tag) const {
   const auto found = descriptions_.find(UpperStr(tag));
   if (found == descriptions_.end()) return std::nullopt;
   return found->second;
 }
 
 std::optional<std::string> FindTagInAreaList(const Config& config, const UplinkRec& uplink, std::string_view tag) {
-  return AreaList(config, uplink).Find(tag);
+  return UplinkAreaList(config, uplink).Find(tag);
 }
 
 }  // namespace gorvan

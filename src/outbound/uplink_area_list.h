@@ -29,11 +29,11 @@ struct AreaListLine {
 std::optional<AreaListLine> ReadAreaListLine(TextReader& list, AreaListForm form);
 
 // A list read once, for many look-ups. One that cannot be opened has no areas.
-class AreaList {
+class UplinkAreaList {
  public:
-  AreaList(const Path& listFile, AreaListForm form);
+  UplinkAreaList(const Path& listFile, AreaListForm form);
   // The list that the setup names for an uplink.
-  AreaList(const Config& config, const UplinkRec& uplink);
+  UplinkAreaList(const Config& config, const UplinkRec& uplink);
 
   // The description on the first line with this tag, in any case.
   std::optional<std::string> Find(std::string_view tag) const;
