@@ -44,8 +44,7 @@ class Run {
     poster_.DefaultNetmailFlavours() =
         FlavourTypeSet::FromWord(poster_.DefaultNetmailFlavours().ToWord() | line.NetmailFlavours.ToWord());
     RegisterMessageBases(poster_, config, log);
-    config.OpenFileAreaTable();
-    config.LoadNodeTable();
+    config.CheckRecordFiles();
     config.FileAreas();
     forwarder_.LoadTicArchives();
     internet_.SetRequestProcessor(std::bind_front(&ProcessInternetFileRequest, std::cref(fileRequests_)));

@@ -31,6 +31,7 @@ class AreaTable {
   AreaTable(KeyedFile<Traits> file, Log& log) : file_(std::move(file)), log_(log) {}
 
   std::size_t Count() const { return file_.Count(); }
+  IoResult Close() { return file_.Close(); }
 
   std::optional<Stored<Record>> Load(std::optional<std::size_t> position) const {
     if (!position || *position >= Count()) return std::nullopt;

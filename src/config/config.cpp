@@ -9,6 +9,7 @@ namespace gorvan {
 
 Config::Config(std::string_view systemDir, Log& log)
     : Config(systemDir, LoadSetupRecord(AsDirectory(systemDir), log.GetClock()), log) {
+  forRun_ = true;
   log.Configure({setup_.LogStyle, setup_.LogLevelMask, TranslatedPath(setup_.AreaMgrLogFile), systemDir_});
 }
 

@@ -35,7 +35,10 @@ struct MagicWalk {
 //
 // A table is opened when it is first needed. Those of file echoes, message areas and nodes then stay open for exclusive
 // use. When one of those cannot be opened, or when an index does not match its data, the run ends with FatalError.
-// The other tables are empty when their files cannot be opened.
+// The other tables are empty when their files are missing.
+//
+// In a processing run a record file that another program has in use is waited for, for half a minute, and a pair of
+// files that do not fit together ends the run as well; for the setup screens such a file is one that cannot be opened.
 class Config {
  public:
   // For a processing run: loads and adjusts the setup record, and gives the log its settings.
@@ -44,6 +47,8 @@ class Config {
   Config(std::string_view systemDir, const GORVANcfg& setup, Log& log);
   Config(const Config&) = delete;
   Config& operator=(const Config&) = delete;
+  // Closes the tables as CloseTables does.
+  ~Config();
 
   const GORVANcfg& Setup() const { return setup_; }
   GORVANcfg& Setup() { return setup_; }
@@ -77,6 +82,10 @@ class Config {
   // File echoes. Tags are found ignoring case.
   //
   //   for (auto walk = config.WalkFileAreas(); auto echo = config.NextFileArea(walk);) ...
+
+  // For the start of a run: opens the tables that stay open and looks at each other record file, so that a run that
+  // could not use one of them ends before it has touched anything.
+  void CheckRecordFiles();
 
   // Opens the table now, for a run that should fail before it has begun.
   void OpenFileAreaTable() { FileEchoes(); }
@@ -129,7 +138,8 @@ class Config {
   // The reports that are not disabled, read anew in index order.
   std::vector<GroupMgrRec> LoadReportTable() const;
 
-  // Lets go of every table, so that its files can be opened elsewhere. The next use reads them anew.
+  // Lets go of every table, so that its files can be opened elsewhere. The next use reads them anew. A file that cannot
+  // be closed may have lost what was written to it; that is logged.
   void CloseTables();
 
   // The list of BBS file areas. The first use opens it, with TALIK when it is out of date; it may stay closed.
@@ -144,6 +154,11 @@ class Config {
   ProgramRunner& Programs() { return programs_; }
 
  private:
+  // Nothing when the files are missing.
+  template <typename Traits>
+  std::optional<KeyedFile<Traits>> OpenRecordFile(Traits traits = {}) const;
+  void Closed(IoResult closed, std::string_view dataName) const;
+
   AreaTable<FAreasTraits>& FileEchoes();
   AreaTable<MAreasTraits>& MsgAreas();
   NodeTable& Nodes();
@@ -151,6 +166,7 @@ class Config {
 
   std::string systemDir_;
   Log& log_;
+  bool forRun_ = false;
   GORVANcfg setup_;
   PathTranslator translator_;
   TempNames temps_;

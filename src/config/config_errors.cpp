@@ -4,6 +4,15 @@
 #include "shared/text/concat.h"
 
 namespace gorvan {
+namespace {
+
+[[noreturn]] void FailUnrecoverable(Log& log, std::string_view file) {
+  log.WriteLog(0, LogSet::Main, '!', Concat("Unrecoverable error encountered with ", file));
+  log.WriteLog(0, LogSet::Main, '!', "Please run GSETUP INDEX to rebuild the index files.");
+  throw FatalError();
+}
+
+}  // namespace
 
 void FailFileMissing(Log& log, std::string_view baseName) {
   log.WriteLog(0, LogSet::Main, '!', Concat("File missing ", baseName, ".gvn"));
@@ -11,8 +20,13 @@ void FailFileMissing(Log& log, std::string_view baseName) {
 }
 
 void FailIndexError(Log& log, std::string_view baseName) {
-  log.WriteLog(0, LogSet::Main, '!', Concat("Unrecoverable error encountered with ", baseName, ".idx index file"));
-  log.WriteLog(0, LogSet::Main, '!', "Please run GSETUP INDEX to rebuild the index files.");
+  FailUnrecoverable(log, Concat(baseName, ".idx index file"));
+}
+
+void FailDataError(Log& log, std::string_view baseName) { FailUnrecoverable(log, Concat(baseName, ".gvn data file")); }
+
+void FailInUse(Log& log, std::string_view path) {
+  log.WriteLog(0, LogSet::Main, '!', Concat(path, " is in use by another program"));
   throw FatalError();
 }
 

@@ -1,4 +1,4 @@
-// The two ways in which a keyed file ends a run. Both log the reason and throw FatalError.
+// The ways in which a record file ends a run. Each logs the reason and throws FatalError.
 #pragma once
 
 #include <string_view>
@@ -9,5 +9,9 @@ namespace gorvan {
 
 [[noreturn]] void FailFileMissing(Log& log, std::string_view baseName);
 [[noreturn]] void FailIndexError(Log& log, std::string_view baseName);
+// A data file that holds part of a record.
+[[noreturn]] void FailDataError(Log& log, std::string_view baseName);
+// A file that another program keeps in use.
+[[noreturn]] void FailInUse(Log& log, std::string_view path);
 
 }  // namespace gorvan

@@ -2,10 +2,14 @@
 #include <algorithm>
 
 #include "config/config.h"
+#include "config/keyed/gvn_areas.h"
+#include "config/keyed/gvn_bbsareas.h"
+#include "config/keyed/gvn_hatch.h"
 #include "config/keyed/gvn_magic.h"
 #include "config/keyed/gvn_reports.h"
 #include "shared/fatal_error.h"
 #include "shared/files/file_operations.h"
+#include "shared/text/concat.h"
 #include "shared/text/file_mask.h"
 
 namespace gorvan {
@@ -14,14 +18,14 @@ namespace {
 constexpr std::size_t kGroupCount = 256;
 // The record number of an undefined group's slot, which no record has.
 constexpr RecordNumber kNoGroupRecord = 65535;
+// As long as a netmail message in use is waited for.
+constexpr int kInUsePatience = 30;
 
 template <typename Traits>
-std::vector<typename Traits::Record> ReadAllRecords(std::string_view directory, Log& log) {
+std::vector<typename Traits::Record> ReadAllRecords(const std::optional<KeyedFile<Traits>>& file, Log& log) {
   std::vector<typename Traits::Record> records;
-  KeyedFile<Traits> file;
-  if (!file.Open(directory)) return records;
-  for (std::size_t position = 0; position < file.Count(); ++position) {
-    const auto record = file.Read(position);
+  for (std::size_t position = 0; file && position < file->Count(); ++position) {
+    const auto record = file->Read(position);
     if (!record) FailIndexError(log, Traits::kBaseName);
     records.push_back(*record);
   }
@@ -38,31 +42,67 @@ const MagicFileMgrRec* NextMagic(const std::vector<MagicFileMgrRec>& entries, Ma
 
 }  // namespace
 
+template <typename Traits>
+std::optional<KeyedFile<Traits>> Config::OpenRecordFile(Traits traits) const {
+  KeyedFile<Traits> file(traits);
+  const std::string dataPath = systemDir_ + file.DataName();
+  for (int waits = 0; !file.Open(systemDir_) && file.WhyNotOpen() == OpenFailure::InUse && forRun_; ++waits) {
+    if (waits == kInUsePatience) FailInUse(log_, dataPath);
+    if (waits == 0) log_.WriteLog(0, LogSet::Main, '!', Concat(dataPath, " in use, retrying for 30 seconds"));
+    log_.GetClock().WaitSeconds(1);
+  }
+  if (!forRun_) return file.IsOpen() ? std::optional(std::move(file)) : std::nullopt;
+
+  const OpenFailure failure = file.WhyNotOpen();
+  if (failure == OpenFailure::IndexUnreadable) FailIndexError(log_, Traits::kBaseName);
+  // Without its index a data file is missing only when it holds no record that the index would have.
+  if (failure == OpenFailure::IndexMissing && !file.OpenForReindex(systemDir_)) return std::nullopt;
+  if (!file.IsOpen()) return std::nullopt;
+  if (const PairDamage damage = file.FindDamage(); damage != PairDamage::None) {
+    damage == PairDamage::Data ? FailDataError(log_, Traits::kBaseName) : FailIndexError(log_, Traits::kBaseName);
+  }
+  if (failure == OpenFailure::IndexMissing) return std::nullopt;
+  return file;
+}
+
+void Config::CheckRecordFiles() {
+  FileEchoes();
+  Nodes();
+  (void)OpenRecordFile<MAreasTraits>({.SortByGroup = setup_.GroupOrderAreas});
+  (void)OpenRecordFile<MagicTraits>();
+  (void)OpenRecordFile<ReportTraits>();
+  (void)OpenRecordFile<GroupTraits>();
+  (void)OpenRecordFile<HatchTraits>();
+  (void)OpenRecordFile<BBSAreasTraits>();
+  (void)OpenRecordFile<AreasTraits>();
+}
+
 AreaTable<FAreasTraits>& Config::FileEchoes() {
   if (!fileEchoes_) {
-    TFAreasFile file;
-    if (!file.Open(systemDir_)) FailFileMissing(log_, FAreasTraits::kBaseName);
-    fileEchoes_.emplace(std::move(file), log_);
+    std::optional<TFAreasFile> file = OpenRecordFile<FAreasTraits>();
+    if (!file) FailFileMissing(log_, FAreasTraits::kBaseName);
+    fileEchoes_.emplace(std::move(*file), log_);
   }
   return *fileEchoes_;
 }
 
 AreaTable<MAreasTraits>& Config::MsgAreas() {
   if (!msgAreas_) {
-    TMAreasFile file({.SortByGroup = setup_.GroupOrderAreas});
+    const MAreasTraits traits{.SortByGroup = setup_.GroupOrderAreas};
     const bool isNew =
         !NameExists(systemDir_ + TMAreasFile::DataName()) && !NameExists(systemDir_ + TMAreasFile::IndexName());
-    if (!(isNew ? file.CreateNew(systemDir_) : file.Open(systemDir_))) FailFileMissing(log_, MAreasTraits::kBaseName);
-    msgAreas_.emplace(std::move(file), log_);
+    std::optional<TMAreasFile> file = isNew ? TMAreasFile(traits) : OpenRecordFile(traits);
+    if (!file || (isNew && !file->CreateNew(systemDir_))) FailFileMissing(log_, MAreasTraits::kBaseName);
+    msgAreas_.emplace(std::move(*file), log_);
   }
   return *msgAreas_;
 }
 
 NodeTable& Config::Nodes() {
   if (!nodes_) {
-    TNodeFile file;
-    if (!file.Open(systemDir_)) throw FatalError("No nodes defined");
-    nodes_.emplace(std::move(file), log_);
+    std::optional<TNodeFile> file = OpenRecordFile<NodeTraits>();
+    if (!file) throw FatalError("No nodes defined");
+    nodes_.emplace(std::move(*file), log_);
   }
   return *nodes_;
 }
@@ -85,7 +125,7 @@ std::optional<StoredNode> Config::AddNode(const NodeMGRrec& node) {
 }
 
 const std::vector<MagicFileMgrRec>& Config::MagicNames() {
-  if (!magicNames_) magicNames_ = ReadAllRecords<MagicTraits>(systemDir_, log_);
+  if (!magicNames_) magicNames_ = ReadAllRecords(OpenRecordFile<MagicTraits>(), log_);
   return *magicNames_;
 }
 
@@ -105,9 +145,9 @@ const MagicFileMgrRec* Config::NextMagicForKinds(std::initializer_list<MagicKind
 
 std::vector<GrpFileMgrIdx> Config::LoadGroupTable(bool byGroup) {
   groups_.emplace();
-  TGroupFile file;
-  if (!file.Open(systemDir_)) return {};
-  groups_->assign(file.Entries().begin(), file.Entries().end());
+  const std::optional<TGroupFile> file = OpenRecordFile<GroupTraits>();
+  if (!file) return {};
+  groups_->assign(file->Entries().begin(), file->Entries().end());
   if (!byGroup) return *groups_;
 
   std::vector<GrpFileMgrIdx> slots(kGroupCount);
@@ -127,9 +167,9 @@ std::string Config::GroupName(std::uint8_t group) {
 }
 
 std::optional<FileMGRrec> Config::AreaFromGroupTemplate(std::string_view tag, std::uint8_t uplink) const {
-  TGroupFile file;
-  const auto position = file.Open(systemDir_) ? FindBestMatch(file, tag, uplink) : std::nullopt;
-  std::optional<GrpFileMgrRec> group = position ? file.Read(*position) : std::nullopt;
+  const std::optional<TGroupFile> file = OpenRecordFile<GroupTraits>();
+  const auto position = file ? FindBestMatch(*file, tag, uplink) : std::nullopt;
+  std::optional<GrpFileMgrRec> group = position ? file->Read(*position) : std::nullopt;
   if (!group) return std::nullopt;
   group->Template.Tag = tag;
   group->Template.Uplink = uplink;
@@ -137,18 +177,29 @@ std::optional<FileMGRrec> Config::AreaFromGroupTemplate(std::string_view tag, st
 }
 
 std::vector<GroupMgrRec> Config::LoadReportTable() const {
-  std::vector<GroupMgrRec> reports = ReadAllRecords<ReportTraits>(systemDir_, log_);
+  std::vector<GroupMgrRec> reports = ReadAllRecords(OpenRecordFile<ReportTraits>(), log_);
   std::erase_if(reports, [](const GroupMgrRec& report) -> bool { return report.Disabled; });
   return reports;
 }
 
+Config::~Config() { CloseTables(); }
+
 void Config::CloseTables() {
+  if (fileEchoes_) Closed(fileEchoes_->Close(), TFAreasFile::DataName());
+  if (msgAreas_) Closed(msgAreas_->Close(), TMAreasFile::DataName());
+  if (nodes_) Closed(nodes_->Close(), TNodeFile::DataName());
   fileEchoes_.reset();
   msgAreas_.reset();
   nodes_.reset();
   magicNames_.reset();
   groups_.reset();
   keyOwners_.clear();
+}
+
+void Config::Closed(IoResult closed, std::string_view dataName) const {
+  if (!closed) {
+    log_.WriteLog(0, LogSet::Main, '?', Concat("Unable to close ", systemDir_, dataName, ": ", MoveErrorText(closed)));
+  }
 }
 
 }  // namespace gorvan

@@ -23,6 +23,7 @@ class NodeTable {
   NodeTable(TNodeFile file, Log& log);
 
   const std::vector<NodeMGRidx>& Items() const { return items_; }
+  IoResult Close() { return file_.Close(); }
 
   StoredNode Load(std::size_t index) const;
   std::optional<StoredNode> Find(const netaddress& address) const;

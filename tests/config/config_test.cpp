@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "config/area_dir_name.h"
+#include "config/keyed/reindex.h"
 #include "shared/crc32.h"
 #include "shared/fatal_error.h"
 #include "shared/files/file_operations.h"
+#include "shared/text/concat.h"
 #include "support/faults.h"
 #include "support/station.h"
 
@@ -98,31 +100,126 @@ TEST(Config, AFailedAddSaysSo) {
   EXPECT_FALSE(config.AddNode({.Address = kLink}) || config.FindNode(kLink).NodeFound());
 }
 
-TEST(Config, AMissingLockedOrDamagedTableEndsTheRunAndIsLeftAlone) {
+TEST(Config, AMissingTableEndsTheRunAndIsLeftAlone) {
   Station station;
   station.AddEcho("GAMES", {kLink});
   station.AddMsgArea("CHAT");
   Config& config = station.Open();
-  {
-    Config other(station.SystemDir(), station.log);
-    other.OpenFileAreaTable();
-    EXPECT_THROW(config.FindFileArea("GAMES"), FatalError);
-    EXPECT_THAT(station.LogText(), HasSubstr("File missing FAREAS.gvn\n"));
-  }
-  station.dir.Write("system/FAREAS.GVN", "short");
+  station.dir.Remove("system/FAREAS.GVN");
   EXPECT_THROW(config.FindFileArea("GAMES"), FatalError);
-  EXPECT_THAT(station.shown, HasSubstr("Unrecoverable error encountered with FAREAS.idx index file\n"
-                                       "Please run GSETUP INDEX to rebuild the index files.\n"));
+  EXPECT_THAT(station.LogText(), HasSubstr("File missing FAREAS.gvn\n"));
 
-  station.dir.Remove("system/NODEFILE.IDX");
+  station.dir.Remove("system/NODEFILE.GVN");
   EXPECT_THAT([&] { config.FindNode(kLink); }, ThrowsMessage<FatalError>("No nodes defined"));
 
-  station.dir.Remove("system/MAREAS.IDX");
-  EXPECT_THROW(config.FindMsgArea("CHAT"), FatalError);
-  EXPECT_EQ(station.dir.Read("system/MAREAS.GVN").size(), 2767U);
   station.dir.Remove("system/MAREAS.GVN");
+  EXPECT_THROW(config.FindMsgArea("CHAT"), FatalError);
+  EXPECT_EQ(station.dir.Read("system/MAREAS.IDX").size(), 44U);
+  station.dir.Remove("system/MAREAS.IDX");
   MsgAreaWalk walk = config.WalkMsgAreas();
   EXPECT_FALSE(config.NextMsgArea(walk));
+}
+
+// The clock of a run that another program shares the station with.
+class SharedClock final : public Clock {
+ public:
+  explicit SharedClock(std::function<void()> meanwhile) : meanwhile_(std::move(meanwhile)) {}
+
+  std::chrono::milliseconds SinceEpoch() const override { return now_; }
+  std::chrono::milliseconds Steady() const override { return now_; }
+  void Sleep(std::chrono::milliseconds duration) override {
+    now_ += duration;
+    meanwhile_();
+  }
+
+ private:
+  std::function<void()> meanwhile_;
+  std::chrono::milliseconds now_{};
+};
+
+TEST(Config, ARecordFileInUseIsWaitedForHalfAMinute) {
+  Station station;
+  station.AddEcho("GAMES", {kLink});
+  station.Save();
+  for (const char* name : {"NODEFILE.GVN", "FAREAS.GVN", "MGICFILE.GVN"}) {
+    const std::string path = station.dir / Concat("system/", name);
+    std::optional<Result<File>> otherProgram(File::Open(path, OpenMode::Exclusive));
+    ASSERT_TRUE(*otherProgram);
+    int waited = 0;
+    SharedClock clock([&] {
+      if (++waited == 29) otherProgram.reset();
+    });
+    std::string shown;
+    Log log(clock, [&](std::string_view text) { shown.append(text) += '\n'; });
+    Config(station.SystemDir(), log).CheckRecordFiles();
+    EXPECT_EQ(shown, path + " in use, retrying for 30 seconds\n");
+
+    otherProgram.emplace(File::Open(path, OpenMode::Exclusive));
+    EXPECT_THROW(Config(station.SystemDir(), log).CheckRecordFiles(), FatalError);
+    EXPECT_THAT(shown, HasSubstr("\n" + path + " is in use by another program\n"));
+    EXPECT_EQ(waited, 29 + 30);
+  }
+}
+
+TEST(Config, ADamagedRecordFileEndsTheRunUntilItsIndexIsRebuilt) {
+  const auto pointPastTheRecords = [](std::string index) { return index.replace(index.size() - 2, 1, "\7"); };
+  const struct {
+    const char* File;
+    std::function<std::optional<std::string>(const std::string&)> Damage;
+    const char* Named;
+  } cases[] = {
+      {"NODEFILE.IDX", [](const std::string& index) { return index + "xyz"; }, "NODEFILE.idx index file"},
+      {"NODEFILE.IDX", [](const std::string& index) { return index.substr(0, 15); }, "NODEFILE.idx index file"},
+      {"NODEFILE.IDX", [](const std::string&) { return ""; }, "NODEFILE.idx index file"},
+      {"NODEFILE.IDX", [](const std::string&) { return std::nullopt; }, "NODEFILE.idx index file"},
+      {"FAREAS.IDX", pointPastTheRecords, "FAREAS.idx index file"},
+      {"FAREAS.GVN", [](const std::string& data) { return data + "part of a record"; }, "FAREAS.gvn data file"},
+      {"MGICFILE.IDX", [](const std::string&) { return ""; }, "MGICFILE.idx index file"},
+      {"HATCH.GVN", [](const std::string& data) { return data + std::string(100, 'x'); }, "HATCH.gvn data file"},
+  };
+  for (const auto& [file, damage, named] : cases) {
+    Station station;
+    station.AddEcho("GAMES", {kUplink, kLink});
+    station.AddMagic(MagicKind::CopyFile, "*.ZIP");
+    station.AddHatch("GAMES", "/files/*.zip");
+    station.Save();
+    const std::string path = Concat("system/", file);
+    const std::optional<std::string> damaged = damage(station.dir.Read(path));
+    if (damaged) {
+      station.dir.Write(path, *damaged);
+    } else {
+      station.dir.Remove(path);
+    }
+
+    EXPECT_THROW(station.Open().CheckRecordFiles(), FatalError) << path;
+    EXPECT_THAT(station.LogText(),
+                HasSubstr(Concat("Unrecoverable error encountered with ", named,
+                                 "\n! 14:07:09  Please run GSETUP INDEX to rebuild the index files.")));
+    station.Close();
+    RebuildIndexFiles(station.SystemDir(), false);
+    Config& config = station.Open();
+    config.CheckRecordFiles();
+    EXPECT_TRUE(config.FindNode(kLink).NodeFound() && config.FindFileArea("GAMES")) << path;
+  }
+}
+
+TEST(Config, RecordsWithoutEntriesAreNoDamageOnceDeleted) {
+  Station station;
+  station.AddEcho("GAMES");
+  station.AddEcho("UTILS");
+  station.AddMagic(MagicKind::CopyFile, "*.ZIP");
+  Config& config = station.Open();
+  ASSERT_TRUE(config.DeleteCurrentFileArea(config.FindFileArea("GAMES").value()));
+  station.Reopen().CheckRecordFiles();
+  ASSERT_TRUE(station.Open().DeleteCurrentFileArea(station.Open().FindFileArea("UTILS").value()));
+  station.Reopen().CheckRecordFiles();
+  EXPECT_EQ(station.Open().FileAreaCount(), 0U);
+
+  // The setup program's way of deleting: the key goes too.
+  station.Close();
+  station.dir.Write("system/MGICFILE.GVN", std::string(sizeof(MagicFileMgrRec), '\0'));
+  station.dir.Write("system/MGICFILE.IDX", "");
+  station.Open().CheckRecordFiles();
 }
 
 TEST(Config, MagicSearchesNest) {

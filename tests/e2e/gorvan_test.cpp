@@ -18,7 +18,10 @@ using test::kUplink;
 using test::ProgramRun;
 using test::PseudoTerminal;
 using test::RunGorvan;
+using test::RunProgram;
 using test::Station;
+using testing::ContainsRegex;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
@@ -118,8 +121,9 @@ TEST_F(Gorvan, RefusesToRunOnAStationThatIsBusyOrBroken) {
     expectRefusal("GORVAN.BSY");
     EXPECT_TRUE(dir.Exists("system/GORVAN.BSY"));
   }
-  dir.Remove("system/NODEFILE.IDX");
+  dir.Remove("system/NODEFILE.GVN");
   expectRefusal("No nodes defined");
+  EXPECT_THAT(LogText(), ContainsRegex("\n! [0-9:]+  No nodes defined\n"));
   EXPECT_FALSE(dir.Exists("system/GORVAN.BSY"));
   dir.Remove("tic");
   expectRefusal("'Tic path' directory not found");
@@ -136,6 +140,28 @@ TEST_F(Gorvan, ShowsItsLinesInTheTerminalsEncodingAndLogsThemAsTheyAre) {
     EXPECT_THAT(terminal.Text(), AllOf(HasSubstr(shown), Not(HasSubstr("\uFFFD")))) << locale;
   }
   EXPECT_THAT(LogText(), HasSubstr(" \xFA (Unknown)\n"));
+}
+
+TEST_F(Gorvan, ADamagedIndexStopsEveryRunBeforeItTouchesAFileUntilItIsRebuilt) {
+  AddEcho("GAMES", {kUplink, kLink});
+  Receive("game.zip");
+  Save();
+  dir.Write("system/NODEFILE.IDX", "");
+  const std::string advice =
+      "Unrecoverable error encountered with NODEFILE.idx index file\nPlease run GSETUP INDEX to rebuild the index "
+      "files.\n";
+  for (const char* command : {"File", "Mgr", "Echo"}) {
+    const ProgramRun run = RunGorvan(*this, {command});
+    EXPECT_EQ(run.ExitCode, 254);
+    EXPECT_THAT(run.Output, HasSubstr(advice));
+  }
+  EXPECT_THAT(LogText(), ContainsRegex("\n! [0-9:]+  Please run GSETUP INDEX to rebuild the index files.\n"));
+  EXPECT_THAT(dir.List("in"), ElementsAre("game.zip", "game.zip.tic"));
+  EXPECT_THAT(dir.List("bad"), IsEmpty());
+
+  ASSERT_EQ(RunProgram(*this, "gsetup", {"INDEX"}).ExitCode, 0);
+  EXPECT_EQ(RunGorvan(*this, {"File"}).ExitCode, 8);
+  EXPECT_EQ(dir.Read("files/games/game.zip"), "contents");
 }
 
 TEST_F(Gorvan, UsageIsNotPagedWithoutATerminalAndTouchesNothing) {

@@ -38,13 +38,13 @@ bool KeyedFile<Traits>::Open(std::string_view directory) {
 
 template <typename Traits>
 bool KeyedFile<Traits>::OpenForReindex(std::string_view directory) {
-  Close();
+  (void)Close();
   return Hold(File::Open(JoinPath(directory, DataName()), OpenMode::Exclusive), directory);
 }
 
 template <typename Traits>
 bool KeyedFile<Traits>::CreateNew(std::string_view directory) {
-  Close();
+  (void)Close();
   if (!Hold(ResetFileEx(JoinPath(directory, DataName()), OpenMode::Exclusive, IfMissing::Create), directory)) {
     return false;
   }
@@ -53,9 +53,11 @@ bool KeyedFile<Traits>::CreateNew(std::string_view directory) {
 }
 
 template <typename Traits>
-void KeyedFile<Traits>::Close() {
+IoResult KeyedFile<Traits>::Close() {
+  const IoResult closed = data_.Close();
   data_ = File();
   Adopt({});
+  return closed;
 }
 
 template <typename Traits>
@@ -129,7 +131,10 @@ bool KeyedFile<Traits>::Delete(std::size_t position) {
   if (position >= Count()) return false;
   std::vector<Entry> entries = entries_;
   entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(position));
-  return WriteIndex(std::move(entries));
+  if (!WriteIndex(std::move(entries))) return false;
+  // Should this fail, the next run takes the index for a damaged one and asks for it to be rebuilt.
+  if (entries_.empty()) (void)data_.Truncate(0);
+  return true;
 }
 
 template <typename Traits>
@@ -185,6 +190,35 @@ bool KeyedFile<Traits>::IsIndexSound() const {
 }
 
 template <typename Traits>
+PairDamage KeyedFile<Traits>::FindDamage() const {
+  if (!IsOpen()) return PairDamage::None;
+  const std::size_t records = RecordCount();
+  if (data_.Size() != OffsetOf(records)) return PairDamage::Data;
+  const std::optional<DirEntry> index = FindEntry(indexPath_);
+  const bool indexWhole = index && index->Size == std::ssize(BytesOfAll(entries_));
+  if (entries_.empty()) return (index && !indexWhole) || HasRecordWithKey() ? PairDamage::Index : PairDamage::None;
+  const bool allThere =
+      std::all_of(entries_.begin(), entries_.end(), [&](const Entry& entry) { return entry.RecNo < records; });
+  return indexWhole && allThere ? PairDamage::None : PairDamage::Index;
+}
+
+template <typename Traits>
+bool KeyedFile<Traits>::DropPartialRecord() {
+  if (!IsOpen()) return false;
+  const std::int64_t whole = OffsetOf(RecordCount());
+  return data_.Size() == whole || data_.Truncate(whole);
+}
+
+template <typename Traits>
+bool KeyedFile<Traits>::HasRecordWithKey() const {
+  for (std::size_t number = 0; number < std::min(RecordCount(), kMaxRecords); ++number) {
+    const std::optional<Record> record = ReadRecord(static_cast<RecordNumber>(number));
+    if (record && !Traits::IsKeyEmpty(EntryFor(*record, number))) return true;
+  }
+  return false;
+}
+
+template <typename Traits>
 auto KeyedFile<Traits>::EntryFor(const Record& record, std::size_t number) -> Entry {
   Entry entry = Traits::MakeEntry(record);
   entry.RecNo = static_cast<RecordNumber>(number);
@@ -214,7 +248,7 @@ bool KeyedFile<Traits>::Hold(Result<File> data, std::string_view directory) {
 
 template <typename Traits>
 bool KeyedFile<Traits>::Fail(OpenFailure failure) {
-  Close();
+  (void)Close();
   failure_ = failure;
   return false;
 }

@@ -21,6 +21,14 @@ using RecordNumber = std::uint16_t;
 
 enum class OpenFailure { None, DataMissing, IndexMissing, InUse, DataUnreadable, IndexUnreadable };
 
+// What keeps an open pair from being believed.
+enum class PairDamage {
+  None,
+  Data,   // the data file ends in part of a record
+  Index,  // the index ends in part of an entry, has an entry for a record that is not there, or has no entries while
+          // records have keys
+};
+
 // A "position" counts index entries from 0. Keys need not be unique. A closed file has no entries and refuses every
 // change. An Add, Update or Delete that fails leaves the index as it was, on disk and in memory. Nothing is logged.
 //
@@ -47,7 +55,8 @@ class KeyedFile {
   [[nodiscard]] bool OpenForReindex(std::string_view directory);
   // Opens an empty pair in place of any existing one, making the directory when it is missing.
   [[nodiscard]] bool CreateNew(std::string_view directory);
-  void Close();
+  // A failure is that of closing the data file, which may have lost what was written.
+  IoResult Close();
 
   bool IsOpen() const { return data_.IsOpen(); }
   OpenFailure WhyNotOpen() const { return failure_; }
@@ -76,7 +85,8 @@ class KeyedFile {
   [[nodiscard]] std::optional<RecordNumber> Add(const Record& record);
   // The entry keeps its position unless the fields that order the index change; letter case alone is no change.
   [[nodiscard]] bool Update(std::size_t position, const Record& record);
-  // Removes the entry. The record stays in the data file until Pack, so Reindex would bring it back.
+  // Removes the entry. The record stays in the data file until Pack, so Reindex would bring it back; only the last
+  // entry takes all records with it, since records without entries are what a damaged index looks like.
   [[nodiscard]] bool Delete(std::size_t position);
 
   // Makes a new index of all records whose key is not empty.
@@ -87,12 +97,17 @@ class KeyedFile {
   // Whether the index can be believed about which records are deleted: both files hold whole items only, each entry
   // has a record of its own with the same key, and there are entries if there are records.
   bool IsIndexSound() const;
+  // What can be told of the pair without reading the records of its entries.
+  PairDamage FindDamage() const;
+  // Cuts off the part of a record in which an interrupted Add can end the data file.
+  [[nodiscard]] bool DropPartialRecord();
 
  private:
   static std::int64_t OffsetOf(std::size_t number) { return static_cast<std::int64_t>(number * sizeof(Record)); }
   std::size_t RecordCount() const { return static_cast<std::size_t>(data_.Size()) / sizeof(Record); }
   static Entry EntryFor(const Record& record, std::size_t number);
   static std::optional<std::vector<Entry>> ReadIndex(const Path& path);
+  bool HasRecordWithKey() const;
 
   bool Hold(Result<File> data, std::string_view directory);
   bool Fail(OpenFailure failure);

@@ -20,10 +20,12 @@ RebuildStatus StatusFor(OpenFailure failure) {
 
 // Only the index knows which records are deleted. Without a Pack they come back; with a Pack on a damaged index, live
 // ones are lost.
+// A data file that ends in part of a record has lost an Add that never reached the index.
 template <typename Traits>
 RebuildOutcome Rebuild(KeyedFile<Traits> file, std::string_view systemDir) {
-  const bool sound = file.Open(systemDir) && file.IsIndexSound();
-  if (!file.IsOpen() && !file.OpenForReindex(systemDir)) return {file.DataName(), StatusFor(file.WhyNotOpen())};
+  if (!file.Open(systemDir) && !file.OpenForReindex(systemDir)) return {file.DataName(), StatusFor(file.WhyNotOpen())};
+  if (!file.DropPartialRecord()) return {file.DataName(), RebuildStatus::Failed};
+  const bool sound = file.IsIndexSound();
   if ((sound && !file.Pack()) || !file.Reindex()) return {file.DataName(), RebuildStatus::Failed};
   return {file.DataName(), sound ? RebuildStatus::Packed : RebuildStatus::Reindexed, file.Count()};
 }

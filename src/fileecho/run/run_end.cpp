@@ -104,7 +104,7 @@ int RunCoreExitProc(const std::function<int()>& run, const RunCounters& counters
     const int ending = run();
     exitCode = HaltWithErrorlevel(counters, ending);
   } catch (const FatalError& error) {
-    for (const std::string_view line : SplitWords(error.what(), {'\n'})) log.Show(line);
+    for (const std::string_view line : SplitWords(error.what(), {'\n'})) log.WriteLog(0, LogSet::Main, '!', line);
     exitCode = HaltWithErrorlevel(counters, kFatalExitCode);
   } catch (const std::exception& error) {
     ReportRunError(error, log, console);

@@ -155,7 +155,7 @@ TEST(KeyedFile, TellsWhyItDoesNotOpen) {
   ASSERT_TRUE(holder.Pack());
   EXPECT_EQ(why(), OpenFailure::InUse);
   EXPECT_FALSE(file.CreateNew(dir.Root()));
-  holder.Close();
+  ASSERT_TRUE(holder.Close());
   EXPECT_EQ(ListingOnDisk(dir), "B:0=B C:0=C ");
 }
 
@@ -187,7 +187,7 @@ TEST(KeyedFile, MessageAreasInGroupOrderAreFoundUnderEitherSetting) {
   ASSERT_TRUE(grouped.Update(2, Area<EchoMGRrec>("Z", 1)));
   EXPECT_EQ(Listing(grouped), "Z:1=Z A:2=A M:2=M ");
   EXPECT_EQ(grouped.Find("z"), 0U);
-  grouped.Close();
+  ASSERT_TRUE(grouped.Close());
 
   TMAreasFile plain;
   ASSERT_TRUE(plain.Open(dir.Root()));
@@ -270,7 +270,7 @@ TEST(KeyedFile, APackThatFailsOrIsKilledNeverLeavesAWrongIndex) {
         interrupted = faults.Fired();
         EXPECT_EQ(Listing(file), packed || file.IsOpen() ? "B:0=B C:0=C " : "");
       }
-      file.Close();
+      (void)file.Close();
       EXPECT_EQ(ListingOnDisk(dir), dir.Exists("FAREAS.IDX") ? "B:0=B C:0=C " : "closed") << nth;
       RebuildIndexFiles(dir.Root(), false);
       EXPECT_THAT(ListingOnDisk(dir), AnyOf("B:0=B C:0=C ", "A:0=A B:0=B C:0=C ")) << nth;
