@@ -236,7 +236,7 @@ TEST_F(NewFilesTest, AScanTakes1024FilesOfADirectory) {
   station.dir.Write("c/area3/FILES.BBS", "");
   gvDataBase seen;
   ASSERT_TRUE(seen.Open(station.dir / "c/area3/FILES.GVN") && seen.Insert(StrCrc32("FILES.BBS")));
-  seen.Close();
+  ASSERT_TRUE(seen.Close());
   for (int n = 0; n < 1500; ++n) station.dir.Write(Concat("c/area3/", n), "");
   for (const int found : {1024, 1500, 1500}) {
     Scan();

@@ -98,7 +98,7 @@ Split SplitPage(bucketrecord& page) {
 }  // namespace
 
 bool gvDataBase::Open(const Path& path, Pages pages) {
-  Close();
+  (void)Close();
   Result<File> file = ResetFileEx(path, OpenMode::ReadWrite, IfMissing::Create);
   if (!file) return false;
   file_ = *std::move(file);
@@ -112,7 +112,7 @@ bool gvDataBase::Open(const Path& path, Pages pages) {
       WritePage(kFirstRoot, BytesOf(bucketrecord{}));
       WritePage(kHeaderPage, BytesOf(header));
     } catch (...) {
-      Close();
+      (void)Close();
       throw;
     }
   }
@@ -121,10 +121,12 @@ bool gvDataBase::Open(const Path& path, Pages pages) {
   return true;
 }
 
-void gvDataBase::Close() {
+IoResult gvDataBase::Close() {
+  const IoResult closed = file_.Close();
   file_ = File();
   keepsPages_ = false;
   kept_.clear();
+  return closed;
 }
 
 bool gvDataBase::ReadPage(std::int32_t number, std::span<char> page) const {

@@ -24,7 +24,8 @@ class gvDataBase {
 
   // Opens or makes the file. One without a usable header is started afresh.
   [[nodiscard]] bool Open(const Path& path, Pages pages = Pages::Read);
-  void Close();
+  // A failure may have lost keys that were inserted.
+  IoResult Close();
   bool IsOpen() const { return file_.IsOpen(); }
 
   bool Search(std::uint32_t key) const;

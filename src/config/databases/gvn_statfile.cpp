@@ -14,6 +14,8 @@ constexpr std::int64_t kRecordSize = sizeof(StatisticRecord);
 constexpr std::int64_t kItemSize = sizeof(netaddress);
 constexpr std::int64_t kMaxItems = std::numeric_limits<std::uint16_t>::max();
 constexpr std::int64_t kMaxOffset = std::numeric_limits<std::int32_t>::max();
+// The run-time error of a file that is not open.
+constexpr IoResult kNotOpen(103);
 
 Path DataPath(std::string_view directory) { return JoinPath(directory, "STATFILE.GVN"); }
 Path IndexPath(std::string_view directory) { return JoinPath(directory, "STATFILE.IDX"); }
@@ -21,24 +23,28 @@ std::int64_t IndexOffset(std::size_t number) { return static_cast<std::int64_t>(
 
 }  // namespace
 
-bool TStatFile::Open(std::string_view directory) {
+IoResult TStatFile::Open(std::string_view directory) {
   return Hold(File::Open(DataPath(directory), OpenMode::ReadWrite),
               File::Open(IndexPath(directory), OpenMode::ReadWrite));
 }
 
-bool TStatFile::CreateNew(std::string_view directory) {
+IoResult TStatFile::CreateNew(std::string_view directory) {
   return Hold(RewriteFileEx(DataPath(directory)), RewriteFileEx(IndexPath(directory)));
 }
 
-bool TStatFile::OpenOrCreate(std::string_view directory) {
-  if (Open(directory)) return true;
+IoResult TStatFile::OpenOrCreate(std::string_view directory) {
+  const IoResult opened = Open(directory);
+  if (opened) return opened;
   const std::optional<DirEntry> data = FindEntry(DataPath(directory));
-  return (!data || data->Size == 0) && CreateNew(directory);
+  return !data || data->Size == 0 ? CreateNew(directory) : opened;
 }
 
-void TStatFile::Close() {
+IoResult TStatFile::Close() {
+  const IoResult data = data_.Close();
+  const IoResult index = index_.Close();
   data_ = File();
   index_ = File();
+  return data ? index : data;
 }
 
 std::size_t TStatFile::Count() const {
@@ -61,26 +67,28 @@ std::optional<TStatEntry> TStatFile::Read(std::size_t number) const {
   return entry;
 }
 
-bool TStatFile::Append(StatisticRecord record, std::span<const netaddress> items) {
-  if (!IsOpen()) return false;
+IoResult TStatFile::Append(StatisticRecord record, std::span<const netaddress> items) {
+  if (!IsOpen()) return kNotOpen;
   const std::int64_t dataEnd = data_.Size();
   const std::int64_t indexEnd = IndexOffset(Count());
-  if (dataEnd > kMaxOffset || std::ssize(items) > kMaxItems) return false;
+  if (dataEnd > kMaxOffset || std::ssize(items) > kMaxItems) return IoResult(IoResult::kWriteError);
 
   record.ItemCount = static_cast<std::uint16_t>(items.size());
   const StatisticIndex index{StrCrc32(record.Tag), static_cast<std::int32_t>(dataEnd)};
   // The index goes first: data without an index entry would be read as items of the entry before.
-  if (index_.WriteRecordAt(indexEnd, index) && data_.Append(Concat(BytesOf(record), BytesOfAll(items)))) return true;
-  (void)index_.Truncate(indexEnd);
-  return false;
+  IoResult written = index_.WriteRecordAt(indexEnd, index);
+  if (written) written = data_.Append(Concat(BytesOf(record), BytesOfAll(items)));
+  if (!written) (void)index_.Truncate(indexEnd);
+  return written;
 }
 
-bool TStatFile::Hold(Result<File> data, Result<File> index) {
-  Close();
-  if (!data || !index) return false;
+IoResult TStatFile::Hold(Result<File> data, Result<File> index) {
+  (void)Close();
+  if (!data) return data.Error();
+  if (!index) return index.Error();
   data_ = std::move(*data);
   index_ = std::move(*index);
-  return true;
+  return {};
 }
 
 std::optional<StatisticIndex> TStatFile::ReadIndex(std::size_t number) const {

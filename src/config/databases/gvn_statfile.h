@@ -44,22 +44,23 @@ struct TStatEntry {
 class TStatFile {
  public:
   // Opens an existing pair.
-  [[nodiscard]] bool Open(std::string_view directory);
+  IoResult Open(std::string_view directory);
   // Opens an empty pair in place of any existing one.
-  [[nodiscard]] bool CreateNew(std::string_view directory);
+  IoResult CreateNew(std::string_view directory);
   // For the writer: Open, or else CreateNew where that destroys no statistics.
-  [[nodiscard]] bool OpenOrCreate(std::string_view directory);
-  void Close();
+  IoResult OpenOrCreate(std::string_view directory);
+  // A failure may have lost what was appended.
+  IoResult Close();
 
   bool IsOpen() const { return index_.IsOpen(); }
   std::size_t Count() const;
 
   std::optional<TStatEntry> Read(std::size_t number) const;
   // Sets the record's ItemCount. After a failure both files are as they were.
-  [[nodiscard]] bool Append(StatisticRecord record, std::span<const netaddress> items);
+  IoResult Append(StatisticRecord record, std::span<const netaddress> items);
 
  private:
-  bool Hold(Result<File> data, Result<File> index);
+  IoResult Hold(Result<File> data, Result<File> index);
   std::optional<StatisticIndex> ReadIndex(std::size_t number) const;
 
   File data_;

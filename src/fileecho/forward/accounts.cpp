@@ -75,7 +75,7 @@ void AddBillEntry(Config& config, const netaddress& system, const ToBeRepRec& re
   if (record.FileCost > 0) (void)AppendBillEntry(config, system, record);
 }
 
-void UpdateAreaCounters(Config& config, const Clock& clock, StoredEcho& echo, std::int64_t size) {
+bool UpdateAreaCounters(Config& config, const Clock& clock, StoredEcho& echo, std::int64_t size) {
   ++echo.StatFiles;
   echo.StatKBytes += static_cast<std::uint16_t>(std::max<std::int64_t>(WholeKilobytes(size), 1));
   if (echo.StatYear == 0 || echo.StatMonth == 0) {
@@ -83,13 +83,14 @@ void UpdateAreaCounters(Config& config, const Clock& clock, StoredEcho& echo, st
     echo.StatYear = today.Year % 100;
     echo.StatMonth = today.Month;
   }
-  (void)config.SaveCurrentFileArea(echo);
+  return config.SaveCurrentFileArea(echo);
 }
 
-void RecordAreaStatistics(Config& config, const Clock& clock, const FileMGRrec& echo, const FileFacts& file,
-                          const netaddress& sender, const ForwardList& list) {
+IoResult RecordAreaStatistics(Config& config, const Clock& clock, const FileMGRrec& echo, const FileFacts& file,
+                              const netaddress& sender, const ForwardList& list) {
+  if (config.Setup().StatisticsSize == 0) return {};
   TStatFile statistics;
-  if (config.Setup().StatisticsSize == 0 || !statistics.OpenOrCreate(config.SystemDir())) return;
+  if (const IoResult opened = statistics.OpenOrCreate(config.SystemDir()); !opened) return opened;
 
   StatisticRecord record{.Tag = echo.Tag,
                          .Written = static_cast<std::int32_t>(clock.NowPacked()),
@@ -102,7 +103,9 @@ void RecordAreaStatistics(Config& config, const Clock& clock, const FileMGRrec& 
     const bool leftOut = entry.Flags.Has(LinkFlag::StatusHold) && entry.Flags.Has(LinkFlag::StatusCrash);
     if (!leftOut) receivers.push_back(entry.Address);
   }
-  (void)statistics.Append(record, receivers);
+  const IoResult appended = statistics.Append(record, receivers);
+  const IoResult closed = statistics.Close();
+  return appended ? closed : appended;
 }
 
 }  // namespace gorvan

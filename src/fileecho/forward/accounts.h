@@ -6,6 +6,7 @@
 
 #include "config/stored.h"
 #include "fileecho/forward/forward_list.h"
+#include "shared/files/io_result.h"
 #include "shared/time/clock.h"
 
 namespace gorvan {
@@ -36,11 +37,11 @@ double OutgoingCost(const TICrec& tic, const FileMGRrec& echo, std::int64_t size
 // Adds the record to a system's bill. One that costs nothing is left out, and one that cannot be written is lost.
 void AddBillEntry(Config& config, const netaddress& system, const ToBeRepRec& record);
 
-// Counts an imported file of that size in its echo, and saves the echo. A count that cannot be saved is lost.
-void UpdateAreaCounters(Config& config, const Clock& clock, StoredEcho& echo, std::int64_t size);
+// Counts an imported file of that size in its echo, and saves the echo: false when that fails.
+[[nodiscard]] bool UpdateAreaCounters(Config& config, const Clock& clock, StoredEcho& echo, std::int64_t size);
 
 // Adds an imported file to STATFILE.GVN, when the setup keeps statistics.
-void RecordAreaStatistics(Config& config, const Clock& clock, const FileMGRrec& echo, const FileFacts& file,
-                          const netaddress& sender, const ForwardList& list);
+IoResult RecordAreaStatistics(Config& config, const Clock& clock, const FileMGRrec& echo, const FileFacts& file,
+                              const netaddress& sender, const ForwardList& list);
 
 }  // namespace gorvan

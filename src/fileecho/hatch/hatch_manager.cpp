@@ -99,6 +99,12 @@ void ProcessHatchManager(TicContext& context) {
       HatchJob(context, entries, position, *entry).Run();
     }
   }
+  if (const IoResult closed = entries.Close(); !closed) {
+    context.Say('?',
+                Concat("Msg  Unable to close ", context.Station.SystemDir(), THatchFile::DataName(), ": ",
+                       MoveErrorText(closed)),
+                0);
+  }
 }
 
 }  // namespace gorvan

@@ -157,7 +157,12 @@ class Importer {
     }
     // A release is this system's doing, whoever sent the file first.
     const netaddress& sender = options_.Released ? context_.Setup().MainAddress() : tic_.From;
-    RecordAreaStatistics(context_.Station, context_.Time(), echo_, FactsOf(Forwarded()), sender, links_);
+    const IoResult recorded =
+        RecordAreaStatistics(context_.Station, context_.Time(), echo_, FactsOf(Forwarded()), sender, links_);
+    if (!recorded) {
+      context_.Say('?', Concat("Msg  Unable to add ", Forwarded().Name, " to STATFILE.GVN: ", MoveErrorText(recorded)),
+                   0);
+    }
   }
 
   TicContext& context_;

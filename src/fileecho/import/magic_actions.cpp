@@ -115,7 +115,9 @@ class MagicImport {
   ImportOutcome Import(Arrival& arrival, const ImportOptions& options) const {
     ImportOutcome outcome = ImportTicFile(context_, arrival, options);
     if (outcome.Status == ImportStatus::Done) {
-      UpdateAreaCounters(config_, context_.Time(), arrival.Echo, outcome.Forwarded.Size);
+      if (!UpdateAreaCounters(config_, context_.Time(), arrival.Echo, outcome.Forwarded.Size)) {
+        context_.Say('?', Concat("Msg  Unable to save fileecho ", arrival.Echo.Tag), 0);
+      }
       context_.SkipList.NoteImported(outcome.Imported);
       if (!tic_.CopyFileOnly) context_.SkipList.Add(outcome.Imported.Name);
     }

@@ -3,6 +3,7 @@
 #include "config/config.h"
 #include "fileecho/tic/tic_record.h"
 #include "shared/crc32.h"
+#include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 #include "shared/text/strings.h"
@@ -40,6 +41,12 @@ std::uint32_t FileDupeKey(DupeKeyType kind, const TICrec& tic) {
   return name;
 }
 
+FileDupes::~FileDupes() {
+  if (const IoResult closed = keys_.Close(); !closed) {
+    log_.WriteLog(0, LogSet::Main, '?', Concat("Msg  Unable to close ", Name(), ": ", MoveErrorText(closed)));
+  }
+}
+
 std::uint32_t FileDupes::KeyOf(const TICrec& tic) const { return FileDupeKey(config_.Setup().DupeKeyKind, tic); }
 
 void FileDupes::RecordFileDupe(std::uint32_t key) {
@@ -49,10 +56,12 @@ void FileDupes::RecordFileDupe(std::uint32_t key) {
 bool FileDupes::Open() {
   constexpr int kLogLevel = 4;
   if (keys_.IsOpen()) return true;
-  const std::string name = config_.SystemDir() + "FILEDUPE.GVN";
+  const std::string name = Name();
   if (keys_.Open(name)) return true;
   log_.WriteLog(kLogLevel, LogSet::Main, '?', Concat("Msg  Error opening '", name, "'"));
   return false;
 }
+
+std::string FileDupes::Name() const { return config_.SystemDir() + "FILEDUPE.GVN"; }
 
 }  // namespace gorvan

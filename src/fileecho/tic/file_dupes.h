@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_set>
 
 #include "config/databases/btree.h"
@@ -20,6 +21,10 @@ std::uint32_t FileDupeKey(DupeKeyType kind, const TICrec& tic);
 class FileDupes {
  public:
   FileDupes(const Config& config, Log& log) : config_(config), log_(log) {}
+  FileDupes(const FileDupes&) = delete;
+  FileDupes& operator=(const FileDupes&) = delete;
+  // A failure to close the database is logged: keys may be lost with it.
+  ~FileDupes();
 
   // Take it before the import, which may change the file's name, echo and CRC.
   std::uint32_t KeyOf(const TICrec& tic) const;
@@ -31,6 +36,7 @@ class FileDupes {
 
  private:
   bool Open();
+  std::string Name() const;
 
   const Config& config_;
   Log& log_;

@@ -87,6 +87,7 @@ bool Reception::IsDuplicateTransfer(const gvSMTPobj& mail, Record record) const 
     if (!seen.Open(config_.SystemDir() + "FILEDUPE.GVN")) return false;
     const bool known = seen.Search(key);
     if (!known && record == Record::Yes) seen.Insert(key);
+    Check(log_, seen.Close(), "close FILEDUPE.GVN");
     return known;
   } catch (const IoError& error) {
     Check(log_, IoResult(error.Code()), "use FILEDUPE.GVN");

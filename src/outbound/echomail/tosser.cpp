@@ -222,7 +222,7 @@ std::string Tosser::DupesName() const { return config_.SystemDir() + "msgdupe.gv
 void Tosser::DupesFailed(Packet& packet, const IoError& error) const {
   log_.WriteLog(kTossLevel, LogSet::Main, '?',
                 Concat("Err  Error updating '", DupesName(), "': ", RunErrorText(error.Code())));
-  packet.Dupes.Close();
+  (void)packet.Dupes.Close();
 }
 
 void Tosser::Remember(Packet& packet, const std::vector<std::uint32_t>& keys) const {

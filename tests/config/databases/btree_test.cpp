@@ -80,7 +80,7 @@ TEST_F(BTree, KeptPagesMakeTheSameFile) {
       ASSERT_TRUE(tree.Insert(keyOf(n)));
       ASSERT_TRUE(tree.Search(keyOf(n / 2 + 1)));
     }
-    tree.Close();
+    ASSERT_TRUE(tree.Close());
     if (made.empty()) {
       made = Stored();
     } else {

@@ -15,7 +15,7 @@ class StatFile : public testing::Test {
   // An entry of 100 bytes.
   bool Append(int number) {
     const std::vector<netaddress> systems(3, {2, 280, static_cast<std::uint16_t>(number)});
-    return file.Append({.Tag = FileEchoTagStr("123456789"), .FileSize = number}, systems);
+    return static_cast<bool>(file.Append({.Tag = FileEchoTagStr("123456789"), .FileSize = number}, systems));
   }
   std::string Stored() const { return dir.Read("STATFILE.GVN") + dir.Read("STATFILE.IDX"); }
 

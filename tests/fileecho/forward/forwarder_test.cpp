@@ -208,10 +208,10 @@ TEST(OutgoingCost, FollowsTheEchosUnitAndIsRounded) {
 TEST_F(Forwarding, ImportIsCountedInTheEchoAndTheStatistics) {
   setup.StatisticsSize = 100;
   StoredEcho stored = *Open().FindFileArea("GAMES");
-  UpdateAreaCounters(Open(), clock, stored, 500);
-  UpdateAreaCounters(Open(), clock, stored, 3000);
+  ASSERT_TRUE(UpdateAreaCounters(Open(), clock, stored, 500));
+  ASSERT_TRUE(UpdateAreaCounters(Open(), clock, stored, 3000));
   const ForwardList list{{kLink, {LinkFlag::StatusHold}}, {kOtherLink, {LinkFlag::StatusHold, LinkFlag::StatusCrash}}};
-  RecordAreaStatistics(Open(), clock, stored, {"A_LONG_NAME.ZIP", 3000, 77}, test::kUplink, list);
+  ASSERT_TRUE(RecordAreaStatistics(Open(), clock, stored, {"A_LONG_NAME.ZIP", 3000, 77}, test::kUplink, list));
 
   stored = *Reopen().FindFileArea("GAMES");
   EXPECT_EQ(Concat(stored.StatFiles, ' ', stored.StatKBytes, ' ', stored.StatYear, '-', stored.StatMonth), "2 3 24-3");

@@ -1,0 +1,56 @@
+// A write or close that fails where nothing else would show it is named in the log.
+#include "support/faults.h"
+#include "tic_station.h"
+
+namespace gorvan::test {
+namespace {
+
+using testing::StartsWith;
+
+std::string LineWith(std::string_view log, std::string_view text) {
+  for (const std::string_view line : SplitWords(log, {'\n'})) {
+    if (Contains(line, text)) return std::string(line);
+  }
+  return "";
+}
+
+TEST(UnsaidFailure, AFailedCloseOrWriteOfWhatTheRunKeepsIsLoggedWithItsReason) {
+  const struct {
+    Call On;
+    const char* PathHolds;
+    const char* Line;
+  } cases[] = {
+      {Call::Close, "FAREAS.GVN", "Unable to close {}FAREAS.GVN: Insufficient disk space"},
+      {Call::Close, "FILEDUPE.GVN", "Msg  Unable to close {}FILEDUPE.GVN: Insufficient disk space"},
+      {Call::Close, "HATCH.GVN", "Msg  Unable to close {}HATCH.GVN: Insufficient disk space"},
+      {Call::Close, "STATFILE.GVN", " to STATFILE.GVN: Insufficient disk space"},
+      {Call::Write, "STATFILE.GVN", " to STATFILE.GVN: Insufficient disk space"},
+      {Call::Write, "FAREAS.GVN", "Msg  Unable to save fileecho GAMES"},
+  };
+  // The last of the calls fails: a file that is made first is closed empty.
+  for (const auto& [call, pathHolds, line] : cases) {
+    int calls = 0;
+    for (const int nth : {0, 1}) {
+      TicStation hub;
+      hub.setup.StatisticsSize = 100;
+      hub.echo.Options.Set(EchoOption::DupeCheck);
+      hub.AddHatch("GAMES", hub.dir / "up/*.TXT").Days = {RunDay::EveryDay};
+      hub.dir.Write("up/B.TXT", "data");
+      hub.Deliver("A.TXT");
+      {
+        const Faults faults({.On = call, .Nth = nth * calls, .PathHolds = pathHolds});
+        hub.RunFile();
+        hub.Close();
+        calls = faults.Count();
+      }
+      ASSERT_GT(calls, 0) << pathHolds;
+      if (nth == 0) continue;
+      std::string expected = line;
+      if (const std::size_t at = expected.find("{}"); at != std::string::npos) expected.replace(at, 2, hub.SystemDir());
+      EXPECT_THAT(LineWith(hub.LogText(), expected), StartsWith("? ")) << pathHolds << hub.LogText();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gorvan::test
