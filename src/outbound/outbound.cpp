@@ -49,7 +49,7 @@ bool Outbound::UsesFlowFiles() const { return gorvan::UsesFlowFiles(config_.Setu
 
 std::optional<FlowClaim> Outbound::Claim(const netaddress& address) {
   if (directory_.empty()) return std::nullopt;
-  std::optional<FlowClaim> claim = FlowClaim::Take(names_, address, settled_, stuck_);
+  std::optional<FlowClaim> claim = FlowClaim::Take(names_, address, settled_, stuck_, log_);
   if (!claim) log_.WriteLog(0, LogSet::Main, '#', "Unable to create holding directory for " + AddressToStr(address));
   return claim;
 }

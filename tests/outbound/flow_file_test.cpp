@@ -149,12 +149,14 @@ TEST_F(FlowFileTest, NothingIsAttachedWithoutAPlaceOrForANameThatWouldAddALine) 
   EXPECT_THAT(dir.List("flow/out"), IsEmpty());
 }
 
-TEST_F(FlowFileTest, WhateverFailsNoLineIsLostOrTorn) {
+TEST_F(FlowFileTest, WhateverFailsNoLineIsLostOrTornAndTheLogSaysWhy) {
   const auto contents = [&](const char* name) { return dir.Exists(name) ? dir.Read(name) : ""; };
-  for (const auto call : {test::Call::OpenForReading, test::Call::OpenForWriting, test::Call::Write}) {
+  for (const auto call :
+       {test::Call::OpenForReading, test::Call::OpenForWriting, test::Call::Write, test::Call::Close}) {
     for (int nth = 1;; ++nth) {
       dir.Write("flow/out/00fa0001.flo", "/old\n");
       dir.Write("flow/out/00fa0001.fgv", "/pending\n");
+      shown.clear();
       Outbound outbound = Make();
       const test::Faults faults({.On = call, .Nth = nth});
       const bool attached = outbound.FlowFileAttach(kNode, std::array{Attachment{"/new"}}, {Normal}).has_value();
@@ -163,6 +165,10 @@ TEST_F(FlowFileTest, WhateverFailsNoLineIsLostOrTorn) {
       EXPECT_THAT(all, attached ? testing::AnyOfArray({"/old\n/pending\n/new\n", "/old\n/new\n/pending\n"})
                                 : testing::AnyOfArray({"/old\n/pending\n"}));
       EXPECT_FALSE(dir.Exists("flow/out/00fa0001.bsy"));
+      if (!attached) {
+        EXPECT_EQ(shown,
+                  Concat("Msg  Unable to update ", dir / "flow/out/00fa0001.flo", ": Insufficient disk space\n"));
+      }
     }
   }
 }

@@ -51,16 +51,25 @@ bool EndsInsideLine(const File& file) {
 
 enum class LastLine { Unknown, IsWhole };
 
-// The file keeps its time, by which mailers tell how long mail has been waiting.
+void CutBack(const Path& flowFile, std::int64_t size) {
+  Result<File> file = File::Open(flowFile, OpenMode::ReadWrite);
+  if (file && file->Truncate(size)) (void)file->Close();
+}
+
+// The file keeps its time, by which mailers tell how long mail has been waiting. Lines whose close failed are cut off
+// again, as the caller then sends their files another way.
 IoResult AppendLines(const Path& flowFile, std::string_view lines, LastLine last = LastLine::Unknown) {
   Result<File> file = File::OpenForAppending(flowFile);
   if (!file) return file.Error();
   const FileTime time = file->GetFileTime();
+  const std::int64_t size = file->Size();
   const bool needsEnd = last == LastLine::Unknown && EndsInsideLine(*file);
   const IoResult written = needsEnd ? file->Append(Concat('\n', lines)) : file->Append(lines);
   if (!written) return written;
   (void)file->SetFileTime(time);  // refused for a file that the mailer owns
-  return file->Close();
+  const IoResult closed = file->Close();
+  if (!closed) CutBack(flowFile, size);
+  return closed;
 }
 
 // The pending file goes only when its lines are in the flow file. Should it refuse to, emptying it does as well.
@@ -101,16 +110,16 @@ IoResult MergePendingFlowFile(const Path& pending, const Path& flowFile) {
 
 // The directories are nearly always there, so they are looked at only when the flag cannot be made.
 std::optional<FlowClaim> FlowClaim::Take(const FlowNames& names, const netaddress& address, SettledFlowFiles& settled,
-                                         StuckFlags& stuck) {
+                                         StuckFlags& stuck, Log& log) {
   SystemFiles files = names.FilesOf(address);
   if (BusyFlag flag(files.BusyFlag(), stuck); flag.IsHeld() || flag.IsBusy()) {
-    return FlowClaim(std::move(files), std::move(flag), settled);
+    return FlowClaim(std::move(files), std::move(flag), settled, log);
   }
   for (const std::string& directory : {names.ZoneDirectory(address.Zone), files.Directory()}) {
     if (!EnsureDirectory(Path::Exact(directory))) return std::nullopt;
   }
   BusyFlag flag(files.BusyFlag(), stuck);
-  return FlowClaim(std::move(files), std::move(flag), settled);
+  return FlowClaim(std::move(files), std::move(flag), settled, log);
 }
 
 // A pending file that cannot be read waits for a later attach.
@@ -135,9 +144,12 @@ std::optional<std::string> FlowClaim::Attach(std::span<const Attachment> files, 
   const char letter = FlavourLetter(flavours);
   const Path flowFile = files_.FlowFile(letter);
   const Path pending = files_.PendingFlowFile(letter);
-  if (!IsBusy()) return AppendToFlowFile(flowFile, pending, *lines) ? std::optional(flowFile.Name()) : std::nullopt;
-  settled_.erase(flowFile.Text());
-  return AppendLines(pending, *lines) ? std::optional(pending.Name()) : std::nullopt;
+  if (IsBusy()) settled_.erase(flowFile.Text());
+  const Path& written = IsBusy() ? pending : flowFile;
+  const IoResult result = IsBusy() ? AppendLines(pending, *lines) : AppendToFlowFile(flowFile, pending, *lines);
+  if (result) return written.Name();
+  log_.WriteLog(0, LogSet::Main, '?', "Msg  " + UnableText("update", written, result));
+  return std::nullopt;
 }
 
 }  // namespace gorvan

@@ -41,22 +41,24 @@ class FlowClaim {
  public:
   // Makes the zone and point directories when they are missing; nothing when that fails.
   static std::optional<FlowClaim> Take(const FlowNames& names, const netaddress& address, SettledFlowFiles& settled,
-                                       StuckFlags& stuck);
+                                       StuckFlags& stuck, Log& log);
 
   bool IsBusy() const { return flag_.IsBusy(); }
 
-  // Outbound::FlowFileAttach under this claim. Pending lines come first, and the flow file keeps its time.
+  // Outbound::FlowFileAttach under this claim. Pending lines come first, and the flow file keeps its time. A file that
+  // cannot be written is named in the log with the reason.
   std::optional<std::string> Attach(std::span<const Attachment> files, FlavourTypeSet flavours) const;
 
  private:
-  FlowClaim(SystemFiles files, BusyFlag flag, SettledFlowFiles& settled)
-      : files_(std::move(files)), flag_(std::move(flag)), settled_(settled) {}
+  FlowClaim(SystemFiles files, BusyFlag flag, SettledFlowFiles& settled, Log& log)
+      : files_(std::move(files)), flag_(std::move(flag)), settled_(settled), log_(log) {}
 
   IoResult AppendToFlowFile(const Path& flowFile, const Path& pending, std::string_view lines) const;
 
   SystemFiles files_;
   BusyFlag flag_;
   SettledFlowFiles& settled_;
+  Log& log_;
 };
 
 }  // namespace gorvan

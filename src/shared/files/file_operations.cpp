@@ -13,6 +13,7 @@
 #include "shared/files/last_error.h"
 #include "shared/files/replacement.h"
 #include "shared/files/sibling.h"
+#include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 
 namespace gorvan {
@@ -227,6 +228,10 @@ std::string_view MoveErrorText(const IoResult& failure) {
     default:
       return MoveErrorText(MoveErrorType::UnknownError);
   }
+}
+
+std::string UnableText(std::string_view action, const Path& path, const IoResult& failure) {
+  return Concat("Unable to ", action, ' ', path.Text(), ": ", MoveErrorText(failure));
 }
 
 std::string MakeShortName(const Path& directory, std::string_view name) {

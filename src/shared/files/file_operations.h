@@ -62,6 +62,8 @@ enum class Transfer { Move, Copy };
 std::string_view MoveErrorText(MoveErrorType error);
 // The text of the reason why a move, copy or rename failed.
 std::string_view MoveErrorText(const IoResult& failure);
+// How a log line names a failed operation on a file: "Unable to <action> <path>: <reason>".
+std::string UnableText(std::string_view action, const Path& path, const IoResult& failure);
 
 // A DOS 8.3 form of a name. A base that has to be shortened gets the first number from 00 to 99 under which the
 // directory holds no file; any other result may be taken.
