@@ -115,7 +115,7 @@ TEST_F(Reports, AnImportAndAScanAreAnnouncedByArea) {
 TEST_F(Reports, TwoAndAHalfThousandFilesMakeThreeMessages) {
   AddEchoReport("NEWFILES", "news");
   {
-    ReportQueue queue(Begin());
+    ReportQueue queue(Begin(), log);
     for (int n = 0; n < 2500; ++n) {
       ToBeRepRec entry;
       entry.FileEcho = "MANY";

@@ -42,12 +42,12 @@ class NewFilesTest : public testing::Test {
   }
 
   void QueueMany(int count) {
-    ReportQueue queue(station.Begin());
+    ReportQueue queue(station.Begin(), station.log);
     for (int n = 0; n < count; ++n) ASSERT_EQ(queue.AddToBeReported(FileEntry("MANY", Concat(n), 1)), Queueing::Queued);
   }
 
   std::vector<std::string> Queued() {
-    const ReportQueue queue(station.Begin());
+    const ReportQueue queue(station.Begin(), station.log);
     std::vector<std::string> files;
     for (const ToBeRepIDX& place : queue.LoadToBeRepIndex()) {
       const auto entry = queue.ReadEntry(place);
@@ -74,14 +74,14 @@ class NewFilesTest : public testing::Test {
 TEST_F(NewFilesTest, StoresEntriesInTheQueueFormat) {
   station.setup.ReportExcludeMasks[19] = "*.DIZ";
   station.dir.Write("system/toberep.gvn", "stale");
-  EXPECT_FALSE(AddToBeReported(station.Begin(), FileEntry("A", "file_id.diz", 1)));
+  EXPECT_FALSE(AddToBeReported(station.Begin(), station.log, FileEntry("A", "file_id.diz", 1)));
   EXPECT_FALSE(HasQueueFiles());
 
   ToBeRepRec entry = FileEntry("A", "X", 1, "Hi");
   entry.Group = 9;
-  ASSERT_TRUE(AddToBeReported(station.Open(), entry));
-  ASSERT_TRUE(AddToBeReported(station.Open(), FileEntry("A", "Y", 1)));
-  ASSERT_TRUE(AddToBeReported(station.Open(), FileEntry("A", "Z", 1, std::string(2000, 'z'))));
+  ASSERT_TRUE(AddToBeReported(station.Open(), station.log, entry));
+  ASSERT_TRUE(AddToBeReported(station.Open(), station.log, FileEntry("A", "Y", 1)));
+  ASSERT_TRUE(AddToBeReported(station.Open(), station.log, FileEntry("A", "Z", 1, std::string(2000, 'z'))));
 
   EXPECT_EQ(station.dir.Read("system/toberep.idx"), std::string("\x09\0\0\0\0"
                                                                 "\0\xF0\x02\0\0"
@@ -97,17 +97,39 @@ TEST_F(NewFilesTest, StoresEntriesInTheQueueFormat) {
   EXPECT_THAT(Queued(), ElementsAre("damaged", "Y:", "damaged"));
 }
 
-TEST_F(NewFilesTest, AFailedWriteLeavesTheQueueUsable) {
+TEST_F(NewFilesTest, AFailedWriteLeavesTheQueueUsableAndIsNamed) {
   std::vector<std::string> expected;
   for (const char* file : {"toberep.gvn", "toberep.idx"}) {
-    ASSERT_TRUE(AddToBeReported(station.Begin(), FileEntry("A", file, 1)));
+    ASSERT_TRUE(AddToBeReported(station.Begin(), station.log, FileEntry("A", file, 1)));
     expected.push_back(Concat(file, ':'));
+    station.shown.clear();
     const Faults faults({.On = Call::Write, .PathHolds = file});
-    EXPECT_FALSE(AddToBeReported(station.Open(), FileEntry("A", "LOST", 1)));
+    EXPECT_FALSE(AddToBeReported(station.Open(), station.log, FileEntry("A", "LOST", 1)));
+    EXPECT_EQ(station.shown,
+              Concat("Msg  Unable to update ", station.dir / "system/", file, ": Insufficient disk space\n"));
   }
-  ASSERT_TRUE(AddToBeReported(station.Open(), FileEntry("A", "LAST", 1)));
+  ASSERT_TRUE(AddToBeReported(station.Open(), station.log, FileEntry("A", "LAST", 1)));
   expected.emplace_back("LAST:");
   EXPECT_EQ(Queued(), expected);
+}
+
+TEST_F(NewFilesTest, AQueueThatCannotBeOpenedClosedOrErasedIsNamed) {
+  const struct {
+    Call On;
+    std::string_view Action;
+  } cases[] = {{Call::OpenForWriting, "open"}, {Call::Close, "close"}, {Call::Erase, "erase"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Action);
+    ASSERT_TRUE(AddToBeReported(station.Begin(), station.log, FileEntry("A", "FIRST", 1)));
+    station.shown.clear();
+    const Faults faults({.On = c.On, .PathHolds = "toberep.idx"});
+    ReportQueue queue(station.Begin(), station.log);
+    std::ignore = queue.AddToBeReported(FileEntry("A", "FILE", 1));
+    std::ignore = c.On == Call::Erase ? queue.EraseToBeRep() : queue.CloseToBeRep();
+    EXPECT_TRUE(faults.Fired());
+    EXPECT_THAT(station.shown, HasSubstr(Concat("Msg  Unable to ", c.Action, ' ', station.dir / "system/toberep.idx",
+                                                ": Insufficient disk space\n")));
+  }
 }
 
 TEST_F(NewFilesTest, ImportedAndScannedFilesAreAnnouncedByArea) {
@@ -124,7 +146,7 @@ TEST_F(NewFilesTest, ImportedAndScannedFilesAreAnnouncedByArea) {
        {FileEntry("UTILS", "PACK.ZIP", 2048, "Packs"), elsewhere,
         FileEntry("GAMES", "ZORK.ZIP", 1000000, "A game whose description is too long for the one line\rthat it has"),
         FileEntry("GAMES", "CHESS.ZIP", 500, "Chess"), FileEntry("UTILS", "CHESS.ZIP", 500, "Hatched twice")}) {
-    ASSERT_TRUE(AddToBeReported(station.Begin(), entry));
+    ASSERT_TRUE(AddToBeReported(station.Begin(), station.log, entry));
   }
   station.dir.Write("c/area3/FILES.BBS", "LISTED.ZIP From the list\r\nGONE.ZIP Not on disk\r\n");
   station.dir.Write("c/area3/listed.zip", "12345");

@@ -153,7 +153,7 @@ class Importer {
     }
     if (echo_.Has(EchoOption::ReportNewFiles)) {
       if (!options_.PassThru) MarkAsSeen(context_, options_.DestDir, file_.Entry().Name);
-      AddToBeReported(context_.Station, ImportedFileRecord(tic_, echo_, FactsOf(file_.Entry())));
+      AddToBeReported(context_.Station, context_.Logger, ImportedFileRecord(tic_, echo_, FactsOf(file_.Entry())));
     }
     // A release is this system's doing, whoever sent the file first.
     const netaddress& sender = options_.Released ? context_.Setup().MainAddress() : tic_.From;

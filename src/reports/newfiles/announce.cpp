@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 #include <unordered_set>
 
 #include "config/config.h"
@@ -200,16 +201,14 @@ class Announcer {
 }  // namespace
 
 void AnnounceNewFiles(Config& config, Poster& poster, Log& log, RunCounters& counters) {
-  ReportQueue queue(config);
+  ReportQueue queue(config, log);
   std::vector<ToBeRepIDX> places = queue.LoadToBeRepIndex();
   if (places.empty() || !TReportFile().Open(config.SystemDir())) return;
   std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.Group < b.Group; });
 
   Announcer announcer(config, poster, log, counters, queue);
   for (const GroupMgrRec& report : config.LoadReportTable()) announcer.Announce(report, places);
-  if (const IoResult erased = queue.EraseToBeRep(); !erased) {
-    log.WriteLog(0, LogSet::Main, '?', Concat("Unable to empty the new file queue, IO error : ", erased.Code()));
-  }
+  std::ignore = queue.EraseToBeRep();
 }
 
 }  // namespace gorvan

@@ -46,7 +46,7 @@ class AreaScan {
         log_(log),
         counters_(counters),
         programDirectory_(programDirectory),
-        queue_(config) {}
+        queue_(config, log) {}
 
   void Scan(const NewFileMgrRec& definition) {
     const FileAreaList& areas = config_.FileAreas();

@@ -26,13 +26,14 @@ bool IsReportableName(const GORVANcfg& setup, std::string_view name) {
                       [&](const auto& mask) { return !mask.empty() && MatchFileMaskNoCase(mask, name); });
 }
 
-bool AddToBeReported(const Config& config, const ToBeRepRec& entry) {
-  ReportQueue queue(config);
+bool AddToBeReported(const Config& config, Log& log, const ToBeRepRec& entry) {
+  ReportQueue queue(config, log);
   return queue.AddToBeReported(entry) == Queueing::Queued && queue.CloseToBeRep();
 }
 
-ReportQueue::ReportQueue(const Config& config)
+ReportQueue::ReportQueue(const Config& config, Log& log)
     : setup_(config.Setup()),
+      log_(log),
       dataPath_(config.SystemDir() + "toberep.gvn"),
       indexPath_(config.SystemDir() + "toberep.idx") {
   if (OpenToBeRep()) return;
@@ -43,12 +44,19 @@ ReportQueue::ReportQueue(const Config& config)
 ReportQueue::~ReportQueue() { std::ignore = CloseToBeRep(); }
 
 bool ReportQueue::OpenToBeRep() {
-  index_ = ResetFileEx(indexPath_, OpenMode::ReadWrite, IfMissing::Create).ValueOr({});
-  if (!index_.IsOpen()) return false;
-  data_ = ResetFileEx(dataPath_, OpenMode::ReadWrite, IfMissing::Create).ValueOr({});
-  if (!data_.IsOpen()) return false;
+  for (auto [file, path] : {std::pair{&index_, &indexPath_}, std::pair{&data_, &dataPath_}}) {
+    Result<File> opened = ResetFileEx(*path, OpenMode::ReadWrite, IfMissing::Create);
+    if (!Checked(opened.Error(), "open", *path)) return false;
+    *file = *std::move(opened);
+  }
   // Either file is worthless without the other.
-  return (Count() > 0 && data_.Size() > 0) || (index_.Truncate(0) && data_.Truncate(0));
+  return (Count() > 0 && data_.Size() > 0) ||
+         (Checked(index_.Truncate(0), "update", indexPath_) && Checked(data_.Truncate(0), "update", dataPath_));
+}
+
+IoResult ReportQueue::Checked(IoResult result, std::string_view action, const Path& path) {
+  if (!result) log_.WriteLog(0, LogSet::Main, '?', "Msg  " + UnableText(action, path, result));
+  return result;
 }
 
 std::size_t ReportQueue::Count() const {
@@ -63,7 +71,8 @@ Queueing ReportQueue::AddToBeReported(const ToBeRepRec& entry) {
   // The index comes last, so that it never points at an entry that is not whole.
   const ToBeRepIDX place{entry.Group, static_cast<std::uint32_t>(data_.Size())};
   const bool stored =
-      data_.Append(StoredForm(entry)) && index_.WriteRecordAt(static_cast<std::int64_t>(count * sizeof place), place);
+      Checked(data_.Append(StoredForm(entry)), "update", dataPath_) &&
+      Checked(index_.WriteRecordAt(static_cast<std::int64_t>(count * sizeof place), place), "update", indexPath_);
   return stored ? Queueing::Queued : Queueing::Refused;
 }
 
@@ -86,15 +95,15 @@ IoResult ReportQueue::CloseToBeRep() {
   if (const auto index = FindEntry(indexPath_); index && index->Size < std::int64_t{sizeof(ToBeRepIDX)}) {
     return EraseToBeRep();
   }
-  const IoResult data = data_.Close();
-  const IoResult index = index_.Close();
+  const IoResult data = Checked(data_.Close(), "close", dataPath_);
+  const IoResult index = Checked(index_.Close(), "close", indexPath_);
   return data ? index : data;
 }
 
 IoResult ReportQueue::EraseToBeRep() {
   data_ = File();
   index_ = File();
-  const IoResult erased = EraseFileEx(indexPath_);
+  const IoResult erased = Checked(EraseFileEx(indexPath_), "erase", indexPath_);
   if (erased) DiscardFile(dataPath_);
   return erased;
 }

@@ -9,6 +9,7 @@
 
 #include "reports/to_be_rep_rec.h"
 #include "shared/files/file.h"
+#include "shared/log.h"
 #include "shared/records/setup_record.h"
 
 namespace gorvan {
@@ -30,16 +31,17 @@ enum class Queueing {
 // False when one of the setup's exclusion masks matches.
 bool IsReportableName(const GORVANcfg& setup, std::string_view name);
 
-// Opens the queue for one file. True when it was queued; nothing is logged.
-bool AddToBeReported(const Config& config, const ToBeRepRec& entry);
+// Opens the queue for one file. True when it was queued.
+bool AddToBeReported(const Config& config, Log& log, const ToBeRepRec& entry);
 
-// The open queue. An empty one leaves no files behind.
+// The open queue. An empty one leaves no files behind. A file of it that cannot be opened, written, closed or erased is
+// named in the log with the reason.
 class ReportQueue {
  public:
   static constexpr std::size_t kCapacity = 8000;
 
   // When the files cannot be opened, the queue is empty and refuses every file.
-  explicit ReportQueue(const Config& config);
+  ReportQueue(const Config& config, Log& log);
   ReportQueue(const ReportQueue&) = delete;
   ReportQueue& operator=(const ReportQueue&) = delete;
   ~ReportQueue();
@@ -51,7 +53,7 @@ class ReportQueue {
   // Nothing for a damaged entry.
   std::optional<ToBeRepRec> ReadEntry(const ToBeRepIDX& place) const;
 
-  // Also done by the destructor, which cannot report.
+  // Also done by the destructor.
   IoResult CloseToBeRep();
   // Drops every entry and closes the queue.
   IoResult EraseToBeRep();
@@ -59,8 +61,11 @@ class ReportQueue {
  private:
   bool OpenToBeRep();
   std::size_t Count() const;
+  // Logs a failure.
+  IoResult Checked(IoResult result, std::string_view action, const Path& path);
 
   const GORVANcfg& setup_;
+  Log& log_;
   Path dataPath_;
   Path indexPath_;
   File data_;

@@ -38,7 +38,7 @@ TEST_F(Import, EntersTheFileInEveryListThatIsKept) {
   EXPECT_EQ(dir.Read("system/request.idx"), Concat("old\n\5", echo.DestDir, " GAMES 12\n\6PIC.GIF\n"));
   gvDataBase seen;
   EXPECT_TRUE(seen.Open(dir / "files/games/FILES.GVN") && seen.Search(StrCrc32("PIC.GIF")));
-  EXPECT_EQ(ReportQueue(Open()).LoadToBeRepIndex().size(), 1U);
+  EXPECT_EQ(ReportQueue(Open(), log).LoadToBeRepIndex().size(), 1U);
   EXPECT_THAT(FilesSent(), ElementsAre("files/games/PIC.GIF", "queue/B.ZIP"));
   EXPECT_THAT(dir.List("queue"), ElementsAre("B.ZIP"));
 }
