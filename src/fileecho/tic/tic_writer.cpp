@@ -88,7 +88,7 @@ std::optional<Path> TicWriter::WriteTicFile(const TICrec& tic, const FileMGRrec&
                                             const TicDestination& destination) {
   NewTicFile file = names_.CreateTicFile(directory_, TicText(tic, echo, destination));
   if (file.Status) return std::move(file.Location);
-  log_.WriteLog(kFailureLogLevel, LogSet::Main, '!',
+  log_.WriteLog(kFailureLogLevel, LogSet::Main, '?',
                 Concat("Msg  Unable to create TIC file. IO error ", file.Status.Code()));
   return std::nullopt;
 }

@@ -89,7 +89,8 @@ TEST_F(TicFile, ThatCannotBeWrittenWholeIsNotLeftBehind) {
   const Faults faults({.On = Call::Write, .PathHolds = "/tic/"});
   EXPECT_FALSE(writer.WriteTicFile({}, echo, {Open().FindNode(kLink), kHub}));
   EXPECT_THAT(dir.List("tic"), IsEmpty());
-  EXPECT_THAT(shown, HasSubstr("Msg  Unable to create TIC file. IO error 101"));
+  // As a failed operation.
+  EXPECT_THAT(LogText(), testing::ContainsRegex("\n\\? [^\n]*  Msg  Unable to create TIC file\\. IO error 101\n"));
 }
 
 TEST(FileDupeKey, SumsWhatTheKindTakesIn) {
