@@ -17,10 +17,17 @@ std::string Archives::ConvertedArchiveName(std::string_view fileName, int fromAr
   return gorvan::ConvertedArchiveName(Setup(), fileName, fromArchiver, toArchiver);
 }
 
-std::optional<WorkDirectory> Archives::MakeTempDir() {
-  Result<WorkDirectory> work = config_.Temps().MakeTempDir(config_.TempDirectory());
-  if (!work) return std::nullopt;
+std::optional<WorkDirectory> Archives::MakeTempDir() { return MakeWorkDirectory(config_.TempDirectory()); }
+
+std::optional<WorkDirectory> Archives::MakeWorkDirectory(std::string_view directory) {
+  Result<WorkDirectory> work = config_.Temps().MakeTempDir(directory);
+  if (!Checked(work.Error(), "make a work directory in", Path::Exact(std::string(directory)))) return std::nullopt;
   return std::move(*work);
+}
+
+bool Archives::Checked(IoResult result, std::string_view action, const Path& path) {
+  if (!result) log_.WriteLog(0, LogSet::Main, '?', "Msg  " + UnableText(action, path, result));
+  return static_cast<bool>(result);
 }
 
 std::optional<std::string> Archives::FindProgram(std::string_view configured) {
@@ -74,7 +81,7 @@ std::optional<WorkDirectory> Archives::RunArchiver(ArchiveType type, const Path&
     const std::optional<WorkDirectory> aside = MakeTempDir();
     if (!aside) return std::nullopt;
     const Path alias = Path::Exact(aside->Location(), tame);
-    if (!LinkOrCopyFileTo(archive, alias, IfTaken::Fail)) return std::nullopt;
+    if (!Checked(LinkOrCopyFileTo(archive, alias, IfTaken::Fail), "copy", archive)) return std::nullopt;
     return RunArchiver(type, alias, options);
   }
 

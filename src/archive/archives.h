@@ -135,6 +135,10 @@ class Archives {
   std::optional<WorkDirectory> Unpack(int archiver, const std::string& archive, std::string_view member,
                                       const UnpackOptions& options);
   bool ChangeArchive(const Path& archive, PackMode mode, const ArchiveChange& change);
+  // An empty directory of this run's in another; a failure is logged.
+  std::optional<WorkDirectory> MakeWorkDirectory(std::string_view directory);
+  // Logs a failed operation on a file with its reason. True for a success.
+  bool Checked(IoResult result, std::string_view action, const Path& path);
   std::vector<std::string> ConfiguredList(std::string_view configured) const;
   void ConvertArchivesIn(const WorkDirectory& work, const NestedConversion& conversion, int depth);
   void ConvertArchive(const Path& archive, const NestedConversion& conversion, int depth);

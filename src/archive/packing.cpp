@@ -46,17 +46,18 @@ std::optional<std::string> Archives::FindPacker(int archiver) {
 
 // The draft lies in a directory of its own beside the archive, which also catches whatever else an archiver leaves.
 bool Archives::ChangeArchive(const Path& archive, PackMode mode, const ArchiveChange& change) {
-  const Result<WorkDirectory> beside = config_.Temps().MakeTempDir(archive.Directory());
+  const std::optional<WorkDirectory> beside = MakeWorkDirectory(archive.Directory());
   if (!beside) return false;
   // To a name without an extension an archiver would add its own.
   const Path draft = Path::Exact(beside->Location(), Contains(archive.Name(), '.') ? archive.Name() : "ARCHIVE.TMP");
 
   const std::optional<DirEntry> old = mode == PackMode::Append ? FindEntry(archive) : std::nullopt;
-  if (old && old->Size > 0 && !CopyFileTo(archive, draft, IfTaken::Fail)) return false;
+  if (old && old->Size > 0 && !Checked(CopyFileTo(archive, draft, IfTaken::Fail), "copy", archive)) return false;
   if (!change(draft.Text())) return false;
 
   Result<File> made = File::Open(draft, OpenMode::Read);
-  return made && (!old || made->CopyModeOf(archive)) && RenameReplacing(draft, archive);
+  return Checked(made.Error(), "open", draft) && (!old || Checked(made->CopyModeOf(archive), "update", draft)) &&
+         Checked(RenameReplacing(draft, archive), "update", archive);
 }
 
 PackResult Archives::PackFiles(const Path& archive, std::string_view directory, std::span<const std::string> names,

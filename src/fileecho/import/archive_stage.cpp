@@ -146,7 +146,11 @@ class ArchiveStage {
 
     packNew_ = convertTo_ != 0 && !type_.IsConfigured() && echo_.Has(EchoOption2::PackNonArchives);
     std::optional<WorkDirectory> work = packNew_ ? archives_.MakeTempDir() : std::nullopt;
-    if (!work || !CopyInto(*work)) return std::nullopt;
+    if (!work) return std::nullopt;
+    if (const IoResult copied = CopyInto(*work); !copied) {
+      Say(Concat("Msg  Error moving file to Tmp directory: ", MoveErrorText(copied)), '?');
+      return std::nullopt;
+    }
     return work;
   }
 

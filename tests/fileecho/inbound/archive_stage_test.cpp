@@ -1,4 +1,5 @@
 #include "shared/files/file_operations.h"
+#include "support/faults.h"
 #include "tic_station.h"
 
 namespace gorvan::test {
@@ -77,6 +78,34 @@ TEST_F(ArchiveStage, ADizAndABannerAreAddedToTheCopyOfAHatchedFile) {
   EXPECT_THAT(dir.Read("files/games/A.ZIP"), HasSubstr("A.ZIP passed through GAMES"));
   EXPECT_THAT(FilesSent(kLinkFlow), ElementsAre("files/games/A.ZIP"));
   EXPECT_EQ(dir.Read("up/A.ZIP"), archive);
+}
+
+// The file goes on as it came, and the log says why it was not packed.
+TEST(ArchiveStageFailure, IsNamedWithTheReason) {
+  const struct {
+    Call On;
+    std::string PathHolds;
+    std::string Said;
+  } cases[] = {
+      {Call::MakeDirectory, "/temp/", "Msg  Unable to make a work directory in {}temp/: Insufficient disk space"},
+      {Call::Write, "/temp/", "Msg  Error moving file to Tmp directory: Insufficient disk space"},
+      {Call::MakeDirectory, "/games/",
+       "Msg  Unable to make a work directory in {}files/games/: Insufficient disk space"},
+      {Call::Rename, "/games/", "Msg  Unable to update {}files/games/A.ZIP: Insufficient disk space"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Said);
+    TicStation hub(kHub, RamDisk());
+    hub.echo.ConvertType = NodeMGRrec::kDefaultCompression;
+    hub.echo.Options2.Set(EchoOption2::PackNonArchives);
+    hub.dir.MakeDir("files/games");
+    hub.Deliver("A.TXT");
+    const Faults faults({.On = c.On, .PathHolds = c.PathHolds});
+    hub.RunFile();
+    EXPECT_TRUE(faults.Fired());
+    EXPECT_THAT(hub.shown, HasSubstr(ReplaceTextNoCase(c.Said, "{}", hub.dir.Root())));
+    EXPECT_THAT(hub.FilesSent(), ElementsAre("files/games/A.TXT"));
+  }
 }
 
 TEST_F(ArchiveStage, AnAvProtectedArchiveIsNotConverted) {
