@@ -41,11 +41,12 @@ class MovePlan {
   }
 
   // They are copied, which gives them the permissions of any new file.
-  std::optional<std::vector<Path>> CarryOut() const {
+  std::optional<std::vector<Path>> CarryOut(Log& log) const {
     std::vector<Path> placed;
     for (const auto& [name, file] : arriving_) {
       Path target = Path::Exact(directory_, name);
-      if (!CopyFileTo(file, target, IfTaken::Fail)) {
+      if (const IoResult copied = CopyFileTo(file, target, IfTaken::Fail); !copied) {
+        log.WriteLog(0, LogSet::Main, '?', "Msg  " + UnableText("create", target, copied));
         std::for_each(placed.begin(), placed.end(), DiscardFile);
         return std::nullopt;
       }
@@ -109,14 +110,15 @@ bool HasPrograms(const WorkDirectory& work) {
          std::any_of(files->begin(), files->end(), [&](const DirEntry& file) { return MatchesAny(masks, file); });
 }
 
-std::optional<std::vector<Path>> MoveWorkFiles(const WorkDirectory& work, std::string_view directory, OnClash onClash) {
+std::optional<std::vector<Path>> MoveWorkFiles(const WorkDirectory& work, std::string_view directory, OnClash onClash,
+                                               Log& log) {
   const Result<std::vector<DirEntry>> files = ListWorkFiles(work);
   if (!files || directory.empty()) return std::nullopt;
   MovePlan plan(directory, onClash);
   for (const DirEntry& file : *files) {
     if (!plan.Add(file.Location)) return std::nullopt;
   }
-  return plan.CarryOut();
+  return plan.CarryOut(log);
 }
 
 }  // namespace gorvan

@@ -9,6 +9,7 @@
 
 #include "shared/files/directory.h"
 #include "shared/files/temp_names.h"
+#include "shared/log.h"
 
 namespace gorvan {
 
@@ -30,7 +31,8 @@ enum class OnClash {
 
 // Moves the files of every depth into one directory by their base names, all or none, and never over an existing file.
 // One that equals the file of its name there counts as moved. The archive has no say in their permissions.
-// The result is where they are now.
-std::optional<std::vector<Path>> MoveWorkFiles(const WorkDirectory& work, std::string_view directory, OnClash onClash);
+// The result is where they are now. One that cannot be written there is named in the log with the reason.
+std::optional<std::vector<Path>> MoveWorkFiles(const WorkDirectory& work, std::string_view directory, OnClash onClash,
+                                               Log& log);
 
 }  // namespace gorvan

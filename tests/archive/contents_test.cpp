@@ -1,5 +1,6 @@
 #include "archive/file_id_diz.h"
 #include "archive_station.h"
+#include "shared/text/concat.h"
 #include "support/faults.h"
 
 namespace gorvan::test {
@@ -15,7 +16,7 @@ TEST_F(ContentsTest, FilesMoveByBaseNameAndNeverOverAnother) {
   dir.Write("in/same.zip", "same");
   dir.Write("in/TAKEN.PKT", "theirs");
   const auto move = [&](const Files& files, OnClash onClash) {
-    return MoveWorkFiles(Work(files), dir / "in/", onClash);
+    return MoveWorkFiles(Work(files), dir / "in/", onClash, log);
   };
 
   for (const Files& clashing : {Files{{"a.tic", "1"}, {"taken.pkt", "ours"}}, Files{{"a/x", "1"}, {"b/X", "2"}},
@@ -35,11 +36,14 @@ TEST_F(ContentsTest, FilesMoveAllOrNoneAndArriveWithoutTheRightToRun) {
   const WorkDirectory work = Work({{"a", "1"}, {"unzip", "2"}});
   Shell(work.Location(), "chmod 4755 unzip");
   for (int nth = 1;; ++nth) {
+    shown.clear();
     const Faults faults({.On = Call::Write, .Nth = nth});
-    const bool moved = MoveWorkFiles(work, dir / "in/", OnClash::MoveNothing).has_value();
+    const bool moved = MoveWorkFiles(work, dir / "in/", OnClash::MoveNothing, log).has_value();
     ASSERT_NE(moved, faults.Fired());
     if (moved) break;
     EXPECT_THAT(dir.List("in"), IsEmpty());
+    EXPECT_THAT(shown, HasSubstr(Concat("Msg  Unable to create ", dir / "in/", nth == 1 ? "a" : "unzip",
+                                        ": Insufficient disk space\n")));
   }
   Shell(dir / "in", "test -f unzip && ! test -x unzip");
 }

@@ -17,7 +17,7 @@ constexpr auto kArchiveMasks = std::to_array<std::string_view>(
 bool Unpack(TicContext& context, const Path& archive) {
   const std::optional<WorkDirectory> work =
       context.Archivers.RunArchiver(context.Archivers.DetectArchiveType(archive), archive, {.Bundle = true});
-  return work && MoveWorkFiles(*work, archive.Directory(), OnClash::MoveNothing);
+  return work && MoveWorkFiles(*work, archive.Directory(), OnClash::MoveNothing, context.Logger);
 }
 
 }  // namespace

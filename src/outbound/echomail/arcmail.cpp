@@ -57,7 +57,7 @@ bool ArcMail::UnpackBundle(const std::string& directory, const DirEntry& bundle)
   if (std::none_of(members.begin(), members.end(), [](const DirEntry& file) { return IsPacketName(file.Name); })) {
     return false;
   }
-  if (!MoveWorkFiles(*work, directory, OnClash::TakeFreeName)) return false;
+  if (!MoveWorkFiles(*work, directory, OnClash::TakeFreeName, log_)) return false;
   if (!EraseFileEx(bundle.Location)) {
     log_.WriteLog(1, LogSet::Main, '?', Concat("Err  Unable to erase ", bundle.Location.Text()));
   }
