@@ -155,7 +155,7 @@ int Process(const std::vector<std::string>& arguments, Console& console, Log& lo
 
   Run(*line, config, log, counters).CarryOutCommands();
   LogRunStatistics(counters, timer.Elapsed(), log);
-  CreateRunFlagFiles(counters, config);
+  CreateRunFlagFiles(counters, config, log);
   // The exit procedure turns what the counters say into the code.
   return 0;
 }

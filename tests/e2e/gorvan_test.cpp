@@ -117,7 +117,7 @@ TEST_F(Gorvan, RefusesToRunOnAStationThatIsBusyOrBroken) {
     EXPECT_TRUE(dir.Exists("in/game.zip"));
   };
   {
-    const std::optional<BusyFile> otherRun = BusyFile::CreateBusyFile(dir / "system/GORVAN.BSY");
+    const std::optional<BusyFile> otherRun = BusyFile::CreateBusyFile(dir / "system/GORVAN.BSY", log);
     expectRefusal("GORVAN.BSY");
     EXPECT_TRUE(dir.Exists("system/GORVAN.BSY"));
   }

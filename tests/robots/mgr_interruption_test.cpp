@@ -53,7 +53,7 @@ void RunMgr(Station& hub) {
   forwarder.PackOutboundFiles();
   packer.PackOutbound();
   LogRunStatistics(hub.counters, timer.Elapsed(), hub.log);
-  CreateRunFlagFiles(hub.counters, config);
+  CreateRunFlagFiles(hub.counters, config, hub.log);
 }
 
 // The link asks for GAMES and gives up MAPS.

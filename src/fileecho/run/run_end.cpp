@@ -82,13 +82,18 @@ void LogRunStatistics(const RunCounters& counters, std::int64_t elapsedSeconds, 
                       ZeroPadded(elapsedSeconds % 60, 2), ')'));
 }
 
-void CreateRunFlagFiles(const RunCounters& counters, const Config& config) {
-  if (counters.NetmailWritten > 0) CreateFlagFile(config.Setup().NetmailFlagFile, config);
-  if (PostedReports(counters)) CreateFlagFile(config.Setup().ReportFlagFile, config);
+void CreateRunFlagFiles(const RunCounters& counters, const Config& config, Log& log) {
+  if (counters.NetmailWritten > 0) CreateFlagFile(config.Setup().NetmailFlagFile, config, log);
+  if (PostedReports(counters)) CreateFlagFile(config.Setup().ReportFlagFile, config, log);
 }
 
-void CreateFlagFile(std::string_view name, const Config& config) {
-  if (!name.empty()) (void)RewriteFileEx(Path::Exact(config.HostPath(ExpandEnvVars(name))));
+void CreateFlagFile(std::string_view name, const Config& config, Log& log) {
+  if (name.empty()) return;
+  const Path flag = Path::Exact(config.HostPath(ExpandEnvVars(name)));
+  Result<File> made = RewriteFileEx(flag);
+  if (const IoResult result = made ? made->Close() : made.Error(); !result) {
+    log.WriteLog(0, LogSet::Main, '?', UnableText("create", flag, result));
+  }
 }
 
 int HaltWithErrorlevel(const RunCounters& counters, int otherwise) {

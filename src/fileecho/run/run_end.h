@@ -14,9 +14,10 @@ namespace gorvan {
 void LogRunStatistics(const RunCounters& counters, std::int64_t elapsedSeconds, Log& log);
 
 // Leaves the setup's flag files for the netmail and the reports that were written.
-void CreateRunFlagFiles(const RunCounters& counters, const Config& config);
-// An empty file of a configured name, in which "%NAME%" is an environment variable. A failure is ignored.
-void CreateFlagFile(std::string_view name, const Config& config);
+void CreateRunFlagFiles(const RunCounters& counters, const Config& config, Log& log);
+// An empty file of a configured name, in which "%NAME%" is an environment variable. A failure is named in the log,
+// and the run goes on.
+void CreateFlagFile(std::string_view name, const Config& config, Log& log);
 // The exit code for what the run has done; `otherwise` when it has written, imported and hatched nothing.
 int HaltWithErrorlevel(const RunCounters& counters, int otherwise);
 

@@ -47,7 +47,7 @@ void CheckDirectories(const Config& config, Log& log) {
 BusyFile OccupyStation(const Config& config, Log& log, int patience) {
   const Path name = Path::Exact(config.SystemDir(), kBusyFileName);
   for (int waited = 0;; ++waited) {
-    if (std::optional<BusyFile> busy = BusyFile::CreateBusyFile(name)) return std::move(*busy);
+    if (std::optional<BusyFile> busy = BusyFile::CreateBusyFile(name, log)) return std::move(*busy);
     if (waited >= patience) break;
     log.GetClock().WaitSeconds(1);
   }

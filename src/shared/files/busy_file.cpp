@@ -31,22 +31,25 @@ void HandleInterruptions(void (*handler)(int)) {
 
 }  // namespace
 
-std::optional<BusyFile> BusyFile::CreateBusyFile(const Path& path) {
+std::optional<BusyFile> BusyFile::CreateBusyFile(const Path& path, Log& log) {
   const DeferredInterruptions untilTheHandlerIsSet;
   for (;;) {
     Result<File> created = File::CreateExclusive(path);
-    if (!created && !NameExists(path) && !created.Error().IsNameTaken()) return BusyFile(File());
+    if (!created && !NameExists(path) && !created.Error().IsNameTaken()) {
+      log.WriteLog(0, LogSet::Main, '?', UnableText("create", path, created.Error()));
+      return BusyFile(File(), log);
+    }
 
     Result<File> locked = File::Open(path, OpenMode::Exclusive);
-    if (locked) return BusyFile(*std::move(locked));
+    if (locked) return BusyFile(*std::move(locked), log);
     // Where files cannot be locked, having made it must do.
-    if (created && !locked.Error().IsInUse() && !locked.Error().IsMissing()) return BusyFile(*std::move(created));
+    if (created && !locked.Error().IsInUse() && !locked.Error().IsMissing()) return BusyFile(*std::move(created), log);
     // A name that is gone was that of a run which has just ended.
     if (!locked.Error().IsMissing() || NameExists(path)) return std::nullopt;
   }
 }
 
-BusyFile::BusyFile(File file) : file_(std::move(file)) {
+BusyFile::BusyFile(File file, Log& log) : file_(std::move(file)), log_(&log) {
   if (!file_.IsOpen()) return;
   StrToFixedField(file_.Location().Text(), busyName);
   HandleInterruptions(OnInterruption);
@@ -56,7 +59,9 @@ BusyFile::BusyFile(File file) : file_(std::move(file)) {
 void BusyFile::EraseBusyFile() {
   if (!file_.IsOpen()) return;
   const DeferredInterruptions untilTheHandlerIsGone;
-  DiscardFile(file_.Location());
+  if (const IoResult erased = EraseFileEx(file_.Location()); !erased && !erased.IsMissing()) {
+    log_->WriteLog(0, LogSet::Main, '?', UnableText("erase", file_.Location(), erased));
+  }
   HandleInterruptions(SIG_DFL);
 }
 

@@ -7,6 +7,7 @@
 #include "fileecho/run/run_end.h"
 #include "fileecho/run/run_start.h"
 #include "shared/fatal_error.h"
+#include "shared/text/concat.h"
 #include "support/faults.h"
 #include "support/scoped_env.h"
 #include "support/station.h"
@@ -74,6 +75,18 @@ TEST_F(ProcessingRun, KeepsASecondRunOutButTakesOverFromADeadOne) {
   EXPECT_NO_THROW(OccupyStation(Open(), log, 0));
 }
 
+TEST_F(ProcessingRun, ABusyFileThatCannotBeMadeOrErasedIsNamed) {
+  for (const auto& [call, action] : {std::pair{test::Call::OpenForWriting, "create"}, {test::Call::Erase, "erase"}}) {
+    shown.clear();
+    {
+      const test::Faults faults({.On = call, .PathHolds = "GORVAN.BSY"});
+      const BusyFile busy = OccupyStation(Open(), log, 0);
+    }
+    EXPECT_EQ(shown, Concat("Unable to ", action, ' ', dir / "system/GORVAN.BSY", ": Insufficient disk space\n"));
+    dir.Remove("system/GORVAN.BSY");
+  }
+}
+
 TEST_F(ProcessingRun, ErasesItsBusyFileWhenInterrupted) {
   for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
     const auto interrupted = [&] {
@@ -125,10 +138,18 @@ TEST_F(ProcessingRun, LeavesFlagFilesForWhatItWrote) {
   const test::ScopedEnv flags("FLAGS", dir.MakeDir("flags"));
   setup.NetmailFlagFile = "%flags%netmail.now";
   setup.ReportFlagFile = dir / "flags/report.now";
-  CreateRunFlagFiles({.NetmailWritten = 1}, Open());
+  CreateRunFlagFiles({.NetmailWritten = 1}, Open(), log);
   EXPECT_THAT(dir.List("flags"), ElementsAre("netmail.now"));
-  CreateRunFlagFiles({.FileFindReplies = 1}, Open());
+  CreateRunFlagFiles({.FileFindReplies = 1}, Open(), log);
   EXPECT_THAT(dir.List("flags"), ElementsAre("netmail.now", "report.now"));
+  EXPECT_THAT(shown, testing::IsEmpty());
+
+  for (const test::Call call : {test::Call::OpenForWriting, test::Call::Close}) {
+    const test::Faults faults({.On = call, .PathHolds = "report.now"});
+    CreateRunFlagFiles({.FileFindReplies = 1}, Open(), log);
+    EXPECT_EQ(shown, Concat("Unable to create ", dir / "flags/report.now", ": Insufficient disk space\n"));
+    shown.clear();
+  }
 }
 
 TEST_F(ProcessingRun, CreditChangesTheMatchingSystemsOnly) {
