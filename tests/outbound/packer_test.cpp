@@ -341,6 +341,28 @@ TEST(Packer, TheSequenceCharacterCountsToNineAndOnlyThenToLetters) {
   }
 }
 
+// The packing directory goes once it is empty; one that will not go is named, but one that still holds something is
+// no failure.
+TEST_F(PackerTest, APackingDirectoryThatWillNotGoIsSaid) {
+  Queue(kLink, "a.qqq");
+  {
+    // The packet is erased from it first.
+    const test::Faults faults({.On = test::Call::Erase, .Nth = 2, .PathHolds = "/PACKING/"});
+    Pack();
+    ASSERT_TRUE(faults.Fired());
+  }
+  const std::string failure = Concat("Err  Unable to erase ", dir / "out/PACKING/: Insufficient disk space\n");
+  EXPECT_THAT(LogText(), HasSubstr("? 14:07:09  " + failure));
+
+  dir.Write("out/PACKING/notes", "the operator's");
+  Queue(kLink, "b.qqq");
+  const std::size_t before = LogText().size();
+  Reopen();
+  Pack();
+  EXPECT_THAT(dir.List("out/PACKING"), ElementsAre("notes"));
+  EXPECT_THAT(LogText().substr(before), testing::Not(HasSubstr("Unable to erase")));
+}
+
 TEST_F(PackerTest, PacketsWaitForABundleThatCanBeAnnounced) {
   setup.MailerMode = MailerModeType::FrontDoorMode;
   const std::string first = Queue(kLink, "a.qqq", false);

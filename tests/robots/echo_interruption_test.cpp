@@ -46,6 +46,8 @@ struct EchoStation : Station {
     chat.BasePath = dir / "msgbase/chat/chat";
     for (const std::string_view extension : {"jhr", "jdt", "jdx"})
       dir.Write(Concat("msgbase/chat/chat.", extension), "");
+    // Without the times of reading, by which two bundles of one packet would differ.
+    setup.ExternalPrograms.Archivers[NodeMGRrec::kDefaultCompression - 1].AddSwitches = "-q -X";
   }
 
   std::string Packet() const {
@@ -59,7 +61,7 @@ struct EchoStation : Station {
   std::string LinkKey() { return HexLong(Open().AddressKey(kLink)); }
 
   void Zip(const std::string& archive, const std::string& member) const {
-    ASSERT_EQ(RunAndWait({"/bin/sh", {"-c", R"(zip -q -j "$0" "$1" && rm "$1")", dir / archive, dir / member}}), 0);
+    ASSERT_EQ(RunAndWait({"/bin/sh", {"-c", R"(zip -q -j -X "$0" "$1" && rm "$1")", dir / archive, dir / member}}), 0);
   }
 
   // What `gorvan Echo` does, a minute after the last run.
@@ -255,13 +257,25 @@ class EchoInterruption : public testing::TestWithParam<std::tuple<Scene, Failure
   }
 };
 
+// A bundle holds the times of its packets, which come from the file system's clock rather than the test's.
+std::string WithoutMemberTimes(std::string bundle) {
+  constexpr std::size_t kTimeBytes = 4;
+  for (const auto& [header, timeOffset] : {std::pair{"PK\3\4", 10}, std::pair{"PK\1\2", 12}}) {
+    for (std::size_t at = bundle.find(header); at != std::string::npos; at = bundle.find(header, at + 1)) {
+      if (at + timeOffset + kTimeBytes <= bundle.size()) bundle.replace(at + timeOffset, kTimeBytes, kTimeBytes, '\0');
+    }
+  }
+  return bundle;
+}
+
 // Every file of the station with its contents, but for the log and temporary files.
 std::map<std::string, std::string> FilesOf(const EchoStation& hub) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(hub.dir.Root())) {
     const std::string name = entry.path().string().substr(hub.dir.Root().size());
     if (entry.is_regular_file() && !name.starts_with("temp/") && !name.ends_with(".log")) {
-      files[name] = ReplaceTextNoCase(hub.dir.Read(name), hub.dir.Root(), "/");
+      const std::string bytes = ReplaceTextNoCase(hub.dir.Read(name), hub.dir.Root(), "/");
+      files[name] = bytes.starts_with("PK\3\4") ? WithoutMemberTimes(bytes) : bytes;
     }
   }
   return files;
@@ -306,7 +320,7 @@ TEST_P(EchoInterruption, NothingIsLostDamagedOrStuck) {
     // A failure that left the files as they would have been was overcome.
     const bool canBeLogged = failure.Error != 0 && !ended && !failure.Lasting && !Contains(*where, ".log");
     const bool unsaid =
-        canBeLogged && FilesOf(hub) != asIfUndisturbed && !Contains(hub.LogText().substr(logged), "\n? ");
+        canBeLogged && FilesOf(hub) != asIfUndisturbed && !Contains(Concat('\n', hub.LogText().substr(logged)), "\n? ");
     // The next run, and one on the next day, when the outbound's clean-up takes what was not announced.
     hub.RunEcho();
     hub.clock.AdvanceDays(1);
@@ -320,10 +334,10 @@ TEST_P(EchoInterruption, NothingIsLostDamagedOrStuck) {
       hub.dir.Remove("flow/out/" + name);
       hub.RunEcho();
     }
-    const Findings findings = Examine(hub);
+    Findings findings = Examine(hub);
+    // A failure that made a difference is named, with its reason, while the log can still be written.
+    if (unsaid) findings.Add("the failure is not named in the log");
     if (!findings.Empty()) faulty += Concat(point, '\n', findings.Text());
-    // Shown, not yet checked: some of the files that a run changes do not say so yet.
-    if (unsaid) std::cout << "[  unsaid  ] " << point << '\n';
   }
   std::cout << "[   tried  ] " << nth - 1 << " changes\n";
   EXPECT_GT(nth, 50);

@@ -1,7 +1,10 @@
 // Whichever change to a file a Mgr run dies at or fails in, the run after it has made the change that the request asks
 // for and answered it, and has left no record file damaged and no request behind.
+#include <filesystem>
 #include <functional>
 #include <iostream>
+#include <map>
+#include <regex>
 #include <stdexcept>
 
 #include <gmock/gmock.h>
@@ -19,6 +22,7 @@
 #include "reports/notify/notifier.h"
 #include "robots/scan/netmail_scan.h"
 #include "shared/text/concat.h"
+#include "shared/text/strings.h"
 #include "support/faults.h"
 #include "support/robot_mail.h"
 #include "support/station.h"
@@ -83,21 +87,54 @@ struct Hub : Station {
   }
 };
 
+// Every file of the station with its contents, but for the log and temporary files. The serial numbers of messages are
+// made unique across runs, so they differ between two stations.
+std::map<std::string, std::string> FilesOf(const Hub& hub) {
+  static const std::regex kSerial("(\x01MSGID: [^ \r]+ )[0-9a-f]{8}");
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(hub.dir.Root())) {
+    const std::string name = entry.path().string().substr(hub.dir.Root().size());
+    if (entry.is_regular_file() && !name.starts_with("temp/") && !name.ends_with(".log")) {
+      files[name] = std::regex_replace(ReplaceTextNoCase(hub.dir.Read(name), hub.dir.Root(), "/"), kSerial, "$1-");
+    }
+  }
+  return files;
+}
+
+// The failure of a run that was interrupted.
+struct Interrupted {
+  bool Happened = false;
+  // The log could still be written, so it ought to name a failure that made a difference.
+  bool CanBeLogged = false;
+  std::string At;
+};
+
 class MgrInterruption : public testing::Test {
  protected:
-  // `interrupt` is false when the run had fewer changes than that. When `said`, the log must name the failure.
-  static void TryEachChange(std::string_view way, const std::function<bool(int nth, Hub&)>& interrupt,
+  // `interrupt` says nothing Happened when the run had fewer changes than that. When `said`, the log must name every
+  // failure.
+  static void TryEachChange(std::string_view way, const std::function<Interrupted(int nth, Hub&)>& interrupt,
                             bool said = false) {
+    Hub undisturbed;
+    RunMgr(undisturbed);
+    const std::map<std::string, std::string> asIfUndisturbed = FilesOf(undisturbed);
+    std::vector<std::string> unsaid;
     for (int nth = 1;; ++nth) {
       Hub hub;
-      const bool interrupted = interrupt(nth, hub);
-      const std::string logged = hub.LogText();
+      const std::size_t before = hub.LogText().size();
+      const Interrupted interrupted = interrupt(nth, hub);
+      const std::string logged = hub.LogText().substr(before);
+      // A file in use is waited for; one that becomes free was not a failure.
+      const bool waited = Contains(logged, "locked, retrying");
+      if (interrupted.CanBeLogged && !waited && FilesOf(hub) != asIfUndisturbed &&
+          !Contains(Concat('\n', logged), "\n? ")) {
+        unsaid.push_back(Concat("change ", nth, " (", ReplaceTextNoCase(interrupted.At, hub.dir.Root(), ""), ")"));
+      }
       RunMgr(hub);
 
       SCOPED_TRACE(Concat(way, " at change ", nth, '\n', hub.LogText()));
-      if (interrupted && said) {
-        // A file in use is waited for; one that becomes free was not a failure.
-        ASSERT_THAT(logged, testing::AnyOf(HasSubstr("\n? "), HasSubstr("locked, retrying")));
+      if (interrupted.Happened && said) {
+        ASSERT_TRUE(waited || Contains(Concat('\n', logged), "\n? "));
         for (const std::string_view folder : {"netmail", "system"}) {
           for (const std::string& name : hub.dir.List(folder)) ASSERT_FALSE(name.ends_with(".$$$")) << name;
         }
@@ -117,43 +154,48 @@ class MgrInterruption : public testing::Test {
       // Gone, or kept where no run takes it up again.
       ASSERT_TRUE(!hub.dir.Exists("netmail/1.msg") ||
                   DecodeMsgFile(hub.dir.Read("netmail/1.msg"))->Header.Attribute.Has(MsgAttribute::Received));
-      if (interrupted) continue;
+      if (interrupted.Happened) continue;
       std::cout << way << ": tried " << nth - 1 << " changes of a Mgr run\n";
       EXPECT_GT(nth, 5);
+      EXPECT_THAT(unsaid, testing::IsEmpty()) << "not named in the log";
       return;
     }
+  }
+
+  // Fails the nth change and every later one when `lasting`, or only those of the files whose path holds a text.
+  static Interrupted Fail(int nth, Hub& hub, bool lasting, std::string pathHolds = {}) {
+    const Faults faults({.Nth = nth, .AndAllLater = lasting, .PathHolds = std::move(pathHolds)});
+    bool ended = false;
+    try {
+      RunMgr(hub);
+    } catch (const std::runtime_error&) {
+      // The run ends, as it would with exit code 254, and the program's frame logs why.
+      ended = true;
+    }
+    const std::string at = faults.FailedPath();
+    return {.Happened = faults.Fired(),
+            .CanBeLogged = faults.Fired() && !ended && !lasting && !Contains(at, ".log"),
+            .At = Concat(CallName(faults.FailedCall()), ' ', at)};
   }
 };
 
 TEST_F(MgrInterruption, ByAKill) {
-  TryEachChange("killed", [](int nth, Hub& hub) { return KilledAtChange(nth, [&] { RunMgr(hub); }); });
+  TryEachChange("killed",
+                [](int nth, Hub& hub) { return Interrupted{.Happened = KilledAtChange(nth, [&] { RunMgr(hub); })}; });
 }
 
 // A disk that is full for one change or from then on.
 TEST_F(MgrInterruption, ByAFullDisk) {
   for (const bool staysFull : {false, true}) {
-    TryEachChange(staysFull ? "disk full" : "one failed change", [staysFull](int nth, Hub& hub) {
-      const Faults faults({.Nth = nth, .AndAllLater = staysFull});
-      try {
-        RunMgr(hub);
-      } catch (const std::runtime_error&) {
-        // The run ends, as it would with exit code 254.
-      }
-      return faults.Fired();
-    });
+    TryEachChange(staysFull ? "disk full" : "one failed change",
+                  [staysFull](int nth, Hub& hub) { return Fail(nth, hub, staysFull); });
   }
 }
 
 // Of the request and its replies, every failure is named, and no half-written reply is left behind.
 TEST_F(MgrInterruption, ByAFailedChangeOfTheNetmail) {
   TryEachChange(
-      "failed netmail change",
-      [](int nth, Hub& hub) {
-        const Faults faults({.Nth = nth, .PathHolds = "/netmail/"});
-        RunMgr(hub);
-        return faults.Fired();
-      },
-      true);
+      "failed netmail change", [](int nth, Hub& hub) { return Fail(nth, hub, false, "/netmail/"); }, true);
 }
 
 }  // namespace
