@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "reports/newfiles/report_queue.h"
 #include "support/faults.h"
 #include "tic_station.h"
 
@@ -41,6 +42,8 @@ const Scene kScenes[] = {
      [](TicStation& hub) {
        hub.echo.ConvertType = NodeMGRrec::kDefaultCompression;
        hub.echo.Options2.Set(EchoOption2::PackNonArchives);
+       // Without the times of reading, which would make two archives of one file differ.
+       hub.setup.ExternalPrograms.Archivers[NodeMGRrec::kDefaultCompression - 1].AddSwitches = "-q -X";
        hub.Deliver("A.TXT");
      }},
     {"AsTheLatestVariant",
@@ -119,6 +122,18 @@ struct Interrupted {
   bool CanBeLogged = false;
 };
 
+// The queue of the new-file report keeps the time of each file, and that of an archive made in the run comes from the
+// file system's clock rather than the test's.
+std::string WithoutFileTimes(const TicStation& hub, std::string queue) {
+  const std::string index = hub.dir.Exists("system/toberep.idx") ? hub.dir.Read("system/toberep.idx") : "";
+  for (std::size_t at = 0; at + sizeof(ToBeRepIDX) <= index.size(); at += sizeof(ToBeRepIDX)) {
+    const auto place = RecordFrom<ToBeRepIDX>(std::string_view(index).substr(at, sizeof(ToBeRepIDX)));
+    const std::size_t time = place.Offset + offsetof(ToBeRepRec, FileDate);
+    if (time + sizeof(ToBeRepRec::FileDate) <= queue.size()) queue.replace(time, sizeof(ToBeRepRec::FileDate), 4, '\0');
+  }
+  return queue;
+}
+
 // Every file of the station with its contents, but for the log and temporary files.
 std::map<std::string, std::string> FilesOf(const TicStation& hub) {
   std::map<std::string, std::string> files;
@@ -129,7 +144,17 @@ std::map<std::string, std::string> FilesOf(const TicStation& hub) {
       files[name] = ReplaceTextNoCase(hub.dir.Read(name), hub.dir.Root(), "/");
     }
   }
+  if (files.contains("system/toberep.gvn"))
+    files["system/toberep.gvn"] = WithoutFileTimes(hub, files["system/toberep.gvn"]);
   return files;
+}
+
+// The queue of the new-file report and the file database keep the times of files, which the file system gives from
+// its own clock; so that two stations made a second apart are alike, their files are given the test's time.
+void StampEveryFile(const TicStation& hub) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(hub.dir.Root())) {
+    if (entry.is_regular_file()) hub.dir.SetTime(entry.path().string(), kTestTime);
+  }
 }
 
 // What is wrong after an interrupted run and the two after it; empty when nothing is.
@@ -153,6 +178,7 @@ class Interruption : public testing::TestWithParam<Scene> {
       GetParam().Prepare(*hub);
       hub->Open();
       hub->Close();
+      StampEveryFile(*hub);
       return hub;
     };
     const std::unique_ptr<TicStation> undisturbed = makeStation();
@@ -166,7 +192,7 @@ class Interruption : public testing::TestWithParam<Scene> {
       const std::size_t loggedBefore = hub.LogText().size();
       const Interrupted interrupted = interrupt(nth, hub);
       const std::string loggedThen = hub.LogText().substr(loggedBefore);
-      const bool unsaid =
+      const bool isUnsaid =
           interrupted.CanBeLogged && FilesOf(hub) != asIfUndisturbed && !Contains(Concat('\n', loggedThen), "\n? ");
       for (int day = 0; day < 2; ++day) {
         hub.RunFile();
@@ -179,8 +205,8 @@ class Interruption : public testing::TestWithParam<Scene> {
         // The whole story of the first.
         if (faults.size() == 1) ADD_FAILURE() << faults.front() << '\n' << hub.LogText();
       }
-      // Shown, not yet checked: some of the files that a run changes do not say so yet.
-      if (unsaid) std::cout << "[  unsaid  ] " << point << '\n';
+      // Shown, not yet checked: the record files of the configuration do not yet all name their failures.
+      if (isUnsaid) std::cout << "[  unsaid  ] " << point << '\n';
       if (interrupted.Happened) continue;
       EXPECT_GT(nth, 10);
       std::cout << "[   tried  ] " << nth - 1 << " changes\n";

@@ -92,7 +92,9 @@ struct TicStation : Station {
   std::string Zip(const std::map<std::string, std::string>& members) const {
     for (const auto& [name, contents] : members) dir.Write("scratch/" + name, contents);
     Shell("cd scratch && zip -qrDy - . >../made && cd .. && rm -r scratch");
-    return dir.Read("made");
+    std::string archive = dir.Read("made");
+    dir.Remove("made");
+    return archive;
   }
 
   // The sorted names of an archive's members, each followed by a blank.
