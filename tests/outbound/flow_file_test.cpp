@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <array>
 #include <csignal>
+#include <cstdlib>
 #include <span>
 
 #include <gmock/gmock.h>
@@ -17,6 +20,7 @@ using enum FlavourType;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 constexpr netaddress kNode{2, 250, 1, 0};
 
@@ -192,10 +196,56 @@ TEST_F(FlowFileTest, OurFlagThatWillNotGoIsTriedAgainAndElseNamed) {
     } else {
       EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.bsy", "00fa0001.flo"));
       EXPECT_EQ(shown, Concat("Unable to erase busy flag ", dir / "flow/out/00fa0001.bsy", "; IO error 101\n"));
-      dir.Remove("flow/out/00fa0001.bsy");
+      // The next run knows it for ours.
+      EXPECT_EQ(Make().FlowFileAttach(kNode, std::array{Attachment{"/c"}}, {Normal}), "00fa0001.flo");
+      EXPECT_THAT(shown, HasSubstr(Concat("Taking over busy flag ", dir / "flow/out/00fa0001.bsy",
+                                          " left by ended process ", ::getpid(), '\n')));
+      EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.flo"));
     }
     dir.Remove("flow/out/00fa0001.flo");
   }
+}
+
+// A flag says which run of ours holds it; the mailer and other programs make their own.
+TEST_F(FlowFileTest, AFlagThatADeadRunOfOursLeftIsTakenOverAndNoOtherIs) {
+  const std::string flag = dir / "flow/out/00fa0001.bsy";
+  Outbound outbound = Make();
+  const int dead = test::RunInChild([&] {
+    const std::optional<FlowClaim> claim = outbound.Claim(kNode);
+    std::_Exit(0);
+  });
+  std::array<char, 256> host{};
+  ASSERT_EQ(::gethostname(host.data(), host.size() - 1), 0);
+  const std::string ours = Concat(dead, " GORVAN ", host.data(), '\n');
+  EXPECT_EQ(dir.Read(flag), ours);
+
+  // Of others, and of ours that are in use, elsewhere or changed: each is left as it is.
+  const std::string others[] = {
+      "",
+      Concat(dead, '\n'),
+      Concat(1, " GORVAN ", host.data(), '\n'),
+      Concat(dead, " GORVAN elsewhere.example\n"),
+      Concat(dead, " GORVAN ", host.data()),
+      ours + "and more",
+  };
+  for (const std::string& text : others) {
+    SCOPED_TRACE(text);
+    dir.Write("flow/out/00fa0001.bsy", text);
+    EXPECT_EQ(Make().FlowFileAttach(kNode, std::array{Attachment{"/a"}}, {Normal}), "00fa0001.fgv");
+    EXPECT_EQ(dir.Read(flag), text);
+  }
+  EXPECT_THAT(shown, Not(HasSubstr("Taking over")));
+
+  dir.Write("flow/out/00fa0001.bsy", ours);
+  EXPECT_EQ(Make().FlowFileAttach(kNode, std::array{Attachment{"/b"}}, {Normal}), "00fa0001.flo");
+  EXPECT_EQ(shown, Concat("Taking over busy flag ", flag, " left by ended process ", dead, '\n'));
+  EXPECT_EQ(dir.Read("flow/out/00fa0001.flo"), "/a\n/a\n/a\n/a\n/a\n/a\n/b\n");
+  EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.flo"));
+
+  // One that died while it made the flag leaves part of the text under another name.
+  dir.Write("flow/out/00fa0001.bs$", ours.substr(0, 3));
+  EXPECT_EQ(Make().FlowFileAttach(kNode, std::array{Attachment{"/c"}}, {Normal}), "00fa0001.flo");
+  EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.flo"));
 }
 
 TEST_F(FlowFileTest, MaintenanceReadsEveryMarkAndMergesPendingFiles) {

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <set>
 
 #include "robots/maintenance/diversion.h"
@@ -14,6 +15,7 @@ using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::UnorderedElementsAre;
 
 // The clock stands at a Tuesday. 011800c8 is the link, 0119012c the other link.
@@ -133,11 +135,20 @@ TEST_F(UpkeepTest, PendingLinesJoinTheirFlowFileUnlessTheMailerIsBusy) {
   EXPECT_THAT(shown, HasSubstr("System is busy, .?LO files will not be scanned"));
   EXPECT_EQ(dir.List("flow/out").size(), 3);
 
+  // Nor is a run of ours that died holding the flag.
   dir.Remove("flow/out/011800c8.bsy");
+  const int dead = test::RunInChild([&] {
+    const std::optional<FlowClaim> claim = Outbound(Open(), log).Claim(kLink);
+    std::_Exit(0);
+  });
+  shown.clear();
   Scan();
   EXPECT_THAT(dir.List("flow/out"), ElementsAre("011800c8.hlo"));
   EXPECT_EQ(dir.Read("flow/out/011800c8.hlo"), "/first\n" + line);
   EXPECT_TRUE(dir.Exists("tic/A.TIC"));
+  EXPECT_THAT(shown, AllOf(HasSubstr(Concat("Taking over busy flag ", dir / "flow/out/011800c8.bsy",
+                                            " left by ended process ", dead, '\n')),
+                           Not(HasSubstr("System is busy"))));
 }
 
 // A flow file with one line of each kind, and two packets.
@@ -196,7 +207,6 @@ TEST(UpkeepDoubtTest, NoFailureOrKillOnTheWayToAHoldingDirLosesAFile) {
         }
         if (!faults.Fired()) break;
       }
-      DiscardFile(station.dir / "flow/out/011800c8.bsy");
       station.Scan();
       EXPECT_THAT(ContentsOfHoldingDir(station.dir), kEverything) << kill << ' ' << nth;
       EXPECT_FALSE(station.dir.Exists("flow/out/011800c8.flo")) << kill << ' ' << nth;

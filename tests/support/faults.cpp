@@ -159,6 +159,17 @@ std::optional<std::string> DiedAtChange(int nth, const std::function<void()>& wo
   return where;
 }
 
+int RunInChild(const std::function<void()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    [&]() noexcept { work(); }();
+    ::_exit(0);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) < 0 || !WIFEXITED(status)) throw std::runtime_error("the work crashed");
+  return child;
+}
+
 // NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 

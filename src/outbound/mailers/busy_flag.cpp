@@ -28,28 +28,39 @@ bool ExistsInOtherCase(const Path& flag) {
   return false;
 }
 
-// A flag that somebody else has erased is gone all the same.
-IoResult EraseFlag(const Path& flag) {
-  const IoResult erased = EraseFileEx(flag);
-  return erased.IsMissing() ? IoResult() : erased;
-}
-
 }  // namespace
 
 StuckFlags::~StuckFlags() {
-  for (const Path& flag : flags_) {
-    if (const IoResult erased = EraseFlag(flag); !erased) {
+  for (const OwnFlag& flag : flags_) {
+    if (const IoResult erased = flag.Erase(); !erased) {
       log_.WriteLog(0, LogSet::Main, '?',
-                    Concat("Unable to erase busy flag ", flag.Text(), "; IO error ", erased.Code()));
+                    Concat("Unable to erase busy flag ", flag.Location().Text(), "; IO error ", erased.Code()));
     }
   }
 }
 
-bool StuckFlags::TakeBack(const Path& flag) {
-  const auto listed = std::find(flags_.begin(), flags_.end(), flag);
-  if (listed == flags_.end()) return false;
+std::optional<OwnFlag> StuckFlags::TakeBack(const Path& flag) {
+  const auto listed =
+      std::find_if(flags_.begin(), flags_.end(), [&](const OwnFlag& own) { return own.Location() == flag; });
+  if (listed == flags_.end()) return std::nullopt;
+  OwnFlag own = std::move(*listed);
   flags_.erase(listed);
-  return NameExists(flag);
+  if (!NameExists(flag)) return std::nullopt;
+  return own;
+}
+
+bool StuckFlags::TakeOver(const Path& flag) {
+  const std::optional<OwnFlag::LeftBehind> left = OwnFlag::EraseLeftBehind(flag);
+  if (!left) return false;
+  if (!left->Erased) {
+    log_.WriteLog(0, LogSet::Main, '?',
+                  Concat("Unable to erase busy flag ", flag.Text(), " left by ended process ", left->Maker,
+                         "; IO error ", left->Erased.Code()));
+    return false;
+  }
+  log_.WriteLog(0, LogSet::Main, '#',
+                Concat("Taking over busy flag ", flag.Text(), " left by ended process ", left->Maker));
+  return true;
 }
 
 // The other case is tested first: on a file system that ignores case our own flag would answer to it.
@@ -57,11 +68,18 @@ BusyFlag::BusyFlag(Path flag, StuckFlags& stuck)
     : flag_(std::move(flag)), stuck_(&stuck), busy_(ExistsInOtherCase(flag_)) {
   if (busy_) return;
   held_.emplace();
-  if (stuck.TakeBack(flag_)) return;
-  const IoResult made = File::CreateExclusive(flag_).Error();
-  if (made) return;
+  if (std::optional<OwnFlag> kept = stuck.TakeBack(flag_)) {
+    own_ = std::move(*kept);
+    return;
+  }
+  Result<OwnFlag> made = OwnFlag::Make(flag_);
+  if (!made && made.Error().IsNameTaken() && stuck.TakeOver(flag_)) made = OwnFlag::Make(flag_);
+  if (made) {
+    own_ = *std::move(made);
+    return;
+  }
   held_.reset();
-  error_ = made;
+  error_ = made.Error();
   // A full or read-only file system may refuse before it looks for the name.
   busy_ = error_.IsNameTaken() || NameExists(flag_);
 }
@@ -70,13 +88,14 @@ BusyFlag::BusyFlag(BusyFlag&& other) noexcept
     : flag_(std::move(other.flag_)),
       stuck_(other.stuck_),
       held_(std::move(other.held_)),
+      own_(std::move(other.own_)),
       busy_(other.busy_),
       error_(other.error_) {
   other.held_.reset();
 }
 
 BusyFlag::~BusyFlag() {
-  if (held_ && !EraseFlag(flag_)) stuck_->Add(flag_);
+  if (held_ && !own_.Erase()) stuck_->Add(std::move(own_));
 }
 
 }  // namespace gorvan

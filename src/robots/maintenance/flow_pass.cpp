@@ -73,8 +73,11 @@ class FlowPass {
         if (entry.IsRegularFile() && MatchSearchMask(mask, entry.Name)) handle(entry);
       }
     };
-    const auto isFlag = [](const DirEntry& entry) { return MatchSearchMask("*.BSY", entry.Name); };
-    if (std::any_of(entries.begin(), entries.end(), isFlag)) {
+    // A flag that an ended run of ours left would keep the mailer away as well, and is taken over.
+    const auto isBusy = [&](const DirEntry& entry) {
+      return MatchSearchMask("*.BSY", entry.Name) && !upkeep_.Mailer.OwnFlags().TakeOver(entry.Location);
+    };
+    if (std::count_if(entries.begin(), entries.end(), isBusy) > 0) {
       busy_ = true;
       return false;
     }
