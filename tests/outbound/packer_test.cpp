@@ -446,10 +446,6 @@ TEST(Packer, APacketBeingPackedWhenTheRunDiesIsPackedByTheNext) {
     station.Open();
     station.Close();
     const bool killed = test::KilledAtChange(nth, [&] { PackOutboundOf(station); });
-    // A busy flag that the dead run left is for the mailer's rules on such flags, not this test.
-    for (const std::string& name : station.dir.List("flow/out")) {
-      if (name.ends_with(".bsy")) station.dir.Remove("flow/out/" + name);
-    }
     station.Reopen();
     PackOutboundOf(station);
 

@@ -326,14 +326,6 @@ TEST_P(EchoInterruption, NothingIsLostDamagedOrStuck) {
     hub.clock.AdvanceDays(1);
     hub.RunEcho();
 
-    // Shown, not yet checked: a busy flag of ours that a run leaves behind keeps the mailer and every later run away
-    // from the link until it is removed. With it gone, nothing else may be missing.
-    for (const std::string& name : hub.dir.List("flow/out")) {
-      if (!name.ends_with(".bsy")) continue;
-      std::cout << "[  flag    ] " << point << " leaves flow/out/" << name << '\n';
-      hub.dir.Remove("flow/out/" + name);
-      hub.RunEcho();
-    }
     Findings findings = Examine(hub);
     // A failure that made a difference is named, with its reason, while the log can still be written.
     if (unsaid) findings.Add("the failure is not named in the log");

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "outbound/outbound.h"
 #include "reports/newfiles/report_queue.h"
 #include "support/faults.h"
 #include "tic_station.h"
@@ -158,9 +159,19 @@ void StampEveryFile(const TicStation& hub) {
 }
 
 // What is wrong after an interrupted run and the two after it; empty when nothing is.
-std::string FaultsAfter(const TicStation& hub) {
+std::string FaultsAfter(TicStation& hub) {
   if (!IsImported(hub)) return "the file is not in the echo and its list";
   if (!IsQueued(hub, kLink, kLinkFlow) || !IsQueued(hub, kOtherLink, kOtherFlow)) return "a link does not get it";
+  // A flag of ours that stays keeps the mailer away, and the lines behind it wait. The next run takes such a flag
+  // over, as `gorvan File` does too in the outbound's upkeep before it reads the inbound.
+  for (const netaddress& link : {kLink, kOtherLink}) {
+    Outbound outbound(hub.Open(), hub.log);
+    const std::optional<FlowClaim> claim = outbound.Claim(link);
+    if (!claim || claim->IsBusy()) return Concat("a flag keeps the mailer away from ", AddressToStr(link));
+  }
+  for (const std::string& name : hub.dir.List("flow/out")) {
+    if (name.ends_with("gv")) return Concat("lines wait in flow/out/", name);
+  }
   // A TIC that could not be erased comes up again.
   if (!hub.dir.List("bad").empty() && !Contains(hub.LogText(), "Duplicate file")) return "the TIC is refused";
   return "";
