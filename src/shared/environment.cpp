@@ -53,10 +53,11 @@ std::string ProgramPath() {
 std::string ProgramDirectory() { return Path::Exact(ProgramPath()).Directory(); }
 
 std::string FindConfigDir(std::string_view programDirectory) {
-  if (std::string current = CurrentDirectory(); HoldsSetupFile(current)) return current;
+  std::string current = CurrentDirectory();
+  if (HoldsSetupFile(current)) return current;
+  if (HoldsSetupFile(programDirectory)) return AsDirectory(programDirectory);
   const std::string named = GetEnv("GORVAN");
-  if (named.empty() || HoldsSetupFile(programDirectory)) return AsDirectory(programDirectory);
-  return AbsolutePath(ResolveFileCase(AsDirectory(named)));
+  return named.empty() ? current : AbsolutePath(ResolveFileCase(AsDirectory(named)));
 }
 
 }  // namespace gorvan

@@ -19,7 +19,8 @@ std::string ProgramDirectory();
 inline constexpr std::string_view kSetupFileName = "setup.gvn";
 
 // The system directory, absolute and ending in "/": the current directory or else the program's when it holds the setup
-// file, otherwise the one that the variable GORVAN names, otherwise the program's.
+// file, otherwise the one that the variable GORVAN names, otherwise the current directory. Where none holds it, that is
+// where a new one is made, so it is never the program's.
 std::string FindConfigDir(std::string_view programDirectory = ProgramDirectory());
 
 }  // namespace gorvan

@@ -107,7 +107,7 @@ TEST(Gsetup, AnExternalEditorGetsTheTerminalAndAHangUpLeavesNothingBehind) {
   EXPECT_TRUE(station.dir.List("temp").empty());
 }
 
-TEST(Gsetup, IndexNeedsNoTerminalAndReportsEachFile) {
+TEST(Gsetup, IndexNeedsNoTerminalAndReportsEachFileOfAStationWithASetup) {
   test::Station station;
   station.AddEcho("GAMES", {test::kUplink, test::kLink});
   station.Save();
@@ -133,6 +133,12 @@ TEST(Gsetup, IndexNeedsNoTerminalAndReportsEachFile) {
   EXPECT_THAT(station.dir.Read("shown"), HasSubstr("usage:"));
   station.dir.Write("system/setup.gvn", "damaged");
   EXPECT_EQ(run("INDEX"), 254);
+  // Started elsewhere, it would have found nothing to index and said all was well.
+  station.dir.Remove("system/setup.gvn");
+  station.dir.Remove("system/FAREAS.IDX");
+  EXPECT_EQ(run("INDEX"), 254);
+  EXPECT_THAT(station.dir.Read("shown"), HasSubstr(Concat("File not found : '", station.SystemDir(), "setup.gvn'")));
+  EXPECT_FALSE(station.dir.Exists("system/FAREAS.IDX"));
 }
 
 }  // namespace

@@ -95,12 +95,16 @@ TEST_F(Directory, AClearedFileStaysHandledUntilItChanges) {
   EXPECT_TRUE(isNew(kept));
 }
 
-TEST_F(Directory, TheConfigurationIsSoughtHereThenBesideTheProgramThenByVariable) {
+TEST_F(Directory, TheConfigurationIsSoughtHereThenBesideTheProgramThenByVariableElseItIsHere) {
   const std::string program = dir.MakeDir("bin");
   const std::string start = CurrentDirectory();
   dir.MakeDir("here/setup.gvn");
   ASSERT_EQ(chdir((dir / "here").c_str()), 0);
-  EXPECT_EQ(FindConfigDir(program), program);
+  {
+    // Where nothing names another, a new setup file is made where the operator stands, not among the programs.
+    const ScopedEnv unset("GORVAN", std::nullopt);
+    EXPECT_EQ(FindConfigDir(program), dir / "here/");
+  }
   const ScopedEnv named("GORVAN", "etc");
   EXPECT_EQ(FindConfigDir(program), dir / "here/etc/");
   dir.Write("bin/SETUP.GVN", "");

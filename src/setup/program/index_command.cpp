@@ -32,7 +32,12 @@ std::string ResultText(const RebuildOutcome& outcome) {
 bool RunIndexCommand(Console& console, std::string_view systemDir) {
   TSetupFile file;
   const TSetupLoadResult loaded = file.Load(SetupFileIn(systemDir));
-  if (loaded != TSetupLoadResult::slOK && loaded != TSetupLoadResult::slFileNotFound) {
+  // Without one this is no station, and finding nothing to index would look like success.
+  if (loaded == TSetupLoadResult::slFileNotFound) {
+    console.WriteLine(Concat("File not found : '", file.FileName(), "'"));
+    return false;
+  }
+  if (loaded != TSetupLoadResult::slOK) {
     console.WriteLine(Concat("Unable to use ", file.FileName(), ": it is unreadable, corrupt or of a newer version"));
     return false;
   }
