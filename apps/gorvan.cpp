@@ -135,25 +135,43 @@ class Run {
   std::optional<FileFind> fileFind_;
 };
 
+// A line that a script gives and that cannot be carried out would otherwise do nothing, unnoticed, every time.
+int RefuseCommandLine(std::string_view fault, Log& log) {
+  log.WriteLogUnechoed(0, LogSet::Main, '!', fault);
+  Console errors = Console::ForErrors();
+  errors.WriteLine(fault);
+  errors.WriteLine("");
+  ShowUsage(errors);
+  return kFatalExitCode;
+}
+
+std::optional<std::string> RefusalOf(const ParsedCommandLine& parsed, Config& config) {
+  if (!parsed.Line) return parsed.Fault;
+  const CommandLine& line = *parsed.Line;
+  return line.CmdCredit ? CreditRefusal(line.CreditMask, line.CreditAmount, config) : std::nullopt;
+}
+
 int Process(const std::vector<std::string>& arguments, Console& console, Log& log, RunCounters& counters) {
   console.ShowBanner();
   const Timer_Obj timer(log.GetClock());
   // Declared first, so that it goes only when the tables have been closed.
   std::optional<BusyFile> busy;
   Config config(FindConfigDir(), log);
-  const std::optional<CommandLine> line = ParseCommandLine(arguments);
-  if (!line || (line->CmdCredit && !CreditsStayFinite(line->CreditMask, line->CreditAmount, config))) {
+  const ParsedCommandLine parsed = ParseCommandLine(arguments);
+  if (arguments.empty()) {
     ShowUsage(console);
     return 0;
   }
 
   log.OpenLogFile(config.TranslatedPath(config.Setup().LogFile),
                   Concat(ProgramName, ' ', VersionText(), ' ', BuildStamp()));
-  LogCommandLine(*line, config.Setup().MainAddress(), log);
+  if (const std::optional<std::string> refusal = RefusalOf(parsed, config)) return RefuseCommandLine(*refusal, log);
+  const CommandLine& line = *parsed.Line;
+  LogCommandLine(line, config.Setup().MainAddress(), log);
   CheckDirectories(config, log);
-  busy.emplace(OccupyStation(config, log, line->CmdRp ? kRpPatienceSeconds : 0));
+  busy.emplace(OccupyStation(config, log, line.CmdRp ? kRpPatienceSeconds : 0));
 
-  Run(*line, config, log, counters).CarryOutCommands();
+  Run(line, config, log, counters).CarryOutCommands();
   LogRunStatistics(counters, timer.Elapsed(), log);
   CreateRunFlagFiles(counters, config, log);
   // The exit procedure turns what the counters say into the code.

@@ -24,6 +24,8 @@ constexpr std::size_t kProgressWidth = 79;
 
 Console::Console() : Console(std::cout, ::isatty(STDOUT_FILENO) == 1, EncodingOfLocale()) {}
 
+Console Console::ForErrors() { return {std::cerr, ::isatty(STDERR_FILENO) == 1, EncodingOfLocale()}; }
+
 void Console::WriteLine(std::string_view text) {
   EraseProgress();
   // Flushed at once, to stay in order with what child programs write.

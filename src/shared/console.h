@@ -15,6 +15,10 @@ class Console {
   Console();
   Console(std::ostream& out, bool isTerminal, TerminalEncoding encoding)
       : out_(out), isTerminal_(isTerminal), encoding_(encoding) {}
+  // Standard error, for what tells the operator of a mistake.
+  static Console ForErrors();
+
+  bool IsTerminal() const { return isTerminal_; }
 
   // Texts come from strangers, so control characters are shown as blanks and never reach a terminal as such.
   void WriteLine(std::string_view text);

@@ -4,6 +4,7 @@
 #include "shared/crc32.h"
 #include "shared/files/busy_file.h"
 #include "shared/files/file_operations.h"
+#include "shared/programs/program_runner.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 #include "support/pseudo_terminal.h"
@@ -42,6 +43,18 @@ struct Gorvan : testing::Test, Station {
       if (line.starts_with('^')) line.remove_prefix(1);
       receiver.dir.Write("in/" + FileNameOf(line), dir.Read(line));
     }
+  }
+
+  // Standard error alone, with standard output thrown away.
+  ProgramRun RunWithOutputElsewhere(const std::vector<std::string>& arguments) {
+    dir.Exists("system/setup.gvn") ? Close() : Save();
+    const test::TempDir capture;
+    Command command{"/bin/sh",
+                    {"-c", R"(errors=$0; exec "$@" </dev/null >/dev/null 2>"$errors")", capture / "errors",
+                     test::ProgramPath("gorvan")}};
+    command.Arguments.insert(command.Arguments.end(), arguments.begin(), arguments.end());
+    const int exitCode = RunAndWait(command, {.WorkDirectory = SystemDir()});
+    return {exitCode, capture.Read("errors")};
   }
 
   PseudoTerminal AtTerminal(std::vector<std::string> command, int rows = 25,
@@ -96,11 +109,16 @@ TEST_F(Gorvan, CommandsCombineAndNetmailRaisesItsFlag) {
 TEST_F(Gorvan, ACreditThatWouldNotStayFiniteIsRefused) {
   AddNode(kLink).Credit = 1e308;
   AddNode(kOtherLink).Credit = 0;
-  const std::pair<std::string_view, std::string_view> runs[] = {
-      {"1e308", "Usage: GORVAN"}, {"-1e308", "Updating credit"}, {"-1e308", "Usage: GORVAN"}};
-  for (const auto& [amount, shown] : runs) {
+  const struct {
+    std::string_view Amount;
+    int ExitCode;
+    std::string_view Shown;
+  } runs[] = {{"1e308", 254, "Credit of 2:280/200 would not stay a finite number, no credit changed\n\nUsage: GORVAN"},
+              {"-1e308", 0, "Updating credit"},
+              {"-1e308", 254, "Credit of 2:281/300 would not stay a finite number"}};
+  for (const auto& [amount, exitCode, shown] : runs) {
     const ProgramRun run = RunGorvan(*this, {"Credit", "2:*/*", std::string(amount)});
-    EXPECT_EQ(run.ExitCode, 0) << amount;
+    EXPECT_EQ(run.ExitCode, exitCode) << amount;
     EXPECT_THAT(run.Output, HasSubstr(shown)) << amount;
   }
   EXPECT_EQ(Reopen().FindNode(kLink).Credit, 0);
@@ -165,10 +183,27 @@ TEST_F(Gorvan, ADamagedIndexStopsEveryRunBeforeItTouchesAFileUntilItIsRebuilt) {
 }
 
 TEST_F(Gorvan, UsageIsNotPagedWithoutATerminalAndTouchesNothing) {
-  const ProgramRun run = RunGorvan(*this, {"Fiel"});
+  const ProgramRun run = RunGorvan(*this, {});
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_THAT(run.Output, AllOf(HasSubstr("Usage: GORVAN"), HasSubstr("is an SRIF file\n"), Not(HasSubstr(kPrompt))));
   EXPECT_EQ(LogText(), "");
+}
+
+// A mistyped line in a crontab must not do nothing unnoticed for ever: cron mails what a job writes to standard error,
+// while its standard output often goes nowhere.
+TEST_F(Gorvan, ALineItCannotReadIsAMistakeNamedOnStandardErrorAndInTheLog) {
+  AddEcho("GAMES", {kUplink});
+  Receive("game.zip");
+  for (const auto& [line, fault] :
+       {std::pair<std::vector<std::string>, std::string_view>{{"Scna"}, "Unknown command: 'Scna'"},
+        {{"Scan", "-NoKill"}, "-NoKill needs File, Mgr or Echo"}}) {
+    const ProgramRun run = RunWithOutputElsewhere(line);
+    EXPECT_EQ(run.ExitCode, 254) << fault;
+    EXPECT_THAT(run.Output, AllOf(testing::StartsWith(Concat(fault, "\n\nUsage: GORVAN")),
+                                  HasSubstr("is an SRIF file\n"), Not(HasSubstr(kPrompt))));
+    EXPECT_THAT(LogText(), AllOf(ContainsRegex(Concat("\n! [0-9:]+  ", fault, "\n$")), Not(HasSubstr("Command :"))));
+  }
+  EXPECT_THAT(dir.List("in"), ElementsAre("game.zip", "game.zip.tic"));
 }
 
 TEST_F(Gorvan, UsageIsPagedAtATerminal) {

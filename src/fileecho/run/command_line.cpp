@@ -55,7 +55,9 @@ struct FlavourSwitch {
 
 constexpr FlavourSwitch kFlavourSwitches[] = {{"-Crash", FlavourType::Crash}, {"-Hold", FlavourType::Hold}};
 
-// Each Take function is false when the line is not valid.
+std::string Quoted(std::string_view word) { return Concat("'", word, "'"); }
+
+// Each Take function is false when the line is not valid, with the reason in Fault().
 class Parser {
  public:
   explicit Parser(CommandLine& line) : line_(line), rest_(line.Arguments) {}
@@ -65,14 +67,22 @@ class Parser {
       const std::string_view word = Next();
       if (!(word.starts_with('-') ? TakeSwitch(word) : TakeCommand(word))) return false;
     }
-    return commands_ > 0 && SwitchesFitCommands();
+    if (commands_ == 0) return Refuse("No command given");
+    return SwitchesFitCommands();
   }
+
+  const std::string& Fault() const { return fault_; }
 
  private:
   std::string_view Next() {
     const std::string_view word = rest_.front();
     rest_ = rest_.subspan(1);
     return word;
+  }
+
+  bool Refuse(std::string fault) {
+    fault_ = std::move(fault);
+    return false;
   }
 
   bool TakeCommand(std::string_view word) {
@@ -83,17 +93,19 @@ class Parser {
     for (const PlainCommand& command : kPlainCommands) {
       if (is(command.Word, command.Abbreviation)) return line_.*command.Flag = true;
     }
-    if (EqualsNoCase(word, "FakeMgr")) return TakeFakeRequest(line_.CmdFakeMgr);
-    if (is("FakeZiv", "FakeFix")) return TakeFakeRequest(line_.CmdFakeZiv);
+    if (EqualsNoCase(word, "FakeMgr")) return TakeFakeRequest(word, line_.CmdFakeMgr);
+    if (is("FakeZiv", "FakeFix")) return TakeFakeRequest(word, line_.CmdFakeZiv);
     if (EqualsNoCase(word, "Rp")) return TakeRp();
     if (is("Notify", "N")) return TakeNotify(false);
     if (is("Bill", "B")) return TakeNotify(true);
-    return is("Credit", "C") && TakeCredit();
+    if (is("Credit", "C")) return TakeCredit(word);
+    return Refuse("Unknown command: " + Quoted(word));
   }
 
-  bool TakeFakeRequest(bool& command) {
+  bool TakeFakeRequest(std::string_view word, bool& command) {
     constexpr std::size_t kFewestWords = 3;
-    if (commands_ > 1 || line_.Arguments.size() < kFewestWords) return false;
+    if (commands_ > 1) return Refuse(Concat(word, " must be the first word"));
+    if (line_.Arguments.size() < kFewestWords) return Refuse(Concat(word, " needs an address and a request"));
     command = ParseAddress(line_.Arguments[1]) != netaddress{};
     if (command) rest_ = {};
     return true;
@@ -103,7 +115,7 @@ class Parser {
     line_.CmdRp = true;
     while (!rest_.empty()) line_.RpArguments += Concat(Next(), ' ');
     line_.RpArguments.resize(std::min(line_.RpArguments.size(), kRpArgumentsLength));
-    return !line_.RpArguments.empty();
+    return !line_.RpArguments.empty() || Refuse("Rp needs the words of the session");
   }
 
   bool TakeNotify(bool bill) {
@@ -112,18 +124,21 @@ class Parser {
     line_.NotifyMask = kEverySystem;
     const std::optional<ParsedAddressSpec> mask = rest_.empty() ? std::nullopt : ParseAddressSpec(rest_.front());
     if (!mask) return true;
-    Next();
+    const std::string_view typed = Next();
     line_.NotifyMask = mask->Spec;
-    return !mask->HasBadNumber;
+    return !mask->HasBadNumber || Refuse("Bad address mask: " + Quoted(typed));
   }
 
-  bool TakeCredit() {
-    if (rest_.size() < 2) return false;
+  bool TakeCredit(std::string_view word) {
+    if (rest_.size() < 2) return Refuse(Concat(word, " needs a mask and an amount"));
     line_.CmdCredit = true;
     line_.CreditArguments = Join(rest_.first(2), " ");
-    const std::optional<ParsedAddressSpec> mask = ParseAddressSpec(Next());
-    const std::optional<double> amount = ParseReal(Next());
-    if (!mask || mask->HasBadNumber || !amount) return false;
+    const std::string_view typedMask = Next();
+    const std::string_view typedAmount = Next();
+    const std::optional<ParsedAddressSpec> mask = ParseAddressSpec(typedMask);
+    if (!mask || mask->HasBadNumber) return Refuse("Bad address mask: " + Quoted(typedMask));
+    const std::optional<double> amount = ParseReal(typedAmount);
+    if (!amount) return Refuse("Bad amount: " + Quoted(typedAmount));
     line_.CreditMask = mask->Spec;
     line_.CreditAmount = *amount;
     return true;
@@ -140,31 +155,39 @@ class Parser {
       line_.NetmailFlavours.Set(flavour.Flavour);
       return true;
     }
-    return !rest_.empty() && TakeNotifySwitch(word, Next());
+    return TakeNotifySwitch(word);
   }
 
-  bool TakeNotifySwitch(std::string_view word, std::string_view value) {
-    if (EqualsNoCase(word, "-File")) {
+  bool TakeNotifySwitch(std::string_view word) {
+    const bool isTemplate = EqualsNoCase(word, "-File");
+    if (!isTemplate && !EqualsNoCase(word, "-Groups")) return Refuse("Unknown switch: " + Quoted(word));
+    if (rest_.empty()) return Refuse(Concat(word, " needs a value"));
+    const std::string_view value = Next();
+    if (isTemplate) {
       line_.NotifyTemplate = UpperStr(value.substr(0, kTemplateNameLength));
-    } else if (EqualsNoCase(word, "-Groups")) {
-      line_.NotifyGroups = StrToByteSet(value);
     } else {
-      return false;
+      line_.NotifyGroups = StrToByteSet(value);
     }
-    return needsNotify_ = true;
+    if (notifySwitch_.empty()) notifySwitch_ = word;
+    return true;
   }
 
-  bool SwitchesFitCommands() const {
-    const bool needsMailCommand = std::any_of(std::begin(kSwitches), std::end(kSwitches), [this](const Switch& plain) {
-      return plain.NeedsMailCommand && plain.IsGiven(line_);
-    });
-    return (!needsMailCommand || line_.CmdFile || line_.CmdMgr || line_.CmdEcho) && (!needsNotify_ || line_.CmdNotify);
+  bool SwitchesFitCommands() {
+    const bool hasMailCommand = line_.CmdFile || line_.CmdMgr || line_.CmdEcho;
+    for (const Switch& plain : kSwitches) {
+      if (plain.NeedsMailCommand && plain.IsGiven(line_) && !hasMailCommand) {
+        return Refuse(Concat(plain.Word, " needs File, Mgr or Echo"));
+      }
+    }
+    return notifySwitch_.empty() || line_.CmdNotify || Refuse(Concat(notifySwitch_, " needs Notify or Bill"));
   }
 
   CommandLine& line_;
   std::span<const std::string> rest_;
   int commands_ = 0;
-  bool needsNotify_ = false;
+  // The first of -File and -Groups, as it was typed.
+  std::string_view notifySwitch_;
+  std::string fault_;
 };
 
 bool SetsPassword(std::string_view keyword) {
@@ -217,11 +240,13 @@ bool CommandLine::HasStationCommand() const {
                      [this](const PlainCommand& command) { return this->*command.Flag; });
 }
 
-std::optional<CommandLine> ParseCommandLine(std::vector<std::string> arguments) {
+ParsedCommandLine ParseCommandLine(std::vector<std::string> arguments) {
+  if (arguments.empty()) return {};
   CommandLine line{.Arguments = std::move(arguments)};
-  if (!Parser(line).Parse()) return std::nullopt;
+  Parser parser(line);
+  if (!parser.Parse()) return {.Fault = parser.Fault()};
   line.CmdMgr = line.CmdMgr || line.CmdFile;
-  return line;
+  return {.Line = std::move(line)};
 }
 
 void LogCommandLine(const CommandLine& line, const netaddress& mainAddress, Log& log) {

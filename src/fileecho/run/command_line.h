@@ -62,8 +62,15 @@ struct CommandLine {
   bool HasStationCommand() const;
 };
 
-// Nothing for a line that is not valid, which calls for the usage text.
-std::optional<CommandLine> ParseCommandLine(std::vector<std::string> arguments);
+// The commands and switches of a line, or why its words make none. A line without words asks for the usage text; one
+// that cannot be read is a mistake, which the operator must be told of.
+struct ParsedCommandLine {
+  std::optional<CommandLine> Line;
+  // Such as "Unknown command: 'Scna'". Empty when there is a line, and for a line without words.
+  std::string Fault;
+};
+
+ParsedCommandLine ParseCommandLine(std::vector<std::string> arguments);
 
 // Logs the line in its normal form, with "***" for passwords. The main address completes an address mask.
 void LogCommandLine(const CommandLine& line, const netaddress& mainAddress, Log& log);

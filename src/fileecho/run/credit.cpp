@@ -19,26 +19,21 @@ namespace {
 
 constexpr int kRobotLevel = 16;
 
-// The first system whose credit the amount would make infinite.
-std::optional<netaddress> FirstOverflow(const netaddressspec& mask, double amount, Config& config) {
+}  // namespace
+
+std::optional<std::string> CreditRefusal(const netaddressspec& mask, double amount, Config& config) {
   for (std::size_t index = 0; index < config.NodeCount(); ++index) {
     const StoredNode node = config.LoadNode(index);
-    if (CreditMaskMatch(mask, node.Address) && !std::isfinite(node.Credit + amount)) return node.Address;
+    if (CreditMaskMatch(mask, node.Address) && !std::isfinite(node.Credit + amount)) {
+      return Concat("Credit of ", AddressToStr(node.Address), " would not stay a finite number, no credit changed");
+    }
   }
   return std::nullopt;
 }
 
-}  // namespace
-
-bool CreditsStayFinite(const netaddressspec& mask, double amount, Config& config) {
-  return !FirstOverflow(mask, amount, config);
-}
-
 void UpdateCredits(const netaddressspec& mask, double amount, Config& config, Log& log, RunCounters& counters) {
-  if (const std::optional<netaddress> overflow = FirstOverflow(mask, amount, config)) {
-    return log.WriteLog(
-        0, LogSet::AreaMgr, '?',
-        Concat("Credit of ", AddressToStr(*overflow), " would not stay a finite number, no credit changed"));
+  if (const std::optional<std::string> refusal = CreditRefusal(mask, amount, config)) {
+    return log.WriteLog(0, LogSet::AreaMgr, '?', *refusal);
   }
   for (std::size_t index = 0; index < config.NodeCount(); ++index) {
     StoredNode node = config.LoadNode(index);

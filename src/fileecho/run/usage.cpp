@@ -55,7 +55,7 @@ KeyAnswer AskToGoOn(Console& console) {
 
 void ShowUsage(Console& console) {
   constexpr int kLineBelowBanner = 4;
-  const bool paged = IsInteractive();
+  const bool paged = console.IsTerminal() && IsInteractive();
   const int pageLength = GetScreenHeight() - 1;
   int line = kLineBelowBanner;
   for (const std::string_view text : kUsage) {

@@ -4,7 +4,7 @@
 
 namespace gorvan {
 
-// Shows the commands and switches; at a terminal, one screenful at a time.
+// Shows the commands and switches; on a console that is the operator's terminal, one screenful at a time.
 void ShowUsage(Console& console);
 
 }  // namespace gorvan

@@ -8,35 +8,47 @@
 namespace gorvan {
 namespace {
 
-std::optional<CommandLine> Parse(std::string_view text) {
+ParsedCommandLine ParseText(std::string_view text) {
   const std::vector<std::string_view> words = SplitWords(text);
   return ParseCommandLine({words.begin(), words.end()});
 }
 
-TEST(CommandLine, RefusesWhatItCannotAccountFor) {
-  for (const char* text : {"",
-                           "-Crash",
-                           "Scan X",
-                           "Fi",
-                           "File /NoCrc",
-                           "-NoKill Scan",
-                           "Announce -NoDupe",
-                           "Notify 2:abc",
-                           "Scan -Groups 1",
-                           "Scan -File X",
-                           "Notify -File",
-                           "Credit 2:280/1",
-                           "Credit 2:280/1 12x",
-                           "Credit 2:280/1 inf",
-                           "Credit 2:280/1 nan",
-                           "Credit x 1",
-                           "Credit 2:x/1 1",
-                           "FakeMgr 2:280/1",
-                           "Scan FakeMgr 2:280/1 x",
-                           "FakeZiv nobody x",
-                           "Rp"}) {
-    EXPECT_FALSE(Parse(text)) << text;
+std::optional<CommandLine> Parse(std::string_view text) { return ParseText(text).Line; }
+
+// The operator is told what to mend, by the word that he typed.
+TEST(CommandLine, RefusesWhatItCannotAccountForAndSaysWhy) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"-Crash", "No command given"},
+      {"Scan X", "Unknown command: 'X'"},
+      {"Fi", "Unknown command: 'Fi'"},
+      {"File /NoCrc", "Unknown command: '/NoCrc'"},
+      {"Scan -nocrx", "Unknown switch: '-nocrx'"},
+      {"-NoKill Scan", "-NoKill needs File, Mgr or Echo"},
+      {"Announce -nodupe", "-NoDupe needs File, Mgr or Echo"},
+      {"Notify 2:abc", "Bad address mask: '2:abc'"},
+      {"Scan -Groups 1", "-Groups needs Notify or Bill"},
+      {"Scan -file X", "-file needs Notify or Bill"},
+      {"Notify -File", "-File needs a value"},
+      {"Credit 2:280/1", "Credit needs a mask and an amount"},
+      {"c 2:280/1 12x", "Bad amount: '12x'"},
+      {"Credit 2:280/1 inf", "Bad amount: 'inf'"},
+      {"Credit 2:280/1 nan", "Bad amount: 'nan'"},
+      {"Credit x 1", "Bad address mask: 'x'"},
+      {"Credit 2:x/1 1", "Bad address mask: '2:x/1'"},
+      {"FakeMgr 2:280/1", "FakeMgr needs an address and a request"},
+      {"Scan fakemgr 2:280/1 x", "fakemgr must be the first word"},
+      {"FakeZiv nobody x", "Unknown command: 'nobody'"},
+      {"Rp", "Rp needs the words of the session"},
+  };
+  for (const auto& [text, fault] : cases) {
+    const ParsedCommandLine parsed = ParseText(text);
+    EXPECT_FALSE(parsed.Line) << text;
+    EXPECT_EQ(parsed.Fault, fault) << text;
   }
+  // No words ask for the usage text, which is no mistake.
+  const ParsedCommandLine none = ParseText("");
+  EXPECT_FALSE(none.Line);
+  EXPECT_EQ(none.Fault, "");
 }
 
 TEST(CommandLine, IsLoggedInItsNormalFormAndOffTheScreen) {

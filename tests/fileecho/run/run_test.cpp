@@ -169,8 +169,9 @@ TEST_F(ProcessingRun, CreditChangesTheMatchingSystemsOnly) {
 TEST_F(ProcessingRun, CreditChangesNothingWhenACreditWouldNotStayFinite) {
   AddNode(test::kLink).Credit = -1e308;
   AddNode(test::kOtherLink).Credit = 0;
-  EXPECT_FALSE(CreditsStayFinite(ParseAddressSpec("*")->Spec, -1e308, Open()));
-  EXPECT_TRUE(CreditsStayFinite(ParseAddressSpec("281/300")->Spec, -1e308, Open()));
+  EXPECT_EQ(CreditRefusal(ParseAddressSpec("*")->Spec, -1e308, Open()),
+            "Credit of 2:280/200 would not stay a finite number, no credit changed");
+  EXPECT_FALSE(CreditRefusal(ParseAddressSpec("281/300")->Spec, -1e308, Open()));
   UpdateCredits(ParseAddressSpec("*")->Spec, -1e308, Open(), log, counters);
   EXPECT_EQ(Reopen().FindNode(test::kLink).Credit, -1e308);
   EXPECT_EQ(Open().FindNode(test::kOtherLink).Credit, 0);
