@@ -33,10 +33,16 @@ void CheckDirectories(const Config& config, Log& log) {
   bool sound = true;
   const auto check = [&](const CheckedDirectory& directory) {
     const std::string_view path = config.Setup().*directory.Setting;
-    if (path.empty() ? directory.MayBeEmpty : DirExists(Path::Exact(config.HostDirectory(path)))) return;
-    log.WriteLog(
-        0, LogSet::Main, '!',
-        Concat("'", directory.Name, "' directory ", path.empty() ? "not defined" : "not found", ": '", path, "'"));
+    if (path.empty()) {
+      if (directory.MayBeEmpty) return;
+      log.WriteLog(0, LogSet::Main, '!', Concat("'", directory.Name, "' directory not defined: ''"));
+    } else {
+      // The operator mends what was looked for, by ftrans.cfg or on the disk, so that comes first.
+      const std::string sought = config.HostDirectory(path);
+      if (DirExists(Path::Exact(sought))) return;
+      const std::string setting = sought == path ? "" : Concat(" (set as '", path, "')");
+      log.WriteLog(0, LogSet::Main, '!', Concat("'", directory.Name, "' directory not found: '", sought, "'", setting));
+    }
     sound = false;
   };
   for (const CheckedDirectory& directory : kCheckedDirectories) check(directory);

@@ -26,12 +26,16 @@ struct ProcessingRun : testing::Test, test::Station {
   }
 };
 
+// By the path that was looked for, and by the setting too where ftrans.cfg or the current directory made it another.
 TEST_F(ProcessingRun, NamesEveryDirectoryThatIsWrong) {
+  dir.Write("system/ftrans.cfg", Concat("C:\\FD\\ ", dir / "fd/\n"));
   EXPECT_NO_THROW(CheckDirectories(Open(), log));
   Open().Setup().InboundPath = "";
+  Open().Setup().QueuePath = "C:/FD/QUEUE/";
   Open().Setup().RcvdPath = "/no/such/";
   EXPECT_THROW(CheckDirectories(Open(), log), FatalError);
-  EXPECT_EQ(shown, "'Inbound' directory not defined: ''\n'Rcvd path' directory not found: '/no/such/'\n");
+  EXPECT_EQ(shown, Concat("'Inbound' directory not defined: ''\n'Queue path' directory not found: '", dir / "fd/QUEUE/",
+                          "' (set as 'C:/FD/QUEUE/')\n'Rcvd path' directory not found: '/no/such/'\n"));
 }
 
 // The flow files are written there; without it no bundle would ever be handed to the mailer.
