@@ -35,7 +35,8 @@ struct MagicWalk {
 //
 // A table is opened when it is first needed. Those of file echoes, message areas and nodes then stay open for exclusive
 // use. When one of those cannot be opened, or when an index does not match its data, the run ends with FatalError.
-// The other tables are empty when their files are missing.
+// The other tables are empty when their files are missing; any record file that is there but cannot be opened ends a
+// processing run, naming the reason.
 //
 // In a processing run a record file that another program has in use is waited for, for half a minute, and a pair of
 // files that do not fit together ends the run as well; for the setup screens such a file is one that cannot be opened.

@@ -1,6 +1,7 @@
 #include "config/config_errors.h"
 
 #include "shared/fatal_error.h"
+#include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
 
 namespace gorvan {
@@ -27,6 +28,11 @@ void FailDataError(Log& log, std::string_view baseName) { FailUnrecoverable(log,
 
 void FailInUse(Log& log, std::string_view path) {
   log.WriteLog(0, LogSet::Main, '!', Concat(path, " is in use by another program"));
+  throw FatalError();
+}
+
+void FailUnopened(Log& log, std::string_view path, IoResult reason) {
+  log.WriteLog(0, LogSet::Main, '!', Concat("Unable to open ", path, ": ", MoveErrorText(reason)));
   throw FatalError();
 }
 

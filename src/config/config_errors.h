@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "shared/files/io_result.h"
 #include "shared/log.h"
 
 namespace gorvan {
@@ -13,5 +14,7 @@ namespace gorvan {
 [[noreturn]] void FailDataError(Log& log, std::string_view baseName);
 // A file that another program keeps in use.
 [[noreturn]] void FailInUse(Log& log, std::string_view path);
+// A file that is there, but that could not be opened for that reason.
+[[noreturn]] void FailUnopened(Log& log, std::string_view path, IoResult reason);
 
 }  // namespace gorvan

@@ -54,6 +54,10 @@ std::optional<KeyedFile<Traits>> Config::OpenRecordFile(Traits traits) const {
   if (!forRun_) return file.IsOpen() ? std::optional(std::move(file)) : std::nullopt;
 
   const OpenFailure failure = file.WhyNotOpen();
+  // One that is there but cannot be opened is neither missing nor damaged: the operator must learn why.
+  if (const IoResult error = file.OpenError(); !error && !error.IsMissing()) {
+    FailUnopened(log_, failure == OpenFailure::IndexUnreadable ? systemDir_ + file.IndexName() : dataPath, error);
+  }
   if (failure == OpenFailure::IndexUnreadable) FailIndexError(log_, Traits::kBaseName);
   // Without its index a data file is missing only when it holds no record that the index would have.
   if (failure == OpenFailure::IndexMissing && !file.OpenForReindex(systemDir_)) return std::nullopt;

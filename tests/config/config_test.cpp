@@ -16,6 +16,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 using testing::ThrowsMessage;
 
 TEST(Config, TranslatesDosPathsAtUseAndNeverStoresThem) {
@@ -118,6 +119,28 @@ TEST(Config, AMissingTableEndsTheRunAndIsLeftAlone) {
   station.dir.Remove("system/MAREAS.IDX");
   MsgAreaWalk walk = config.WalkMsgAreas();
   EXPECT_FALSE(config.NextMsgArea(walk));
+}
+
+// Such a file is neither missing nor damaged, and rebuilding its index would not help.
+TEST(Config, ARecordFileThatIsThereButCannotBeOpenedEndsTheRunWithTheReason) {
+  const std::pair<const char*, Call> cases[] = {
+      {"FAREAS.GVN", Call::OpenForWriting}, {"NODEFILE.GVN", Call::OpenForWriting},
+      {"MAREAS.GVN", Call::OpenForWriting}, {"MGICFILE.GVN", Call::OpenForWriting},
+      {"FAREAS.IDX", Call::OpenForReading},
+  };
+  for (const auto& [file, call] : cases) {
+    Station station;
+    station.AddEcho("GAMES", {kLink});
+    station.AddMsgArea("CHAT");
+    station.AddMagic(MagicKind::CopyFile, "*.ZIP");
+    station.Save();
+    const Faults faults({.On = call, .AndAllLater = true, .PathHolds = file, .Error = EACCES});
+    EXPECT_THROW(station.Open().CheckRecordFiles(), FatalError) << file;
+    EXPECT_THAT(station.LogText(),
+                AllOf(HasSubstr(Concat("Unable to open ", station.SystemDir(), file, ": File access denied\n")),
+                      Not(HasSubstr("missing")), Not(HasSubstr("No nodes")), Not(HasSubstr("GSETUP"))))
+        << file;
+  }
 }
 
 // The clock of a run that another program shares the station with.

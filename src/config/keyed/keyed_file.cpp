@@ -30,8 +30,12 @@ template <typename Traits>
 bool KeyedFile<Traits>::Open(std::string_view directory) {
   // The data file's lock comes first, so that the index is not read while another program changes it.
   if (!OpenForReindex(directory)) return false;
-  auto entries = ReadIndex(indexPath_);
-  if (!entries) return Fail(NameExists(indexPath_) ? OpenFailure::IndexUnreadable : OpenFailure::IndexMissing);
+  const Result<File> index = File::Open(indexPath_, OpenMode::Read);
+  if (!index) {
+    return Fail(index.Error().IsMissing() ? OpenFailure::IndexMissing : OpenFailure::IndexUnreadable, index.Error());
+  }
+  auto entries = ReadIndex(*index);
+  if (!entries) return Fail(OpenFailure::IndexUnreadable);
   Adopt(std::move(*entries));
   return true;
 }
@@ -226,30 +230,30 @@ auto KeyedFile<Traits>::EntryFor(const Record& record, std::size_t number) -> En
 }
 
 template <typename Traits>
-auto KeyedFile<Traits>::ReadIndex(const Path& path) -> std::optional<std::vector<Entry>> {
-  const Result<File> file = File::Open(path, OpenMode::Read);
-  if (!file) return std::nullopt;
-  const std::size_t count = static_cast<std::size_t>(file->Size()) / sizeof(Entry);
+auto KeyedFile<Traits>::ReadIndex(const File& file) -> std::optional<std::vector<Entry>> {
+  const std::size_t count = static_cast<std::size_t>(file.Size()) / sizeof(Entry);
   if (count > kMaxEntries) return std::nullopt;
 
   std::vector<Entry> entries(count);
-  if (!file->ReadAt(0, WritableBytesOfAll(entries))) return std::nullopt;
+  if (!file.ReadAt(0, WritableBytesOfAll(entries))) return std::nullopt;
   return entries;
 }
 
 template <typename Traits>
 bool KeyedFile<Traits>::Hold(Result<File> data, std::string_view directory) {
-  if (!data) return Fail(DataFailure(data.Error()));
+  if (!data) return Fail(DataFailure(data.Error()), data.Error());
   data_ = std::move(*data);
   indexPath_ = JoinPath(directory, IndexName());
   failure_ = OpenFailure::None;
+  openError_ = {};
   return true;
 }
 
 template <typename Traits>
-bool KeyedFile<Traits>::Fail(OpenFailure failure) {
+bool KeyedFile<Traits>::Fail(OpenFailure failure, IoResult error) {
   (void)Close();
   failure_ = failure;
+  openError_ = error;
   return false;
 }
 

@@ -60,6 +60,9 @@ class KeyedFile {
 
   bool IsOpen() const { return data_.IsOpen(); }
   OpenFailure WhyNotOpen() const { return failure_; }
+  // What kept the file that WhyNotOpen names from being opened at all. Success where it was opened, and its contents
+  // could not be believed.
+  IoResult OpenError() const { return openError_; }
 
   std::size_t Count() const { return entries_.size(); }
   // Valid until the next change.
@@ -106,11 +109,11 @@ class KeyedFile {
   static std::int64_t OffsetOf(std::size_t number) { return static_cast<std::int64_t>(number * sizeof(Record)); }
   std::size_t RecordCount() const { return static_cast<std::size_t>(data_.Size()) / sizeof(Record); }
   static Entry EntryFor(const Record& record, std::size_t number);
-  static std::optional<std::vector<Entry>> ReadIndex(const Path& path);
+  static std::optional<std::vector<Entry>> ReadIndex(const File& file);
   bool HasRecordWithKey() const;
 
   bool Hold(Result<File> data, std::string_view directory);
-  bool Fail(OpenFailure failure);
+  bool Fail(OpenFailure failure, IoResult error = {});
   std::optional<std::size_t> PositionFrom(std::size_t first, RecordNumber number) const;
   std::optional<std::vector<Entry>> CopyLiveRecords(TextWriter& out) const;
   void SortIndex(std::vector<Entry>& entries) const;
@@ -125,6 +128,7 @@ class KeyedFile {
   // Not so where the order begins with another field, or the index was written in another order.
   bool inKeyOrder_ = true;
   OpenFailure failure_ = OpenFailure::None;
+  IoResult openError_;
 };
 
 }  // namespace gorvan
