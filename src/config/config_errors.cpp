@@ -32,7 +32,7 @@ void FailInUse(Log& log, std::string_view path) {
 }
 
 void FailUnopened(Log& log, std::string_view path, IoResult reason) {
-  log.WriteLog(0, LogSet::Main, '!', Concat("Unable to open ", path, ": ", MoveErrorText(reason)));
+  log.WriteLog(0, LogSet::Main, '!', UnableText("open", Path::Exact(std::string(path)), reason));
   throw FatalError();
 }
 
