@@ -97,10 +97,10 @@ Split SplitPage(bucketrecord& page) {
 
 }  // namespace
 
-bool gvDataBase::Open(const Path& path, Pages pages) {
+IoResult gvDataBase::Open(const Path& path, Pages pages) {
   (void)Close();
   Result<File> file = ResetFileEx(path, OpenMode::ReadWrite, IfMissing::Create);
-  if (!file) return false;
+  if (!file) return file.Error();
   file_ = *std::move(file);
 
   baserecord header;
@@ -118,7 +118,7 @@ bool gvDataBase::Open(const Path& path, Pages pages) {
   }
   root_ = header.Root;
   keepsPages_ = pages == Pages::Kept;
-  return true;
+  return {};
 }
 
 IoResult gvDataBase::Close() {

@@ -22,8 +22,8 @@ class gvDataBase {
   // Close, for a caller that alone uses the file meanwhile.
   enum class Pages { Read, Kept };
 
-  // Opens or makes the file. One without a usable header is started afresh.
-  [[nodiscard]] bool Open(const Path& path, Pages pages = Pages::Read);
+  // Opens or makes the file. One without a usable header is started afresh; a failure to write it throws IoError.
+  IoResult Open(const Path& path, Pages pages = Pages::Read);
   // A failure may have lost keys that were inserted.
   IoResult Close();
   bool IsOpen() const { return file_.IsOpen(); }

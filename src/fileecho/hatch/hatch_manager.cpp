@@ -93,7 +93,13 @@ class HatchJob {
 
 void ProcessHatchManager(TicContext& context) {
   THatchFile entries;
-  if (!entries.Open(context.Station.SystemDir())) return;
+  if (!entries.Open(context.Station.SystemDir())) {
+    // Without the file there is nothing to hatch.
+    if (const IoResult failure = entries.OpenError(); !failure && !failure.IsMissing()) {
+      context.Say('?', "Msg  " + UnableText("open", context.Station.SystemDir() + THatchFile::DataName(), failure), 0);
+    }
+    return;
+  }
   for (std::size_t position = 0; position < entries.Count(); ++position) {
     if (const std::optional<HatchMGRrec> entry = entries.Read(position)) {
       HatchJob(context, entries, position, *entry).Run();

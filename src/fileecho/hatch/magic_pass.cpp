@@ -25,8 +25,12 @@ std::vector<DirEntry> UnseenFiles(TicContext& context, const std::string& direct
     context.Files.Forget();
   }
   const std::optional<DirEntry> database = context.Files.Find(directory, kSeenFilesName);
+  if (!database) return {};
   gvDataBase seen;
-  if (!database || !seen.Open(database->Location)) return {};
+  if (const IoResult opened = seen.Open(database->Location); !opened) {
+    context.Say('?', "Msg  " + UnableText("open", database->Location, opened));
+    return {};
+  }
   std::vector<DirEntry> files = FilesOf(directory, mask);
   std::erase_if(files, [&](const DirEntry& file) { return seen.Search(StrCrc32(file.Name)); });
   return files;

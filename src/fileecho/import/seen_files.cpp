@@ -3,6 +3,7 @@
 #include "config/databases/btree.h"
 #include "reports/newfiles/area_scan.h"
 #include "shared/crc32.h"
+#include "shared/files/file_operations.h"
 
 namespace gorvan {
 
@@ -10,10 +11,10 @@ void MarkAsSeen(TicContext& context, const std::string& directory, std::string_v
   const std::optional<DirEntry> database = context.Files.Find(directory, kSeenFilesName);
   if (!database) return;
   gvDataBase seen;
-  if (seen.Open(database->Location)) {
+  if (const IoResult opened = seen.Open(database->Location); opened) {
     seen.Insert(StrCrc32(fileName));
   } else {
-    context.Say('?', "Msg  Unable to update " + database->Location.Text());
+    context.Say('?', "Msg  " + UnableText("update", database->Location, opened));
   }
 }
 

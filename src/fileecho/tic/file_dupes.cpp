@@ -57,9 +57,10 @@ bool FileDupes::Open() {
   constexpr int kLogLevel = 4;
   if (keys_.IsOpen()) return true;
   const std::string name = Name();
-  if (keys_.Open(name)) return true;
-  log_.WriteLog(kLogLevel, LogSet::Main, '?', Concat("Msg  Error opening '", name, "'"));
-  return false;
+  const IoResult opened = keys_.Open(name);
+  if (!opened)
+    log_.WriteLog(kLogLevel, LogSet::Main, '?', Concat("Msg  Error opening '", name, "': ", MoveErrorText(opened)));
+  return static_cast<bool>(opened);
 }
 
 std::string FileDupes::Name() const { return config_.SystemDir() + "FILEDUPE.GVN"; }

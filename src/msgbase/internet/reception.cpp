@@ -84,7 +84,7 @@ bool Reception::IsDuplicateTransfer(const gvSMTPobj& mail, Record record) const 
   const std::uint32_t key = StrCrc32(mail.HdrFrom + InternetMsgIdText(mail.Id));
   try {
     gvDataBase seen;
-    if (!seen.Open(config_.SystemDir() + "FILEDUPE.GVN")) return false;
+    if (!Check(log_, seen.Open(config_.SystemDir() + "FILEDUPE.GVN"), "open FILEDUPE.GVN")) return false;
     const bool known = seen.Search(key);
     if (!known && record == Record::Yes) seen.Insert(key);
     Check(log_, seen.Close(), "close FILEDUPE.GVN");

@@ -193,8 +193,9 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
   // was done of them is remembered there too.
   const std::string dupes = DupesName();
   try {
-    if (!packet.Dupes.Open(Path::Exact(dupes), gvDataBase::Pages::Kept)) {
-      log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  Error opening '", dupes, "'"));
+    if (const IoResult opened = packet.Dupes.Open(Path::Exact(dupes), gvDataBase::Pages::Kept); !opened) {
+      log_.WriteLog(kTossLevel, LogSet::Main, '?',
+                    Concat("Err  Error opening '", dupes, "': ", RunErrorText(opened.Code())));
     }
   } catch (const IoError& error) {
     DupesFailed(packet, error);

@@ -76,7 +76,10 @@ class AreaScan {
     const std::string name = JoinPath(directory, kSeenFilesName);
     if (!NameExists(name)) std::ignore = RunBuildDataBase(config_.Programs(), directory, programDirectory_);
     const Path database = name;
-    return NameExists(database) && seen.Open(database);
+    if (!NameExists(database)) return false;
+    const IoResult opened = seen.Open(database);
+    if (!opened) log_.WriteLog(kReportLogLevel, LogSet::Main, '?', UnableText("open", database, opened));
+    return static_cast<bool>(opened);
   }
 
   // `entry` holds what the files of the area have in common.

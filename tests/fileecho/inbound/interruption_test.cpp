@@ -211,13 +211,14 @@ class Interruption : public testing::TestWithParam<Scene> {
       }
 
       const std::string point = Concat("change ", nth, " (", interrupted.At, ")");
-      if (const std::string fault = FaultsAfter(hub); !fault.empty()) {
+      std::string fault = FaultsAfter(hub);
+      // A failure that made a difference is named, with its reason, while the log can still be written.
+      if (fault.empty() && isUnsaid) fault = "the failure is not named in the log";
+      if (!fault.empty()) {
         faults.push_back(Concat(point, ": ", fault));
         // The whole story of the first.
         if (faults.size() == 1) ADD_FAILURE() << faults.front() << '\n' << hub.LogText();
       }
-      // Shown, not yet checked: the record files of the configuration do not yet all name their failures.
-      if (isUnsaid) std::cout << "[  unsaid  ] " << point << '\n';
       if (interrupted.Happened) continue;
       EXPECT_GT(nth, 10);
       std::cout << "[   tried  ] " << nth - 1 << " changes\n";
