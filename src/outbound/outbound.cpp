@@ -167,7 +167,7 @@ std::optional<FileQueue> Outbound::OpenFileQueue() {
 }
 
 bool Outbound::FileBoxAttach(const netaddress& address, const Path& file, FlavourTypeSet flavours, Transfer transfer) {
-  return !directory_.empty() && PutInFileBox(FileBox(address, flavours), file, transfer);
+  return !directory_.empty() && PutInFileBox(FileBox(address, flavours), file, transfer, log_);
 }
 
 // The mailer sends whatever it finds in the box, so the file goes again when its TIC cannot follow it there.

@@ -78,6 +78,10 @@ TEST_F(QueueTest, ATMailBoxGetsAFileOnlyWithItsTic) {
         EXPECT_THAT(boxed, ElementsAre("a.zip"));
         EXPECT_THAT(shown, testing::HasSubstr("024SS001.00/a.zip back out of its filebox; IO error "));
       }
+      // The dispatcher's own line gives no reason.
+      if (!put) {
+        EXPECT_THAT(shown, testing::HasSubstr("Msg  Unable to create "));
+      }
       EXPECT_EQ(dir.Exists(tic), !put);
     }
   }

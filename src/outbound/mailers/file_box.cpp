@@ -1,5 +1,6 @@
 #include "outbound/mailers/file_box.h"
 
+#include "shared/log.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 #include "shared/text/strings.h"
@@ -7,11 +8,16 @@
 namespace gorvan {
 namespace {
 
+bool Named(Log& log, std::string_view action, const Path& path, IoResult result) {
+  if (!result) log.WriteLog(0, LogSet::Main, '?', "Msg  " + UnableText(action, path, result));
+  return static_cast<bool>(result);
+}
+
 // A copy is made beside the box and then moved in, for the mailer would send whatever it finds there, whole or not.
-bool CopyIntoBox(std::string_view box, const Path& file, const Path& target) {
+bool CopyIntoBox(std::string_view box, const Path& file, const Path& target, Log& log) {
   const Path staged = Path::Exact(Concat(TrimmedRightView(box, {'/'}), ".TMP"));
-  if (!CopyFileTo(file, staged, IfTaken::Replace)) return false;
-  if (MoveFileTo(staged, target, IfTaken::Replace)) return true;
+  if (!Named(log, "create", staged, CopyFileTo(file, staged, IfTaken::Replace))) return false;
+  if (Named(log, "create", target, MoveFileTo(staged, target, IfTaken::Replace))) return true;
   DiscardFile(staged);
   return false;
 }
@@ -28,11 +34,14 @@ std::string FileBoxName(const netaddress& address, bool hold) {
                 Base32Str3(address.Point).substr(1), hold ? "H" : "");
 }
 
-bool PutInFileBox(std::string_view box, const Path& file, Transfer transfer) {
-  if (!EnsureDirectory(Path::Exact(std::string(box)))) return false;
+bool PutInFileBox(std::string_view box, const Path& file, Transfer transfer, Log& log) {
+  if (!EnsureDirectory(Path::Exact(std::string(box)))) {
+    log.WriteLog(0, LogSet::Main, '?', Concat("Msg  Unable to create ", box));
+    return false;
+  }
   const Path target = Path::Exact(box, file.Name());
-  if (transfer == Transfer::Copy) return CopyIntoBox(box, file, target);
-  return static_cast<bool>(MoveFileTo(file, target, IfTaken::Replace));
+  if (transfer == Transfer::Copy) return CopyIntoBox(box, file, target, log);
+  return Named(log, "create", target, MoveFileTo(file, target, IfTaken::Replace));
 }
 
 }  // namespace gorvan

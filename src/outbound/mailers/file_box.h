@@ -10,13 +10,16 @@
 
 namespace gorvan {
 
+class Log;
+
 // The low 15 bits as three digits from "0" to "V".
 std::string Base32Str3(std::uint16_t value);
 
 // "024SS001.00" for 2:5020/1, with "H" after it for the box of held files.
 std::string FileBoxName(const netaddress& address, bool hold);
 
-// Makes the box when it is missing. The file appears there whole, in place of one of its name.
-[[nodiscard]] bool PutInFileBox(std::string_view box, const Path& file, Transfer transfer);
+// Makes the box when it is missing. The file appears there whole, in place of one of its name. A failure is named in
+// the log with the path and the reason.
+[[nodiscard]] bool PutInFileBox(std::string_view box, const Path& file, Transfer transfer, Log& log);
 
 }  // namespace gorvan
