@@ -270,13 +270,9 @@ std::string WithoutMemberTimes(std::string bundle) {
 
 // Every file of the station with its contents, but for the log and temporary files.
 std::map<std::string, std::string> FilesOf(const EchoStation& hub) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(hub.dir.Root())) {
-    const std::string name = entry.path().string().substr(hub.dir.Root().size());
-    if (entry.is_regular_file() && !name.starts_with("temp/") && !name.ends_with(".log")) {
-      const std::string bytes = ReplaceTextNoCase(hub.dir.Read(name), hub.dir.Root(), "/");
-      files[name] = bytes.starts_with("PK\3\4") ? WithoutMemberTimes(bytes) : bytes;
-    }
+  std::map<std::string, std::string> files = hub.dir.Contents();
+  for (auto& [name, bytes] : files) {
+    if (bytes.starts_with("PK\3\4")) bytes = WithoutMemberTimes(bytes);
   }
   return files;
 }

@@ -91,13 +91,8 @@ struct Hub : Station {
 // made unique across runs, so they differ between two stations.
 std::map<std::string, std::string> FilesOf(const Hub& hub) {
   static const std::regex kSerial("(\x01MSGID: [^ \r]+ )[0-9a-f]{8}");
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(hub.dir.Root())) {
-    const std::string name = entry.path().string().substr(hub.dir.Root().size());
-    if (entry.is_regular_file() && !name.starts_with("temp/") && !name.ends_with(".log")) {
-      files[name] = std::regex_replace(ReplaceTextNoCase(hub.dir.Read(name), hub.dir.Root(), "/"), kSerial, "$1-");
-    }
-  }
+  std::map<std::string, std::string> files = hub.dir.Contents();
+  for (auto& [name, bytes] : files) bytes = std::regex_replace(bytes, kSerial, "$1-");
   return files;
 }
 

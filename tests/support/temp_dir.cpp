@@ -11,6 +11,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "shared/text/strings.h"
+
 namespace gorvan::test {
 namespace {
 
@@ -82,6 +84,17 @@ void TempDir::Remove(std::string_view name) const { fs::remove_all(*this / name)
 void TempDir::SetTime(std::string_view name, FileTime time) const {
   const timespec times[] = {{time, 0}, {time, 0}};
   Require(::utimensat(AT_FDCWD, (*this / name).c_str(), times, 0) == 0, "set the time of " + *this / name);
+}
+
+std::map<std::string, std::string> TempDir::Contents() const {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
+    const std::string name = entry.path().string().substr(root_.size());
+    if (entry.is_regular_file() && !name.starts_with("temp/") && !name.ends_with(".log")) {
+      files[name] = ReplaceTextNoCase(Read(name), root_, "/");
+    }
+  }
+  return files;
 }
 
 std::vector<std::string> TempDir::List(std::string_view name) const {

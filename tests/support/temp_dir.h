@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,9 @@ class TempDir {
   void SetTime(std::string_view name, FileTime time) const;
   // The sorted names in a subdirectory; none when it is missing.
   std::vector<std::string> List(std::string_view name = {}) const;
+  // Every file below it by its name here, with its contents, but for logs and what is below temp/. Where a file names
+  // this directory, as flow files do, the name reads "/", so that two stations' files can be compared.
+  std::map<std::string, std::string> Contents() const;
 
  private:
   std::string root_;

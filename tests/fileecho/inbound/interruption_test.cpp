@@ -137,14 +137,7 @@ std::string WithoutFileTimes(const TicStation& hub, std::string queue) {
 
 // Every file of the station with its contents, but for the log and temporary files.
 std::map<std::string, std::string> FilesOf(const TicStation& hub) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(hub.dir.Root())) {
-    const std::string name = entry.path().string().substr(hub.dir.Root().size());
-    if (entry.is_regular_file() && !name.starts_with("temp/") && !name.ends_with(".log")) {
-      // Flow files name the station's directory.
-      files[name] = ReplaceTextNoCase(hub.dir.Read(name), hub.dir.Root(), "/");
-    }
-  }
+  std::map<std::string, std::string> files = hub.dir.Contents();
   if (files.contains("system/toberep.gvn"))
     files["system/toberep.gvn"] = WithoutFileTimes(hub, files["system/toberep.gvn"]);
   return files;
