@@ -5,6 +5,8 @@
 #include "robots/maintenance/received_files.h"
 #include "scan_fixture.h"
 #include "shared/fatal_error.h"
+#include "support/faults.h"
+#include "support/file_run.h"
 
 namespace gorvan {
 namespace {
@@ -295,6 +297,40 @@ TEST_F(UpkeepTest, OrphansOfTheInboundsAreMovedWithoutReplacingAnything) {
   EXPECT_THAT(shown, AllOf(HasSubstr("Moved Orphan '" + dir / "in/x.com' to Rcvd 'x.com'"),
                            HasSubstr("Error moving '" + dir / "in2/stuck' to Rcvd: File access denied")));
   EXPECT_TRUE(Open().PendingFiles().NotInPendingList("Incomplete.zip"));
+}
+
+TEST_F(UpkeepTest, TheFileOfARefusedTicIsNotTakenForAnOrphan) {
+  setup.RcvdPath = dir.MakeDir("rcvd");
+  AddEcho("GAMES", {test::kUplink});
+  const auto deliver = [&](std::string_view tic, std::string_view file) {
+    dir.Write(Concat("in/", file), "data");
+    dir.Write(Concat("in/", tic), test::TicFromUplink("GAMES", file, "data") + "Crc 1\r\n");
+  };
+  const auto runFile = [&] {
+    Reopen();
+    test::ProcessTicsOf(*this);
+    MoveOrphanedInboundFiles(Open(), log);
+  };
+  // Where it cannot be set aside, it stays a TIC with its file, and the next run sets both aside.
+  deliver("1.TIC", "A.ZIP");
+  {
+    const auto faults = test::Faults::Unwritable("bad/");
+    runFile();
+  }
+  EXPECT_THAT(dir.List("in"), ElementsAre("1.TIC", "A.ZIP"));
+  EXPECT_THAT(LogText(), testing::ContainsRegex("\n\\? [^\n]* Error moving bad TIC file '1\\.TIC' to '.*/bad/': File "
+                                                "access denied\n"));
+  runFile();
+  EXPECT_THAT(dir.List("in"), IsEmpty());
+  EXPECT_THAT(dir.List("bad"), ElementsAre("1.TIC", "A.ZIP", "BADTICS.LOG"));
+
+  // Refused in place, it waits there with its file.
+  setup.BadTicPath = "";
+  Save();
+  deliver("2.TIC", "B.ZIP");
+  runFile();
+  EXPECT_THAT(dir.List("in"), ElementsAre("2.BAD", "B.ZIP"));
+  EXPECT_THAT(dir.List("rcvd"), IsEmpty());
 }
 
 TEST(Diversion, CrashAndHoldMailStaysUnlessTheSystemWantsItRerouted) {

@@ -16,7 +16,14 @@ constexpr int kReasonLevel = 8;
 constexpr int kMoveLevel = 128;
 constexpr std::size_t kReasonLimit = 80;
 
-void RenameInPlace(const TicContext& context, const Path& ticFile) {
+// Its file stays beside it, and the clean-up of the inbound must not take that as unclaimed.
+void KeepFileBeside(TicContext& context, const TICrec& tic) {
+  if (!tic.Hatch) context.Station.PendingFiles().AddPendingTicFile(tic.File);
+}
+
+// A TIC that cannot be renamed stays a TIC, for the next run to refuse again.
+void RenameInPlace(TicContext& context, const Path& ticFile, const TICrec& tic) {
+  KeepFileBeside(context, tic);
   const std::string name = CutAtChar(ticFile.Name(), '.') + ".BAD";
   if (!RenameFileIO(ticFile, Path::Exact(ticFile.Directory(), name))) {
     context.Say('?', Concat("Msg  Error renaming '", ticFile.Name(), "' to ", name), kMoveLevel);
@@ -29,8 +36,11 @@ void AppendBadTicsLog(const TicContext& context, const Path& logFile, std::strin
   constexpr std::size_t kNameWidth = 12;
   constexpr int kRuleWidth = 95;
 
+  const auto failed = [&](const IoResult& failure) {
+    context.Say('?', Concat("Msg  Error writing '", logFile.Text(), "': ", MoveErrorText(failure)), kMoveLevel);
+  };
   Result<File> file = AppendFileEx(logFile);
-  if (!file) return;
+  if (!file) return failed(file.Error());
   std::string text;
   if (file->Size() == 0) {
     text = Concat("Date     Fileecho             TIC file     File         Error\n", Replicate('-', kRuleWidth), '\n');
@@ -39,7 +49,10 @@ void AppendBadTicsLog(const TicContext& context, const Path& logFile, std::strin
                                   PadRight(tic.Area, kEchoWidth), ' ', PadRight(ticName, kNameWidth), ' ',
                                   PadRight(tic.File, kNameWidth), ' ', reason);
   // The main log has the reason too.
-  (void)file->Append(Concat(text, ReplaceCharsInSet(line, kControlChars, ' '), '\n'));
+  IoResult written = file->Append(Concat(text, ReplaceCharsInSet(line, kControlChars, ' '), '\n'));
+  const IoResult closed = file->Close();
+  if (written) written = closed;
+  if (!written) failed(written);
 }
 
 // The nth free name to try for a TIC: the base ends in "~" and the number, within eight characters, and the extension
@@ -92,6 +105,7 @@ void MoveOrphan(TicContext& context, const std::string& directory, const std::st
         '#', Concat("Msg  Moving orphaned file '", file->Name, "' to '", target, "'", Renamed(*moved, file->Location)),
         kMoveLevel);
   } else {
+    KeepFileBeside(context, tic);
     context.Say('?', Concat("Msg  Error moving orphaned file '", file->Name, "': ", MoveErrorText(moved.Error())),
                 kMoveLevel);
   }
@@ -107,14 +121,18 @@ void MoveBadTic(TicContext& context, const Path& ticFile, const TICrec& tic, Ref
   const TicDirectories& dirs = context.Dirs;
   const bool duplicate = refusal == Refusal::Duplicate;
   const std::string& target = duplicate && !dirs.DupeTics.empty() ? dirs.DupeTics : dirs.BadTics;
-  if (target.empty()) return RenameInPlace(context, ticFile);
+  if (target.empty()) return RenameInPlace(context, ticFile, tic);
   if (IsSameFile(Path::Exact(ticFile.Directory()), Path::Exact(target))) return;
 
   const Result<std::string> moved = MoveUnderFreeName(context, ticFile, target, TicNameLike);
   if (!moved) {
-    context.Say('?', Concat("Msg  Error moving bad TIC file: ", MoveErrorText(moved.Error())), kMoveLevel);
-    // The file stays beside it.
-    return RenameInPlace(context, ticFile);
+    // It stays a TIC where it is, with its file, and the next run sets it aside.
+    KeepFileBeside(context, tic);
+    context.Say('?',
+                Concat("Msg  Error moving bad TIC file '", ticFile.Name(), "' to '", target,
+                       "': ", MoveErrorText(moved.Error())),
+                kMoveLevel);
+    return;
   }
   context.Say('#', Concat("Msg  Moving bad TIC file to '", target, "'", Renamed(*moved, ticFile)), kMoveLevel);
   const std::string& logName = duplicate ? dirs.DupeTicsLog : dirs.BadTicsLog;

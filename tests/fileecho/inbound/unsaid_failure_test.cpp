@@ -52,5 +52,21 @@ TEST(UnsaidFailure, AFailedCloseOrWriteOfWhatTheRunKeepsIsLoggedWithItsReason) {
   }
 }
 
+TEST(UnsaidFailure, ALineOfTheBadTicLogThatIsLostIsLoggedWithItsReason) {
+  for (const Call call : {Call::OpenForWriting, Call::Write, Call::Close}) {
+    TicStation hub;
+    hub.Deliver("A.ZIP", "data", "Crc 1");
+    {
+      const Faults faults({.On = call, .PathHolds = "BADTICS.LOG"});
+      hub.RunFile();
+      hub.Close();
+      ASSERT_TRUE(faults.Fired()) << CallName(call);
+    }
+    EXPECT_THAT(LineWith(hub.LogText(), "Msg  Error writing '" + hub.dir / "bad/BADTICS.LOG': Insufficient disk space"),
+                StartsWith("? "))
+        << CallName(call) << hub.LogText();
+  }
+}
+
 }  // namespace
 }  // namespace gorvan::test

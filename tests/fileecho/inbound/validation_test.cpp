@@ -182,8 +182,9 @@ TEST_F(Validation, ABadTicThatCannotBeMovedSaysWhyAndKeepsItsFile) {
     Deliver("A.ZIP", "data", "Crc 1");
     RunFile();
   }
-  EXPECT_THAT(dir.List("in"), ElementsAre("1.BAD", "A.ZIP"));
-  EXPECT_THAT(shown, HasSubstr("Msg  Error moving bad TIC file: Insufficient disk space\n"));
+  EXPECT_THAT(dir.List("in"), ElementsAre("1.TIC", "A.ZIP"));
+  EXPECT_THAT(shown,
+              HasSubstr("Msg  Error moving bad TIC file '1.TIC' to '" + dir / "bad/': Insufficient disk space\n"));
 
   setup.BadTicPath = "";
   Save();
