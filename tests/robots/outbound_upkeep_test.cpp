@@ -328,7 +328,7 @@ TEST_F(UpkeepTest, TheFileOfARefusedTicIsNotTakenForAnOrphan) {
   setup.BadTicPath = "";
   Save();
   deliver("2.TIC", "B.ZIP");
-  runFile();
+  for (int run = 0; run < 2; ++run) runFile();
   EXPECT_THAT(dir.List("in"), ElementsAre("2.BAD", "B.ZIP"));
   EXPECT_THAT(dir.List("rcvd"), IsEmpty());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/config.h"
+#include "fileecho/tic/tic_record.h"
 #include "robots/maintenance/outgoing_names.h"
 #include "shared/files/directory.h"
 #include "shared/files/file_operations.h"
@@ -32,10 +33,23 @@ std::string FreeName(const std::string& wanted, const NameIndex& taken) {
   return name;
 }
 
-void MoveOrphans(const Path& inbound, const Path& received, const PendingTicFiles& pending, Log& log) {
+// A TIC refused in place waits there with its file, which is no orphan then.
+void KeepFilesOfRefusedTics(const std::vector<DirEntry>& files, const netaddress& mainAddress,
+                            PendingTicFiles& pending) {
+  for (const DirEntry& file : files) {
+    if (!EqualsNoCase(SplitFileName(file.Name).Extension, ".BAD")) continue;
+    const std::optional<TICrec> tic = ReadTicFile(file.Location, mainAddress);
+    if (tic && !tic->File.empty()) pending.AddPendingTicFile(tic->File);
+  }
+}
+
+void MoveOrphans(const Path& inbound, const Path& received, const netaddress& mainAddress, PendingTicFiles& pending,
+                 Log& log) {
   if (IsSameFile(inbound, received)) return;
   NameIndex taken(received);
-  for (const DirEntry& file : ListDirectory(inbound).ValueOr({})) {
+  const std::vector<DirEntry> files = ListDirectory(inbound).ValueOr({});
+  KeepFilesOfRefusedTics(files, mainAddress, pending);
+  for (const DirEntry& file : files) {
     if (!pending.NotInPendingList(file.Name) || BelongsInInbound(file.Name)) continue;
     const std::string name = FreeName(file.Name, taken);
     const IoResult moved = MoveFileTo(file.Location, Path::Exact(received.Text(), name), IfTaken::Fail);
@@ -57,7 +71,10 @@ void MoveOrphanedInboundFiles(Config& config, Log& log) {
   if (setup.RcvdPath.empty()) return;
   const Path received = Path::Exact(config.HostDirectory(setup.RcvdPath));
   for (const std::string_view inbound : {setup.InboundPath.View(), setup.SecondInboundPath.View()}) {
-    if (!inbound.empty()) MoveOrphans(Path::Exact(config.HostDirectory(inbound)), received, config.PendingFiles(), log);
+    if (!inbound.empty()) {
+      MoveOrphans(Path::Exact(config.HostDirectory(inbound)), received, setup.MainAddress(), config.PendingFiles(),
+                  log);
+    }
   }
   config.PendingFiles().FreePendingTicFiles();
 }
