@@ -59,7 +59,9 @@ std::optional<TStatEntry> TStatFile::Read(std::size_t number) const {
 
   const std::optional<StatisticIndex> next = ReadIndex(number + 1);
   const std::int64_t start = index->Offset + kRecordSize;
-  const std::int64_t end = next ? std::min<std::int64_t>(next->Offset, data_.Size()) : data_.Size();
+  // The last entry ends where its items do: behind it may lie what an append cut off left.
+  const std::int64_t end = next ? std::min<std::int64_t>(next->Offset, data_.Size())
+                                : std::min(data_.Size(), start + record->ItemCount * kItemSize);
   TStatEntry entry{*index, *record};
   entry.Items.resize(std::clamp<std::int64_t>((end - start) / kItemSize, 0, kMaxItems));
   entry.Record.ItemCount = static_cast<std::uint16_t>(entry.Items.size());
@@ -69,17 +71,38 @@ std::optional<TStatEntry> TStatFile::Read(std::size_t number) const {
 
 IoResult TStatFile::Append(StatisticRecord record, std::span<const netaddress> items) {
   if (!IsOpen()) return kNotOpen;
-  const std::int64_t dataEnd = data_.Size();
-  const std::int64_t indexEnd = IndexOffset(Count());
+  const auto [dataEnd, count] = EndOfEntries();
+  const std::int64_t indexEnd = IndexOffset(count);
   if (dataEnd > kMaxOffset || std::ssize(items) > kMaxItems) return IoResult(IoResult::kWriteError);
 
   record.ItemCount = static_cast<std::uint16_t>(items.size());
   const StatisticIndex index{StrCrc32(record.Tag), static_cast<std::int32_t>(dataEnd)};
-  // The index goes first: data without an index entry would be read as items of the entry before.
-  IoResult written = index_.WriteRecordAt(indexEnd, index);
+  // The data goes first and the index entry makes it an entry; what an append cut off in between left behind the
+  // last entry is written over, and its index entry, if any, too.
+  IoResult written = data_.Size() == dataEnd ? IoResult() : data_.Truncate(dataEnd);
   if (written) written = data_.Append(Concat(BytesOf(record), BytesOfAll(items)));
-  if (!written) (void)index_.Truncate(indexEnd);
+  if (written && index_.Size() != indexEnd) written = index_.Truncate(indexEnd);
+  if (written) written = index_.WriteRecordAt(indexEnd, index);
+  if (!written) {
+    (void)data_.Truncate(dataEnd);
+    (void)index_.Truncate(indexEnd);
+  }
   return written;
+}
+
+TStatFile::Entries TStatFile::EndOfEntries() const {
+  std::size_t count = Count();
+  while (count > 0) {
+    const std::optional<StatisticIndex> last = ReadIndex(count - 1);
+    const auto record = last ? data_.ReadRecordAt<StatisticRecord>(last->Offset) : std::nullopt;
+    if (record) {
+      const std::int64_t end = last->Offset + kRecordSize + record->ItemCount * kItemSize;
+      return {std::min(end, data_.Size()), count};
+    }
+    // An index entry without its data: an append cut off before the data was complete.
+    --count;
+  }
+  return {0, 0};
 }
 
 IoResult TStatFile::Hold(Result<File> data, Result<File> index) {

@@ -60,6 +60,12 @@ class TStatFile {
   IoResult Append(StatisticRecord record, std::span<const netaddress> items);
 
  private:
+  struct Entries {
+    std::int64_t DataEnd;
+    std::size_t Count;
+  };
+  // The entries that are whole, and where their data ends.
+  Entries EndOfEntries() const;
   IoResult Hold(Result<File> data, Result<File> index);
   std::optional<StatisticIndex> ReadIndex(std::size_t number) const;
 

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "config/databases/gvn_statfile.h"
 #include "support/faults.h"
 #include "support/temp_dir.h"
@@ -53,6 +55,34 @@ TEST_F(StatFile, AFailedWriteLeavesBothFiles) {
     const test::Faults faults({.On = test::Call::Write, .Nth = nth});
     EXPECT_FALSE(Append(30));
     EXPECT_TRUE(Stored() == before);
+  }
+}
+
+// Each entry is counted once whichever change a run was killed before, also by a reader before the next run.
+TEST_F(StatFile, AKilledAppendLeavesTheEntriesAsTheyWereOrWhole) {
+  for (int nth = 1;; ++nth) {
+    const test::TempDir killed;
+    ASSERT_TRUE(file.CreateNew(killed.Root()) && Append(0));
+    (void)file.Close();
+    const bool died = test::KilledAtChange(nth, [&] {
+      if (file.Open(killed.Root())) (void)Append(1);
+    });
+    if (!died) break;
+    ASSERT_TRUE(file.Open(killed.Root()));
+    const std::size_t before = file.Count();
+    EXPECT_LE(before, 2U) << nth;
+    for (std::size_t n = 0; n < before; ++n) EXPECT_EQ(file.Read(n).value().Items.size(), 3U) << nth << " " << n;
+    ASSERT_TRUE(Append(2));
+    EXPECT_EQ(file.Count(), before + 1) << nth;
+    std::vector<std::int32_t> sizes;
+    for (std::size_t n = 0; n < file.Count(); ++n) {
+      const TStatEntry entry = file.Read(n).value();
+      sizes.push_back(entry.Record.FileSize);
+      EXPECT_EQ(entry.Items, std::vector<netaddress>(3, {2, 280, static_cast<std::uint16_t>(entry.Record.FileSize)}));
+    }
+    EXPECT_EQ(sizes.back(), 2) << nth;
+    EXPECT_EQ(std::set<std::int32_t>(sizes.begin(), sizes.end()).size(), sizes.size()) << nth;
+    (void)file.Close();
   }
 }
 
