@@ -2,6 +2,7 @@
 
 #include "base_station.h"
 #include "msgbase/bases/pcboard/pcboard_base.h"
+#include "support/faults.h"
 
 namespace gorvan::test {
 namespace {
@@ -159,6 +160,20 @@ TEST_F(PCBoardTest, AppendGoesOnBehindAMessageThatWasNeverCountedAndCountsIt) {
   ASSERT_TRUE(base.OpenReadOnly());
   EXPECT_THAT(ByNumber(), ElementsAre(Pair(1, "a"), Pair(2, "b"), Pair(3, "c")));
   EXPECT_EQ(base.ReadInfo()->NumActive.Value(), 3);
+}
+
+// A BBS may read the base between a killed run and the next: the first message never leaves a base header of zeros.
+TEST_F(PCBoardTest, FirstMessageCutOffAnywhereLeavesABaseHeader) {
+  for (int nth = 1; KilledAtChange(nth, [&] { std::ignore = station.Post("k", "k"); }); ++nth) {
+    SCOPED_TRACE(nth);
+    if (station.dir.Read("msgbase/echo").size() >= pcboard::kBlockSize) {
+      ASSERT_TRUE(base.OpenReadOnly());
+      EXPECT_EQ(base.LowMsgNumber(), 1);
+      EXPECT_EQ(base.ReadInfo()->HighMsgNum.Value(), 1);
+      base.Close().OrThrow();
+    }
+    for (const char* name : {"echo", "echo.IDX"}) station.Write(name, "");
+  }
 }
 
 TEST_F(PCBoardTest, PaddedOldIndexIsFilledFromItsStartAndLeftBehindByReindex) {

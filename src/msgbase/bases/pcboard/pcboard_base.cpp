@@ -63,13 +63,19 @@ BaseResult TPCBoardBase::AppendMessage(TPCBoardMessage& message) {
   if (!info) return BaseFault::FileError;
 
   std::int64_t number = info->HighMsgNum.Value() + 1;
+  // The first message counts itself before it has an index entry; one that was cut off is taken back.
+  if (const std::int64_t high = number - 1; high >= 1 && high == info->LowMsgNum.Value() && MsgCount() == 0) {
+    number = high;
+    info->NumActive = Mbf();
+  }
   if (number == 1 || blocksBefore <= 1) {
     info->LowMsgNum = Mbf(number);
     info->NumActive = Mbf();
   }
   const std::int64_t low = info->LowMsgNum.Value();
   if (low < 1 || number < low || number - low > MsgCount() + kLargestIndexGap) return BaseFault::Damaged;
-  // The counters are written last, so after a crash they are behind the index, and miss the messages above them.
+  // Once the base holds a message, the counters are written last, so after a crash they are behind the index, and miss
+  // the messages above them.
   const std::int64_t offset = std::max<std::int64_t>(blocksBefore, 1) * kBlockSize;
   std::int64_t active = info->NumActive.Value() + 1;
   for (auto found = ReadIndex(number - low); found && *found < offset; found = ReadIndex(++number - low)) {
@@ -82,13 +88,15 @@ BaseResult TPCBoardBase::AppendMessage(TPCBoardMessage& message) {
   info->HighMsgNum = Mbf(number);
   info->NumActive = Mbf(active);
 
+  // A base header of its own comes first, so that a new base is never without one; later ones follow the index.
+  if (blocksBefore == 0) change.WriteRecordAt(msgFile_, 0, *info);
   change.WriteAt(msgFile_, offset, blocks);
   if (IndexFormat() == TPCBIndexFormat::pcbIdxOld) {
     change.WriteRecord(idxFile_, number - low, PCBOldIdxRec{Mbf(offset / kBlockSize + 1)});
   } else {
     change.WriteRecord(idxFile_, number - low, IndexEntryOf(RecordFrom<PCBMsgRec>(blocks), offset));
   }
-  change.WriteRecordAt(msgFile_, 0, *info);
+  if (blocksBefore > 0) change.WriteRecordAt(msgFile_, 0, *info);
   const BaseResult result = change.Commit();
   if (result) {
     message.MsgNum = number;
