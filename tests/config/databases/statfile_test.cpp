@@ -1,6 +1,6 @@
-#include <gmock/gmock.h>
-
 #include <set>
+
+#include <gmock/gmock.h>
 
 #include "config/databases/gvn_statfile.h"
 #include "support/faults.h"
