@@ -2,6 +2,7 @@
 
 #include "base_station.h"
 #include "msgbase/bases/ezycom/ezycom_base.h"
+#include "shared/text/concat.h"
 #include "support/faults.h"
 
 namespace gorvan::test {
@@ -72,9 +73,29 @@ TEST(EzyCom, FailuresOutsideTheArea) {
     const Faults faults = Faults::Unwritable("AREA1");
     EXPECT_THROW(station.Post("no directory"), IoError);
   }
-  const Faults faults = Faults::Unwritable("MSGCOUNT");
-  EXPECT_TRUE(station.Post("no count"));
-  EXPECT_EQ(station.Read("MSGEXPRT.BBS"), Byte(1));
+}
+
+// The count, the export flag and the recipients' index are what the BBS goes by: a message that one of them misses is
+// named with the file and the reason and counts as not stored, while the others are still brought up to date.
+TEST(EzyCom, ASharedFileThatCannotBeUpdatedFailsThePosting) {
+  for (const char* name : {"MSGCOUNT.BBS", "MSGEXPRT.BBS", "MSGFAST.BBS"}) {
+    SCOPED_TRACE(name);
+    BaseStation station(MsgBaseType::EzyCom);
+    station.header.Board = 1;
+    {
+      const Faults faults = Faults::Unwritable(name);
+      EXPECT_FALSE(station.Post("unshared"));
+    }
+    EXPECT_THAT(station.shown, testing::HasSubstr(Concat("Unable to update ", station.BaseDir(), name, ": ")));
+    EXPECT_THAT(station.shown, testing::HasSubstr("Unable to update EzyCom message board : 1\n"));
+    for (const char* other : {"MSGCOUNT.BBS", "MSGEXPRT.BBS", "MSGFAST.BBS"}) {
+      if (std::string_view(other) != name) {
+        EXPECT_TRUE(station.dir.Exists(Concat("msgbase/", other))) << other;
+      }
+    }
+    EXPECT_TRUE(station.Post("shared"));
+    EXPECT_EQ(station.Read("MSGCOUNT.BBS"), Word(2));
+  }
 }
 
 }  // namespace

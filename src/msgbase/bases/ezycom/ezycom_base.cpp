@@ -35,21 +35,36 @@ IoResult CreateWhenMissing(const Path& name) {
 // One of the files that all areas share, locked for the moment of one update.
 class SharedFile : public BaseFiles {
  public:
-  SharedFile(const Path& name, Clock& clock) : BaseFiles(clock) {
-    if (CreateWhenMissing(name)) Open({{file_, name}}, BaseAccess::ReadWrite);
+  SharedFile(const Path& name, Clock& clock) : BaseFiles(clock), name_(name) {
+    const IoResult made = CreateWhenMissing(name);
+    if (!made) {
+      failure_ = MoveErrorText(made);
+    } else if (!Open({{file_, name}}, BaseAccess::ReadWrite)) {
+      failure_ = "it could not be opened";
+    }
   }
 
+  // What went wrong, as a line for the log.
   template <StoredRecord T>
-  void Put(std::int64_t n, const T& record) {
-    if (IsOpen() && n >= 0) static_cast<void>(ChangeRecordAt(file_, n * kSizeOf<T>, record));
+  std::optional<std::string> Put(std::int64_t n, const T& record) {
+    if (failure_.empty() && n >= 0) {
+      if (const BaseResult put = ChangeRecordAt(file_, n * kSizeOf<T>, record); !put) failure_ = put.Reason();
+    }
+    if (failure_.empty()) {
+      if (const IoResult closed = Close(); !closed) failure_ = MoveErrorText(closed);
+    }
+    if (failure_.empty()) return std::nullopt;
+    return Concat("Unable to update ", name_.Text(), ": ", failure_);
   }
   template <StoredRecord T>
-  void Append(const T& record) {
-    Put(file_.RecordCount<T>(), record);
+  std::optional<std::string> Append(const T& record) {
+    return Put(file_.RecordCount<T>(), record);
   }
 
  private:
+  Path name_;
   BaseFile file_;
+  std::string failure_;
 };
 
 }  // namespace
@@ -119,16 +134,16 @@ BaseResult TEzyComBase::AppendMessage(TEzyComMessage& message) {
   return result;
 }
 
-void TEzyComBase::UpdateMsgCount(std::uint16_t count) {
-  SharedFile(ResolveFileName(basePath_, "MSGCOUNT.BBS"), GetClock()).Put(area_ - 1, Le(count));
+std::optional<std::string> TEzyComBase::UpdateMsgCount(std::uint16_t count) {
+  return SharedFile(ResolveFileName(basePath_, "MSGCOUNT.BBS"), GetClock()).Put(area_ - 1, Le(count));
 }
 
-void TEzyComBase::UpdateMsgExport(bool hasMailToExport) {
-  SharedFile(ResolveFileName(basePath_, "MSGEXPRT.BBS"), GetClock()).Put(area_ - 1, Boolean(hasMailToExport));
+std::optional<std::string> TEzyComBase::UpdateMsgExport(bool hasMailToExport) {
+  return SharedFile(ResolveFileName(basePath_, "MSGEXPRT.BBS"), GetClock()).Put(area_ - 1, Boolean(hasMailToExport));
 }
 
-void TEzyComBase::UpdateMsgFast(std::string_view name, std::uint16_t msgNum) {
-  SharedFile(ResolveFileName(basePath_, "MSGFAST.BBS"), GetClock())
+std::optional<std::string> TEzyComBase::UpdateMsgFast(std::string_view name, std::uint16_t msgNum) {
+  return SharedFile(ResolveFileName(basePath_, "MSGFAST.BBS"), GetClock())
       .Append(EzyMsgFastRecord{NameCrc(name), area_, msgNum});
 }
 
@@ -147,7 +162,8 @@ TEzyComPackStats TEzyComBase::Pack(const PackOptions& options) {
   stats.BytesBefore = TotalSize();
   if (const BaseResult result = Rewrite(messages, options.KeepBackups); !result) return {result};
   stats.BytesAfter = TotalSize();
-  UpdateMsgCount(static_cast<std::uint16_t>(messages.size()));
+  // The BBS would count messages that are gone.
+  if (UpdateMsgCount(static_cast<std::uint16_t>(messages.size()))) stats.Outcome = BaseFault::FileError;
   return stats;
 }
 

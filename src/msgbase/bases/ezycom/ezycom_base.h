@@ -47,10 +47,11 @@ class TEzyComBase : public BaseFiles {
   // Fills in the message's number, board and place in the text file. The shared files are the caller's to update.
   BaseResult AppendMessage(TEzyComMessage& message);
 
-  // The shared files, made when missing. The BBS can rebuild them, so a failure changes nothing and is not reported.
-  void UpdateMsgCount(std::uint16_t count);
-  void UpdateMsgExport(bool hasMailToExport);
-  void UpdateMsgFast(std::string_view name, std::uint16_t msgNum);
+  // The shared files, made when missing. A failure is returned as a line for the log that names the file and the
+  // reason, and changes nothing.
+  [[nodiscard]] std::optional<std::string> UpdateMsgCount(std::uint16_t count);
+  [[nodiscard]] std::optional<std::string> UpdateMsgExport(bool hasMailToExport);
+  [[nodiscard]] std::optional<std::string> UpdateMsgFast(std::string_view name, std::uint16_t msgNum);
 
   // Numbers follow positions, so a pack always renumbers; it keeps reply links and the shared count right. The backups,
   // MSGH.BAK and MSGT.BAK, are those of whichever area of the subdirectory was packed last.

@@ -23,7 +23,7 @@ TEzyComMessage EzyComMessageOf(const MsgPart& part) {
 class EzyComWriter final : public MsgWriter {
  public:
   EzyComWriter(Config& config, Log& log)
-      : config_(config), bases_(log, '?', "Unable to update EzyCom message board : ") {}
+      : config_(config), log_(log), bases_(log, '?', "Unable to update EzyCom message board : ") {}
 
   bool Write(const MsgPart& part) override {
     const std::string board = Concat(part.Header.Board);
@@ -33,16 +33,24 @@ class EzyComWriter final : public MsgWriter {
 
     TEzyComMessage message = EzyComMessageOf(part);
     if (const BaseResult appended = base->AppendMessage(message); !appended) return bases_.Complain(board, appended);
-    base->UpdateMsgCount(message.MsgNum);
-    base->UpdateMsgExport(true);
-    base->UpdateMsgFast(message.ToName, message.MsgNum);
-    return true;
+    // The BBS counts, exports and finds the message by these; one that misses it is not stored, but the others are
+    // still brought up to date.
+    bool shared = true;
+    for (const auto& failure : {base->UpdateMsgCount(message.MsgNum), base->UpdateMsgExport(true),
+                                base->UpdateMsgFast(message.ToName, message.MsgNum)}) {
+      if (failure) {
+        log_.WriteLog(0, LogSet::Main, '?', *failure);
+        shared = false;
+      }
+    }
+    return shared || bases_.Complain(board);
   }
 
   bool Close() override { return bases_.Close(); }
 
  private:
   Config& config_;
+  Log& log_;
   OpenBases<TEzyComBase> bases_;
 };
 
