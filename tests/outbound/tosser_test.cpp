@@ -291,6 +291,62 @@ TEST_F(TosserTest, TheTossGoesOnWithoutTheDupeIndex) {
   EXPECT_EQ(Occurrences(dir.Read(LinkPacket(kLink)), "AREA:GAMES"), 3);
 }
 
+// The echomail log only tells other programs where new mail is: without it the toss goes on, and says so.
+TEST_F(TosserTest, AnEchomailLogThatFailsLosesNoMessage) {
+  setup.EchoTossLog = dir / "echotoss.log";
+  for (const auto& [tag, kind] : {std::pair{"JAMMED", MsgBaseType::Jam}, std::pair{"SQUISHED", MsgBaseType::Squish}}) {
+    EchoMGRrec& echo = AddMsgArea(tag, {kUplink, kLink});
+    echo.BaseType = kind;
+    echo.BasePath = dir / Concat("bases/", LowerStr(tag));
+  }
+  for (const Call call : {Call::OpenForWriting, Call::Write}) {
+    SCOPED_TRACE(CallName(call));
+    const std::size_t logged = LogText().size();
+    const std::string subject = Concat("About ", CallName(call));
+    {
+      const test::Faults faults({.On = call, .AndAllLater = true, .PathHolds = "echotoss.log"});
+      Toss(PacketHeader(kUplink, kHub, "secret") + Echo("JAMMED", kBody, subject) +
+           Echo("SQUISHED", kBody, subject + " too"));
+      EXPECT_TRUE(faults.Fired());
+    }
+    EXPECT_THAT(dir.List("in"), IsEmpty());
+    EXPECT_EQ(counts.Tossed, 2);
+    EXPECT_THAT(LogText().substr(logged),
+                HasSubstr(Concat("? 14:07:09  Unable to update echomail log : ", dir / "echotoss.log")));
+  }
+  Toss(PacketHeader(kUplink, kHub, "secret") + Echo("JAMMED", kBody, "Later"));
+  EXPECT_THAT(dir.List("in"), IsEmpty());
+  EXPECT_EQ(Occurrences(dir.Read(LinkPacket(kLink)), "AREA:JAMMED"), 3);
+  EXPECT_EQ(Occurrences(dir.Read(LinkPacket(kLink)), "AREA:SQUISHED"), 2);
+  EXPECT_THAT(dir.Read("echotoss.log"), HasSubstr(" 3\n"));
+}
+
+// What a packet that stays or is set aside has stored and passed on is known when it comes again from another link.
+TEST_F(TosserTest, WhatAPacketLeftBehindHasTossedIsADuplicateLater) {
+  AddMsgArea("CHAT", {kUplink, kLink});
+  AddNode(kLink);
+  const std::string games = Echo("GAMES");
+  const struct {
+    std::string Name;
+    std::string Packet;
+  } cases[] = {{"stays", PacketHeader(kUplink, kHub, "secret") + Echo("CHAT") + games},
+               {"set aside", PacketHeader(kUplink, kHub, "secret") + games + Echo("CHAT").substr(0, 80)}};
+  for (const auto& sample : cases) {
+    SCOPED_TRACE(sample.Name);
+    for (const std::string_view emptied : {"in", "msgbase/games", "out"}) {
+      dir.Remove(emptied);
+      dir.MakeDir(emptied);
+    }
+    dir.Remove("system/msgdupe.gvn");
+    const auto faults = test::Faults::Unwritable("msgbase/chat");
+    Toss(sample.Packet);
+    ASSERT_THAT(dir.List("msgbase/games"), testing::SizeIs(1));
+    Toss(PacketHeader(kLink, kHub) + games, "in/00000002.pkt");
+    EXPECT_THAT(dir.List("msgbase/games"), testing::SizeIs(1));
+    EXPECT_GE(counts.Duplicates, 1);
+  }
+}
+
 TEST_F(TosserTest, UnknownAreasAndStrangersGoToTheBadArea) {
   setup.BadMailArea = {MsgBaseType::Msg, {}, ShortString<60>(dir.MakeDir("msgbase/bad")), {}};
   EchoMGRrec& secure = AddMsgArea("SECURE", {kLink});

@@ -276,11 +276,9 @@ void Tosser::TossMessages(Packet& packet, PktReader& reader) {
   packet.Incomplete = !allStored || !finished;
   // What a failed close may have lost must not pass for done next time.
   if (!finished) return;
-  if (packet.Incomplete || reader.IsDamaged()) {
-    Remember(packet, packet.DoneParts);
-  } else {
-    Remember(packet, {packet.NewKeys.begin(), packet.NewKeys.end()});
-  }
+  // A message that was wholly done is a duplicate from now on, also while its packet waits or is set aside.
+  Remember(packet, {packet.NewKeys.begin(), packet.NewKeys.end()});
+  if (packet.Incomplete || reader.IsDamaged()) Remember(packet, packet.DoneParts);
 }
 
 // A part that an earlier run has done is passed over, and one done now is noted.

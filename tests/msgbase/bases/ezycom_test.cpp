@@ -71,8 +71,9 @@ TEST(EzyCom, FailuresOutsideTheArea) {
   station.header.Board = 1;
   {
     const Faults faults = Faults::Unwritable("AREA1");
-    EXPECT_THROW(station.Post("no directory"), IoError);
+    EXPECT_FALSE(station.Post("no directory"));
   }
+  EXPECT_EQ(station.shown, "Unable to update EzyCom message board : 0\nUnable to update EzyCom message board : 1\n");
 }
 
 // The count, the export flag and the recipients' index are what the BBS goes by: a message that one of them misses is

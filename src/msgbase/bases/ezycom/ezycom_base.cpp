@@ -89,10 +89,8 @@ bool TEzyComBase::Open(BaseAccess access) {
   if (area_ == 0) return false;
   const Path headers = ResolveFileName(AreaDirPath(), HeaderName());
   const Path texts = ResolveFileName(AreaDirPath(), TextName());
-  if (access == BaseAccess::ReadWrite) {
-    CreateWhenMissing(headers).OrThrow();
-    CreateWhenMissing(texts).OrThrow();
-  }
+  // An area that cannot be begun is a base that does not open, like one that is locked: the toss goes on without it.
+  if (access == BaseAccess::ReadWrite && !(CreateWhenMissing(headers) && CreateWhenMissing(texts))) return false;
   return BaseFiles::Open({{hdrFile_, headers}, {txtFile_, texts}}, access);
 }
 

@@ -7,18 +7,22 @@
 
 namespace gorvan {
 
-// The file from which other programs learn which bases have new mail, when the setup names one.
+// The file from which other programs learn which bases have new mail, when the setup names one. It only points to what
+// is stored: a file that refuses its lines is said in the log once and done without, and costs no message.
 class EchoTossLog {
  public:
-  explicit EchoTossLog(const Config& config) : config_(config) {}
+  EchoTossLog(const Config& config, Log& log) : config_(config), log_(log) {}
 
-  // A file that does not open is done without; one that refuses the line throws IoError.
   void WriteLine(std::string_view line);
-  [[nodiscard]] bool Close(Log& log);
+  void Close();
 
  private:
+  void Failed(const IoResult& failure);
+
   const Config& config_;
+  Log& log_;
   File file_;
+  bool failed_ = false;
 };
 
 }  // namespace gorvan

@@ -90,7 +90,7 @@ class JamWriter final : public MsgWriter {
       : config_(config),
         log_(log),
         bases_(log, '!', "Unable to update JAM message base: ", "Created JAM message base "),
-        tossLog_(config) {}
+        tossLog_(config, log) {}
 
   bool Write(const MsgPart& part) override {
     const std::string& target = part.Header.Target;
@@ -104,8 +104,8 @@ class JamWriter final : public MsgWriter {
   }
 
   bool Close() override {
-    const bool stored = bases_.Close();
-    return tossLog_.Close(log_) && stored;
+    tossLog_.Close();
+    return bases_.Close();
   }
 
  private:

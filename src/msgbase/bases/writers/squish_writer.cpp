@@ -45,7 +45,7 @@ class SquishWriter final : public MsgWriter {
   SquishWriter(const Config& config, Log& log)
       : log_(log),
         bases_(log, '?', "Unable to update Squish message base : ", "Created Squish message base "),
-        tossLog_(config) {}
+        tossLog_(config, log) {}
 
   bool Write(const MsgPart& part) override {
     const std::string& target = part.Header.Target;
@@ -59,8 +59,8 @@ class SquishWriter final : public MsgWriter {
   }
 
   bool Close() override {
-    const bool stored = bases_.Close();
-    return tossLog_.Close(log_) && stored;
+    tossLog_.Close();
+    return bases_.Close();
   }
 
  private:
