@@ -272,7 +272,7 @@ TEST_F(TosserTest, AMessageLikeAnotherIsStoredInTheRunAfterAFailure) {
 
 TEST_F(TosserTest, TheTossGoesOnWithoutTheDupeIndex) {
   Toss(PacketHeader(kUplink, kHub, "secret") + Echo("GAMES"));
-  for (const Call call : {Call::Write, Call::OpenForWriting}) {
+  for (const Call call : {Call::Write, Call::OpenForWriting, Call::Close}) {
     SCOPED_TRACE(static_cast<int>(call));
     const std::size_t logged = LogText().size();
     {
@@ -283,12 +283,12 @@ TEST_F(TosserTest, TheTossGoesOnWithoutTheDupeIndex) {
     EXPECT_THAT(dir.List("in"), IsEmpty());
     EXPECT_EQ(counts.Tossed, 1);
     EXPECT_THAT(LogText().substr(logged),
-                HasSubstr(Concat("? 14:07:09  Err  Error ", call == Call::Write ? "updating" : "opening", " '",
+                HasSubstr(Concat("? 14:07:09  Err  Error ", call == Call::OpenForWriting ? "opening" : "updating", " '",
                                  dir / "system/msgdupe.gvn'")));
   }
   EXPECT_THAT(LogText(), HasSubstr("Disk write error"));
-  EXPECT_THAT(dir.List("msgbase/games"), testing::SizeIs(3));
-  EXPECT_EQ(Occurrences(dir.Read(LinkPacket(kLink)), "AREA:GAMES"), 3);
+  EXPECT_THAT(dir.List("msgbase/games"), testing::SizeIs(4));
+  EXPECT_EQ(Occurrences(dir.Read(LinkPacket(kLink)), "AREA:GAMES"), 4);
 }
 
 // The echomail log only tells other programs where new mail is: without it the toss goes on, and says so.

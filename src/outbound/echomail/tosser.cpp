@@ -198,7 +198,7 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
                     Concat("Err  Error opening '", dupes, "': ", RunErrorText(opened.Code())));
     }
   } catch (const IoError& error) {
-    DupesFailed(packet, error);
+    DupesFailed(packet, error.Code());
   }
 
   TossMessages(packet, *reader);
@@ -215,14 +215,16 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
     // It is tossed again, and no more of it must be done twice.
     Remember(packet, packet.DoneParts);
   }
+  if (packet.Dupes.IsOpen()) {
+    if (const IoResult closed = packet.Dupes.Close(); !closed) DupesFailed(packet, closed.Code());
+  }
 }
 
 std::string Tosser::DupesName() const { return config_.SystemDir() + "msgdupe.gvn"; }
 
 // The toss goes on without the file: at worst a message is passed on twice.
-void Tosser::DupesFailed(Packet& packet, const IoError& error) const {
-  log_.WriteLog(kTossLevel, LogSet::Main, '?',
-                Concat("Err  Error updating '", DupesName(), "': ", RunErrorText(error.Code())));
+void Tosser::DupesFailed(Packet& packet, int code) const {
+  log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  Error updating '", DupesName(), "': ", RunErrorText(code)));
   (void)packet.Dupes.Close();
 }
 
@@ -233,7 +235,7 @@ void Tosser::Remember(Packet& packet, const std::vector<std::uint32_t>& keys) co
       std::ignore = packet.Dupes.Insert(key);
     }
   } catch (const IoError& error) {
-    DupesFailed(packet, error);
+    DupesFailed(packet, error.Code());
   }
 }
 
@@ -241,7 +243,7 @@ bool Tosser::Remembers(Packet& packet, std::uint32_t key) const {
   try {
     return packet.Dupes.IsOpen() && packet.Dupes.Search(key);
   } catch (const IoError& error) {
-    DupesFailed(packet, error);
+    DupesFailed(packet, error.Code());
     return false;
   }
 }
