@@ -347,6 +347,35 @@ TEST_F(TosserTest, WhatAPacketLeftBehindHasTossedIsADuplicateLater) {
   }
 }
 
+// A packet that the disk fails to read is not damaged: it waits under its name, and the next run tosses the rest.
+TEST_F(TosserTest, AReadErrorKeepsThePacketForTheNextRun) {
+  const std::string large = Concat("\x01MSGID: 2:280/1 2\r", std::string(70'000, 'x'), "\r * Origin: Up (2:280/1)\r");
+  const std::string packet = PacketHeader(kUplink, kHub, "secret") + Echo("GAMES") + Echo("GAMES", large, "Long");
+  for (const int nth : {1, 2}) {
+    SCOPED_TRACE(nth);
+    dir.Remove("msgbase/games");
+    dir.MakeDir("msgbase/games");
+    dir.Remove("system/msgdupe.gvn");
+    const std::size_t logged = LogText().size();
+    {
+      const test::Faults faults({.On = Call::Read, .Nth = nth, .PathHolds = "00000001.pkt", .Error = EIO});
+      Toss(packet);
+      ASSERT_TRUE(faults.Fired());
+    }
+    ASSERT_THAT(dir.List("in"), ElementsAre("00000001.pkt"));
+    const std::string runLog = LogText().substr(logged);
+    EXPECT_THAT(runLog,
+                HasSubstr(Concat("? 14:07:09  Err  Unable to read ", dir / "in/00000001.pkt", ": Disk read error")));
+    EXPECT_THAT(runLog, Not(HasSubstr("corrupt")));
+    EXPECT_THAT(dir.List("msgbase/games"), testing::SizeIs(nth - 1));
+    dir.Write("in/00000001.pkt", packet);
+    Toss(packet);
+    EXPECT_THAT(dir.List("in"), IsEmpty());
+    EXPECT_THAT(dir.List("msgbase/games"), testing::SizeIs(2));
+  }
+  EXPECT_EQ(Occurrences(dir.Read(LinkPacket(kLink)), "AREA:GAMES"), 4);
+}
+
 TEST_F(TosserTest, UnknownAreasAndStrangersGoToTheBadArea) {
   setup.BadMailArea = {MsgBaseType::Msg, {}, ShortString<60>(dir.MakeDir("msgbase/bad")), {}};
   EchoMGRrec& secure = AddMsgArea("SECURE", {kLink});

@@ -30,12 +30,14 @@ struct Injector {
   Call failedCall = Call::AnyChange;
   // The files that are open for writing, and the one whose next write finds the disk full.
   std::map<int, std::string> written;
+  std::map<int, std::string> readOnly;
   int halfWritten = -1;
   std::optional<std::int64_t> freeBytes;
 
   bool Fails(Call call, std::string_view path, std::string_view otherPath = {}) {
     if (!plan || path == "/dev/null") return false;
-    const bool isChosen = plan->On == call || (plan->On == Call::AnyChange && call != Call::OpenForReading);
+    const bool isChosen =
+        plan->On == call || (plan->On == Call::AnyChange && call != Call::OpenForReading && call != Call::Read);
     const auto holds = [&](std::string_view text) { return text.find(plan->PathHolds) != std::string_view::npos; };
     if (!isChosen || !(holds(path) || holds(otherPath))) return false;
     ++count;
@@ -59,6 +61,11 @@ struct Injector {
   bool Fails(Call call, int descriptor) {
     const auto file = written.find(descriptor);
     return file != written.end() && Fails(call, file->second);
+  }
+
+  bool FailsRead(int descriptor) {
+    const auto file = readOnly.find(descriptor);
+    return file != readOnly.end() && Fails(Call::Read, file->second);
   }
 
   // How much of a write goes through; nothing when it fails at once.
@@ -112,6 +119,8 @@ std::string_view CallName(Call call) {
   switch (call) {
     case Call::OpenForReading:
       return "OpenForReading";
+    case Call::Read:
+      return "Read";
     case Call::OpenForWriting:
       return "OpenForWriting";
     case Call::Write:
@@ -176,6 +185,7 @@ extern "C" {
 int __real_open(const char* path, int flags, ...);
 ssize_t __real_write(int descriptor, const void* bytes, std::size_t size);
 ssize_t __real_pwrite(int descriptor, const void* bytes, std::size_t size, off_t offset);
+ssize_t __real_pread(int descriptor, void* bytes, std::size_t size, off_t offset);
 int __real_close(int descriptor);
 int __real_ftruncate(int descriptor, off_t size);
 int __real_rename(const char* from, const char* to);
@@ -194,7 +204,7 @@ int __wrap_open(const char* path, int flags, ...) {
   const bool writes = (flags & O_ACCMODE) != O_RDONLY;
   if (TheInjector().Fails(writes ? Call::OpenForWriting : Call::OpenForReading, path)) return -1;
   const int descriptor = __real_open(path, flags, mode);
-  if (descriptor >= 0 && writes) TheInjector().written[descriptor] = path;
+  if (descriptor >= 0) (writes ? TheInjector().written : TheInjector().readOnly)[descriptor] = path;
   return descriptor;
 }
 
@@ -208,9 +218,14 @@ ssize_t __wrap_pwrite(int descriptor, const void* bytes, std::size_t size, off_t
   return admitted ? __real_pwrite(descriptor, bytes, *admitted, offset) : -1;
 }
 
+ssize_t __wrap_pread(int descriptor, void* bytes, std::size_t size, off_t offset) {
+  return TheInjector().FailsRead(descriptor) ? -1 : __real_pread(descriptor, bytes, size, offset);
+}
+
 int __wrap_close(int descriptor) {
   const bool fails = TheInjector().Fails(Call::Close, descriptor);
   TheInjector().written.erase(descriptor);
+  TheInjector().readOnly.erase(descriptor);
   const int result = __real_close(descriptor);
   if (fails) errno = TheInjector().plan->Error;
   return fails ? -1 : result;

@@ -13,6 +13,7 @@ namespace gorvan::test {
 
 enum class Call {
   OpenForReading,
+  Read,            // of a file opened only for reading, as an I/O error
   OpenForWriting,  // creating included
   Write,           // a failing one still writes the first half of its bytes, as on a disk that fills up
   Close,           // of a file opened for writing
@@ -21,7 +22,7 @@ enum class Call {
   Rename,  // linking included
   Erase,
   MakeDirectory,
-  AnyChange,  // each of the above but OpenForReading
+  AnyChange,  // each of the above but OpenForReading and Read
 };
 
 std::string_view CallName(Call call);

@@ -35,7 +35,7 @@ std::optional<TPktMessage> PktReader::ReadMessage() {
     const std::string_view word = head.substr(0, kClosingWord.size());
     taken_ += word.size();
     ended_ = true;
-    damaged_ = !readResult_ || !kClosingWord.starts_with(word);
+    damaged_ = readResult_ && !kClosingWord.starts_with(word);
     return std::nullopt;
   }
 
@@ -44,7 +44,8 @@ std::optional<TPktMessage> PktReader::ReadMessage() {
   message.FromName = TakeText(message.IsCut);
   message.Subject = TakeText(message.IsCut);
   message.Text = TakeText(message.IsCut);
-  ended_ = damaged_ = message.IsCut;
+  ended_ = message.IsCut;
+  damaged_ = message.IsCut && readResult_;
   if (!message.IsCut) wholeEnd_ = bufferOffset_ + static_cast<std::int64_t>(taken_);
   return message;
 }

@@ -30,9 +30,11 @@ class PktReader {
   // Nothing at the closing word, at the end of the file and at damage, and from then on. Names that are too long are
   // cut.
   std::optional<TPktMessage> ReadMessage();
-  // Reading has met a read error, a message that is cut, or something that is neither a message nor the closing word.
-  // A packet that only lacks its closing word has lost nothing, and is not damaged.
+  // Reading has met a message that is cut, or something that is neither a message nor the closing word. A packet that
+  // only lacks its closing word has lost nothing, and is not damaged.
   bool IsDamaged() const { return damaged_; }
+  // A read error ends reading as well, and cuts the message at hand, but says nothing of the packet.
+  IoResult ReadResult() const { return readResult_; }
   // All bytes of the file have been taken.
   bool Eof() const { return bufferOffset_ + static_cast<std::int64_t>(taken_) >= size_; }
   // Where the whole messages read so far end; before the first, where the header ends.

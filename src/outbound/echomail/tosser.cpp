@@ -161,7 +161,7 @@ std::optional<std::string> Tosser::Refusal(const Packet& packet, const StoredNod
 
 void Tosser::TossPacket(const Path& file, bool trusted) {
   Result<PktReader> reader = PktReader::CreateReadOnly(file);
-  if (!reader) return;
+  if (!reader) return ReadFailed(file, reader.Error());
   if (!reader->HasHeader()) {
     log_.WriteLog(kTossLevel, LogSet::Main, '!', kCorrupt);
     SetAside(file, ".bad");
@@ -202,6 +202,7 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
   }
 
   TossMessages(packet, *reader);
+  if (const IoResult read = reader->ReadResult(); !read) ReadFailed(file, read);
   if (reader->IsDamaged()) ShowBrokenMessage(packet);
   if (reader->IsDamaged()) {
     log_.WriteLog(kTossLevel, LogSet::Main, '!', Concat("Msg  ", kCorrupt));
@@ -218,6 +219,12 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
   if (packet.Dupes.IsOpen()) {
     if (const IoResult closed = packet.Dupes.Close(); !closed) DupesFailed(packet, closed.Code());
   }
+}
+
+// The packet stays as it is, for a run that can read it.
+void Tosser::ReadFailed(const Path& packet, const IoResult& failure) const {
+  log_.WriteLog(kTossLevel, LogSet::Main, '?',
+                Concat("Err  Unable to read ", packet.Text(), ": ", RunErrorText(failure.Code())));
 }
 
 std::string Tosser::DupesName() const { return config_.SystemDir() + "msgdupe.gvn"; }
@@ -275,7 +282,7 @@ void Tosser::TossMessages(Packet& packet, PktReader& reader) {
     if (done && passesOn && !packet.Trusted && message.Echo != nullptr) packet.NewKeys.insert(message.Key);
   }
   const bool finished = batch.Finish();
-  packet.Incomplete = !allStored || !finished;
+  packet.Incomplete = !allStored || !finished || !reader.ReadResult();
   // What a failed close may have lost must not pass for done next time.
   if (!finished) return;
   // A message that was wholly done is a duplicate from now on, also while its packet waits or is set aside.
