@@ -168,12 +168,15 @@ TEST_F(Gorvan, ADamagedIndexStopsEveryRunBeforeItTouchesAFileUntilItIsRebuilt) {
   const std::string advice =
       "Unrecoverable error encountered with NODEFILE.idx index file\nPlease run GSETUP INDEX to rebuild the index "
       "files.\n";
-  for (const char* command : {"File", "Mgr", "Echo"}) {
-    const ProgramRun run = RunGorvan(*this, {command});
+  for (const std::vector<std::string>& command :
+       std::vector<std::vector<std::string>>{{"File"}, {"Mgr"}, {"Echo"}, {"Credit", "*", "2"}}) {
+    if (dir.Exists("system/gorvan.log")) dir.Remove("system/gorvan.log");
+    const ProgramRun run = RunGorvan(*this, command);
     EXPECT_EQ(run.ExitCode, 254);
     EXPECT_THAT(run.Output, HasSubstr(advice));
+    EXPECT_THAT(LogText(), ContainsRegex("\n! [0-9:]+  Please run GSETUP INDEX to rebuild the index files.\n"))
+        << command[0];
   }
-  EXPECT_THAT(LogText(), ContainsRegex("\n! [0-9:]+  Please run GSETUP INDEX to rebuild the index files.\n"));
   EXPECT_THAT(dir.List("in"), ElementsAre("game.zip", "game.zip.tic"));
   EXPECT_THAT(dir.List("bad"), IsEmpty());
 
