@@ -19,6 +19,10 @@ void FileLists::BeginBatch() { cache_->BeginGathering(); }
 
 bool FileLists::EndBatch() { return cache_->EndGathering(); }
 
+std::vector<std::string> FileLists::TakeChangedLists() { return cache_->TakeChanged(); }
+
+bool FileLists::AllWritten(const std::vector<std::string>& lists) const { return cache_->AllWritten(lists); }
+
 FileDescription FileLists::GetFileDescription(std::string_view areaDir, std::string_view fileName,
                                               DescriptionLookup lookup) {
   const auto search = [&](ListOptions options) -> std::optional<filerecord> {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "filebase/fdb_handler.h"
 
@@ -41,6 +42,10 @@ class FileLists {
   void BeginBatch();
   // Writes the lists. False when one could not be written since BeginBatch, which is logged.
   [[nodiscard]] bool EndBatch();
+  // The lists changed in the batch since the last call, so that a caller can tell which of its items went where.
+  std::vector<std::string> TakeChangedLists();
+  // None of these lists failed to be written since BeginBatch.
+  bool AllWritten(const std::vector<std::string>& lists) const;
 
   // The name is no mask, but its case does not matter.
   FileDescription GetFileDescription(std::string_view areaDir, std::string_view fileName, DescriptionLookup lookup);

@@ -1,5 +1,6 @@
 #include "filebase/text/list_cache.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "shared/files/file.h"
@@ -50,6 +51,7 @@ Result<ListCache::Known> ListCache::Read(const Path& path, const ListLayout& lay
 
 bool ListCache::Change(const Path& path, const ListLayout& layout, const ListChange& change,
                        std::string_view newLines) {
+  if (gathering_) changed_.push_back(path.Text());
   if (const auto held = entries_.find(path.Text()); held != entries_.end() && held->second.Pending) {
     Entry& entry = held->second;
     if (entry.List->Layout() == layout) {
@@ -87,6 +89,8 @@ bool ListCache::Change(const Path& path, const ListLayout& layout, const ListCha
 void ListCache::BeginGathering() {
   gathering_ = true;
   allWritten_ = true;
+  changed_.clear();
+  unwritten_.clear();
 }
 
 bool ListCache::EndGathering() {
@@ -97,6 +101,10 @@ bool ListCache::EndGathering() {
   }
   for (const Path& path : held) Settle(path);
   return std::exchange(allWritten_, true);
+}
+
+bool ListCache::AllWritten(const std::vector<std::string>& paths) const {
+  return std::ranges::none_of(paths, [&](const std::string& path) { return unwritten_.contains(path); });
 }
 
 bool ListCache::Settle(const Path& path) {
@@ -140,6 +148,7 @@ bool ListCache::Written(const Path& path, std::shared_ptr<ListText> list, const 
   }
   Forget(path);
   allWritten_ = false;
+  unwritten_.insert(path.Text());
   log_.WriteLog(0, LogSet::Main, '?', Concat("Error: unable to ", written.Step, " IO=", written.Result.Code()));
   return false;
 }

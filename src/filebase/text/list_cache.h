@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "filebase/fdb_handler.h"
@@ -48,6 +50,10 @@ class ListCache {
   // Writes every list that has changes held back. False when a list could not be written since BeginGathering, which
   // is logged.
   [[nodiscard]] bool EndGathering();
+  // The lists changed while gathering, since the last call.
+  std::vector<std::string> TakeChanged() { return std::exchange(changed_, {}); }
+  // None of them failed to be written since BeginGathering.
+  bool AllWritten(const std::vector<std::string>& paths) const;
 
  private:
   struct HeldChange {
@@ -92,6 +98,8 @@ class ListCache {
   std::size_t weight_ = 0;
   bool gathering_ = false;
   bool allWritten_ = true;
+  std::vector<std::string> changed_;
+  std::unordered_set<std::string> unwritten_;
 };
 
 }  // namespace gorvan

@@ -23,7 +23,8 @@ void TicBatch::Begin() {
 }
 
 void TicBatch::Add(const Path& ticFile, const TICrec& tic, std::optional<Path> spent) {
-  handled_.push_back({ticFile, tic.File, std::move(spent), context_.Dupes.KeyOf(tic)});
+  handled_.push_back(
+      {ticFile, tic.File, std::move(spent), context_.Dupes.KeyOf(tic), context_.Lists.TakeChangedLists()});
   context_.Dupes.Expect(handled_.back().DupeKey);
   if (handled_.size() < kMostFiles && age_.Elapsed() < kMostSeconds) return;
   Finish();
@@ -31,14 +32,15 @@ void TicBatch::Add(const Path& ticFile, const TICrec& tic, std::optional<Path> s
   Begin();
 }
 
-// The lists are written before a TIC goes, so that a run killed before then lists the files again; where one could not
-// be written, the TICs stay for the next run to list their files. The dupe is recorded last, or a TIC that is still
-// there would be refused.
+// The lists are written before a TIC goes, so that a run killed before then lists the files again; where one of its
+// lists could not be written, a TIC stays for the next run to list its file. A list changed for no TIC of the batch
+// holds back all of them. The dupe is recorded last, or a TIC that is still there would be refused.
 void TicBatch::Finish() {
   const bool listed = context_.Lists.EndBatch();
   const bool sent = context_.Links.EndBatch();
+  const bool strayListed = listed || context_.Lists.AllWritten(context_.Lists.TakeChangedLists());
   for (const Handled& each : std::exchange(handled_, {})) {
-    if (!listed || !sent) {
+    if (!strayListed || !context_.Lists.AllWritten(each.Lists) || !sent) {
       context_.Station.PendingFiles().AddPendingTicFile(each.FileName);
       continue;
     }

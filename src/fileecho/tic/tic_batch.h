@@ -29,6 +29,8 @@ class TicBatch {
     std::string FileName;
     std::optional<Path> Spent;
     std::uint32_t DupeKey = 0;
+    // The lists that were changed for it.
+    std::vector<std::string> Lists;
   };
 
   TicContext& context_;

@@ -102,6 +102,32 @@ TEST(ImportFailures, AFileIsNotInUntilItIsListed) {
   }
 }
 
+// The TICs of one batch come from any echo: a list that stays unwritable holds back its own files only.
+TEST_F(Import, AListThatCannotBeWrittenHoldsBackOnlyItsOwnFiles) {
+  AddEcho("TOOLS", {kUplink, kLink});
+  dir.Write("files/tools/FILES.BBS", "OLD.ZIP old\r\n");
+  Deliver("A.ZIP");
+  dir.Write("in/B.ZIP", "tool");
+  dir.Write(Concat("in/", ++tics, ".TIC"), TicFromUplink("TOOLS", "B.ZIP", "tool"));
+  Deliver("C.ZIP");
+  for (int run = 0; run < 2; ++run) {
+    const Faults faults = Faults::Unwritable("tools/FILES.");
+    RunFile();
+    ASSERT_TRUE(faults.Fired()) << LogText();
+  }
+  EXPECT_THAT(dir.List("in"), ElementsAre("2.TIC", "B.ZIP"));
+  EXPECT_EQ(Join(Listed(*this), " "), "A.ZIP C.ZIP");
+  // The held file goes again with each run, which is tolerable; the others go once.
+  EXPECT_THAT(FilesSent(), ElementsAre("files/games/A.ZIP", "files/tools/B.ZIP", "files/games/C.ZIP",
+                                       "files/tools/B.ZIP"));
+
+  RunFile();
+  EXPECT_THAT(dir.List("in"), IsEmpty());
+  EXPECT_EQ(Join(Listed(*this, "tools"), " "), "B.ZIP OLD.ZIP");
+  EXPECT_THAT(FilesSent(), ElementsAre("files/games/A.ZIP", "files/tools/B.ZIP", "files/games/C.ZIP",
+                                       "files/tools/B.ZIP", "files/tools/B.ZIP"));
+}
+
 TEST(ReplaceMasks, MustBeNarrow) {
   for (const char* mask : {"NODELI*.*", "ABC*.Z*", "NEWS????.ZIP", "A_VERY_LONG_NAME.ZIP"}) {
     EXPECT_TRUE(IsSafeReplaceMask(mask)) << mask;
