@@ -75,4 +75,8 @@ netaddress ParseAddress(std::string_view text, const netaddress& defaults) {
   return ReadAddress(text, defaults).value_or(netaddress{});
 }
 
+std::string AddressOrText(const netaddress& address, std::string_view text) {
+  return address.Zone != 0 ? AddressToStr(address) : ReplaceCharsInSet(text, kControlChars, ' ');
+}
+
 }  // namespace gorvan

@@ -53,6 +53,9 @@ bool AddressInList(const netaddress& address, std::span<const netaddress> list);
 [[nodiscard]] std::optional<netaddress> ReadAddress(std::string_view text, const netaddress& defaults = {});
 // The same, with zone 0 (no address) for a text that is none.
 [[nodiscard]] netaddress ParseAddress(std::string_view text, const netaddress& defaults = {});
+// For the log: the address as read from the text, or the text itself, without its control characters, where it names
+// none.
+[[nodiscard]] std::string AddressOrText(const netaddress& address, std::string_view text);
 
 }  // namespace gorvan
 

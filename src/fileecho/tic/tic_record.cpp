@@ -95,7 +95,11 @@ constexpr auto kKeywords = std::to_array<Keyword>({
     {"AREADESC", [](TICrec& tic, const Field& value) { tic.Areadesc = value.Cut(kCaptionLimit); }},
     {"CREATED", [](TICrec& tic, const Field& value) { tic.Created = value.Cut(kCreatedLimit); }},
     {"ORIGIN", [](TICrec& tic, const Field& value) { tic.Origin = AddressOf(value.Text, value.MainAddress); }},
-    {"FROM", [](TICrec& tic, const Field& value) { tic.From = AddressOf(value.Text, value.MainAddress); }},
+    {"FROM",
+     [](TICrec& tic, const Field& value) {
+       tic.From = AddressOf(value.Text, value.MainAddress);
+       tic.FromText = value.Cut(kLineLimit);
+     }},
     {"FILE", [](TICrec& tic, const Field& value) { tic.File = value.Upper(); }},
     {"PW", [](TICrec& tic, const Field& value) { tic.Pw = value.Upper(kWordLimit); }},
     {"PTH", [](TICrec& tic, const Field& value) { tic.Pth = value.Text; }},

@@ -24,6 +24,7 @@ struct TICrec {
   netaddress Origin;
   netaddress To;  // zone 0: for whoever receives it
   netaddress From;
+  std::string FromText;  // the From line as it came, for the log
   std::string File;   // upper case as read; spelled as on disk once the file is found
   std::string Desc;   // one line
   std::string Ldesc;  // lines separated by CR

@@ -71,7 +71,7 @@ class TicValidator {
              RefuseAsBad(Concat("File not hatched by local system: '", tic_.File, "'"));
     }
     const StoredNode sender = context_.Station.FindNode(tic_.From);
-    if (!sender.NodeFound()) return RefuseAsBad("Undefined node : " + AddressToStr(tic_.From));
+    if (!sender.NodeFound()) return RefuseAsBad("Undefined node : " + AddressOrText(tic_.From, tic_.FromText));
     if (sender.Inactive) return Refuse("System is inactive, not accepting files");
     if (!EqualsNoCase(tic_.Pw, sender.EchoPassword)) {
       return RefuseAsBad("Invalid password '***' from : " + AddressToStr(tic_.From));

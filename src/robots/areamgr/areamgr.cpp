@@ -229,7 +229,8 @@ void AreaMgr::ProcessFakeRequest(std::span<const std::string> arguments, RobotKi
   const netaddress address = ParseAddress(CutAtChar(arguments[kAddressArgument], '@'), config.Setup().MainAddress());
   Session session(services_, kind, config.FindNode(address), "");
   if (!session.Node().NodeFound()) {
-    return LogFailure(services_.Logs, "Unable to process FakeReq, unknown node : " + AddressToStr(address));
+    return LogFailure(services_.Logs, "Unable to process FakeReq, unknown node : " +
+                                          AddressOrText(address, arguments[kAddressArgument]));
   }
 
   session.LogLine("Process FakeReq for " + AddressToStr(address));

@@ -53,7 +53,7 @@ TEST(Refusals, AreLoggedSetAsideAndChangeNothing) {
   const std::string ticOnly = "1.TIC BADTICS.LOG";
   const RefusalCase cases[] = {
       {"From 2:9/9\nArea NEW", "Msg  Undefined node : 2:9/9"},
-      {"From 2:65816/1", "Msg  Undefined node : \n"},
+      {"From 2:65816/1", "Msg  Undefined node : 2:65816/1\n"},
       {"Pw GUESS\nArea NEW", "Msg  Invalid password '***' from : 2:280/1"},
       {"From 2:280/200\nArea NEW", "Msg  Undefined area: 'NEW', 2:280/200 not allowed to auto-add fileechos"},
       {"Area BAD TAG", "Msg  Undefined area: 'BAD TAG'\n"},

@@ -265,6 +265,9 @@ TEST_F(AreaMgrRequests, AFakeRequestNeedsNoPasswordButAKnownSystem) {
 
   EXPECT_THAT(fake({"FakeMgr", "999", "chat"}), IsEmpty());
   EXPECT_THAT(station.shown, HasSubstr("Unable to process FakeReq, unknown node : 2:280/999\n"));
+  // An address that names no system is logged as it came, with no control character.
+  EXPECT_THAT(fake({"FakeMgr", "2:65816/1\x1b[2J", "chat"}), IsEmpty());
+  EXPECT_THAT(station.shown, HasSubstr("Unable to process FakeReq, unknown node : 2:65816/1 [2J\n"));
 }
 
 }  // namespace
