@@ -25,10 +25,10 @@ struct TICrec {
   netaddress To;  // zone 0: for whoever receives it
   netaddress From;
   std::string FromText;  // the From line as it came, for the log
-  std::string File;   // upper case as read; spelled as on disk once the file is found
-  std::string Desc;   // one line
-  std::string Ldesc;  // lines separated by CR
-  std::string Crc;    // eight upper-case hex digits, or empty
+  std::string File;      // upper case as read; spelled as on disk once the file is found
+  std::string Desc;      // one line
+  std::string Ldesc;     // lines separated by CR
+  std::string Crc;       // eight upper-case hex digits, or empty
   std::vector<std::string> Path;
   std::vector<netaddress> SeenBy;  // no address twice
   std::string Pw;                  // upper case
