@@ -6,6 +6,7 @@
 #include "config/setup_defaults.h"
 #include "require.h"
 #include "shared/text/long_text.h"
+#include "support/recording_log.h"
 #include "support/temp_dir.h"
 
 namespace gorvan {
@@ -25,8 +26,9 @@ void MoveMember(const test::TempDir& dir, std::string_view name) {
   const WorkDirectory inbound(dir.MakeDir("in"));
   dir.Write("in/a.pkt", "taken");
   if (!CreateFileWith(Path::Exact(work.Location(), name), "member")) return;
+  test::RecordingLog logs;
   for (const Path& moved :
-       MoveWorkFiles(work, inbound.Location(), OnClash::TakeFreeName).value_or(std::vector<Path>{})) {
+       MoveWorkFiles(work, inbound.Location(), OnClash::TakeFreeName, logs.log).value_or(std::vector<Path>{})) {
     Require(moved.Directory() == inbound.Location() && IsPlainFileName(moved.Name()));
   }
   Require(dir.Read("in/a.pkt") == "taken");

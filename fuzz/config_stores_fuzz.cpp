@@ -64,7 +64,7 @@ void FuzzBTree(const TempDir& dir, std::string_view pages, std::string_view keys
   std::string bytes = Repeated(pages.substr(0, 4), kPage);
   for (std::size_t at = 4; at < pages.size() && at < 200; at += 24) bytes += Repeated(pages.substr(at, 24), kPage);
   gvDataBase tree;
-  Require(tree.Open(dir.Write("KEYS", bytes)));
+  Require(static_cast<bool>(tree.Open(dir.Write("KEYS", bytes))));
   for (std::size_t at = 0; at < keys.size(); ++at) {
     const std::uint32_t key = RecordFrom<Le<std::uint32_t>>(keys, at);
     const bool known = tree.Search(key);

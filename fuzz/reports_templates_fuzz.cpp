@@ -46,7 +46,7 @@ void AsQueue(test::Station& station, std::string_view bytes) {
   constexpr std::size_t kIndexSize = 3 * sizeof(ToBeRepIDX);
   station.dir.Write("system/toberep.idx", bytes.substr(0, kIndexSize));
   station.dir.Write("system/toberep.gvn", bytes.substr(std::min(bytes.size(), kIndexSize)));
-  const ReportQueue queue(station.Open());
+  const ReportQueue queue(station.Open(), station.log);
   for (const ToBeRepIDX& place : queue.LoadToBeRepIndex()) {
     if (const auto entry = queue.ReadEntry(place)) {
       Expand(station, "@FILENAME @FILEDATE @FILEAGE @FILESIZEKB @FILECOST @UNITSIZE @TOTALKB @FILEDESC", *entry);
