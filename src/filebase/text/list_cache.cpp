@@ -104,7 +104,7 @@ bool ListCache::EndGathering() {
 }
 
 bool ListCache::AllWritten(const std::vector<std::string>& paths) const {
-  return std::ranges::none_of(paths, [&](const std::string& path) { return unwritten_.contains(path); });
+  return std::none_of(paths.begin(), paths.end(), [&](const std::string& path) { return unwritten_.contains(path); });
 }
 
 bool ListCache::Settle(const Path& path) {
