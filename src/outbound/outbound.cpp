@@ -36,7 +36,7 @@ std::optional<Path> MailOnLine(const FlowLine& line, std::string_view flowDirect
 Outbound::Outbound(const Config& config, Log& log)
     : config_(config),
       log_(log),
-      stuck_(log),
+      runFlags_(log),
       directory_(config.HostDirectory(config.Setup().MailerQueuePath)),
       names_(config.Setup(), directory_) {}
 
@@ -49,7 +49,7 @@ bool Outbound::UsesFlowFiles() const { return gorvan::UsesFlowFiles(config_.Setu
 
 std::optional<FlowClaim> Outbound::Claim(const netaddress& address) {
   if (directory_.empty()) return std::nullopt;
-  std::optional<FlowClaim> claim = FlowClaim::Take(names_, address, settled_, stuck_, log_);
+  std::optional<FlowClaim> claim = FlowClaim::Take(names_, address, settled_, runFlags_, log_);
   if (!claim) log_.WriteLog(0, LogSet::Main, '#', "Unable to create holding directory for " + AddressToStr(address));
   return claim;
 }
@@ -95,7 +95,7 @@ void Outbound::ScanOwnFlowFiles(const PacketScan& scan) {
     const SystemFiles files = names_.FilesOf(address);
     const std::vector<DirEntry> flowFiles = FindFiles(files.FlowFile('?').Text());
     if (flowFiles.empty()) continue;
-    const BusyFlag flag(SystemFiles::Beside(flowFiles.front().Location).BusyFlag(), stuck_);
+    const BusyFlag flag(SystemFiles::Beside(flowFiles.front().Location).BusyFlag(), runFlags_);
     if (!flag.IsHeld()) continue;
     for (const DirEntry& flowFile : flowFiles) ScanOwnFlowFile(flowFile.Location, scan);
   }
@@ -158,7 +158,8 @@ bool Outbound::AddDBridgeQueueEntry(const netaddress& address, std::span<const A
 }
 
 bool Outbound::StqAddEntry(const netaddress& address, std::span<const Attachment> files, FlavourTypeSet flavours) {
-  return !directory_.empty() && FileQueue::StqAddEntry(directory_, address, files, flavours, log_.GetClock(), stuck_);
+  return !directory_.empty() &&
+         FileQueue::StqAddEntry(directory_, address, files, flavours, log_.GetClock(), runFlags_);
 }
 
 std::optional<FileQueue> Outbound::OpenFileQueue() {

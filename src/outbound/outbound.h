@@ -61,7 +61,7 @@ class Outbound {
   // Takes a system's busy flag for longer than an attach. Nothing, after a log line, when its directory cannot be made.
   std::optional<FlowClaim> Claim(const netaddress& address);
   // For the other flags of ours in the outbound. A flag that will not go is tried again when this Outbound goes.
-  StuckFlags& OwnFlags() { return stuck_; }
+  RunFlags& OwnFlags() { return runFlags_; }
 
   // Offers the packets in the flow files of the own addresses to `scan`, and removes the lines that are done with.
   // It is for the caller to see that FileFind is set to scan packets.
@@ -108,7 +108,7 @@ class Outbound {
 
   const Config& config_;
   Log& log_;
-  StuckFlags stuck_;
+  RunFlags runFlags_;
   std::string directory_;
   FlowNames names_;
   SettledFlowFiles settled_;

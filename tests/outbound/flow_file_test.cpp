@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -94,14 +97,14 @@ TEST_F(FlowFileTest, LinesWaitWhileTheMailerIsBusyAndThenArriveInOrder) {
     EXPECT_EQ(outbound.FlowFileAttach(kNode, std::array{Attachment{"/b", AfterSending::Delete}}, {Normal}),
               "00fa0001.fgv");
     EXPECT_EQ(dir.Read("flow/out/00fa0001.flo"), "/unended");
-    EXPECT_THAT(dir.List("flow/out"), testing::UnorderedElementsAre(flag, "00fa0001.fgv", "00fa0001.flo"));
+    EXPECT_THAT(dir.ListShown("flow/out"), testing::UnorderedElementsAre(flag, "00fa0001.fgv", "00fa0001.flo"));
 
     dir.Remove("flow/out/" + flag);
     EXPECT_TRUE(
         outbound.FlowFileAttach(kNode, std::array{Attachment{"/c"}, Attachment{"/d", AfterSending::Delete}}, {}));
     EXPECT_EQ(dir.Read("flow/out/00fa0001.flo"), "/unended\n/a\n^/b\n/c\n^/d\n");
     EXPECT_EQ(FileTimeOf(dir / "flow/out/00fa0001.flo"), 1000);
-    EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.flo"));
+    EXPECT_THAT(dir.ListShown("flow/out"), ElementsAre("00fa0001.flo"));
   }
 }
 
@@ -123,10 +126,10 @@ TEST_F(FlowFileTest, AClaimKeepsOthersOutAndAttachesUnderItsOwnFlag) {
     const std::optional<FlowClaim> claim = outbound.Claim(kNode);
     ASSERT_TRUE(claim && !claim->IsBusy());
     EXPECT_TRUE(outbound.Claim(kNode)->IsBusy());
-    EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.bsy"));
+    EXPECT_THAT(dir.ListShown("flow/out"), ElementsAre("00fa0001.bsy"));
     EXPECT_EQ(claim->Attach(std::array{Attachment{"/a"}}, {Hold}), "00fa0001.hlo");
   }
-  EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.hlo"));
+  EXPECT_THAT(dir.ListShown("flow/out"), ElementsAre("00fa0001.hlo"));
 }
 
 TEST_F(FlowFileTest, ARunThatIsToldToEndLeavesNoFlag) {
@@ -137,7 +140,8 @@ TEST_F(FlowFileTest, ARunThatIsToldToEndLeavesNoFlag) {
     (void)claim->Attach(std::array{Attachment{"/a"}}, {});
   };
   EXPECT_EXIT(interrupted(), testing::KilledBySignal(SIGTERM), "");
-  EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.flo"));
+  // The original of its flags is cleared away by the next run that makes one there.
+  EXPECT_THAT(dir.ListShown("flow/out"), ElementsAre("00fa0001.flo"));
 }
 
 TEST_F(FlowFileTest, NothingIsAttachedWithoutAPlaceOrForANameThatWouldAddALine) {
@@ -150,7 +154,7 @@ TEST_F(FlowFileTest, NothingIsAttachedWithoutAPlaceOrForANameThatWouldAddALine) 
   EXPECT_THAT(shown, HasSubstr("Unable to create holding directory for 3:1/1\n"));
   Open().Setup().MailerQueuePath = "";
   EXPECT_FALSE(Make().FlowFileAttach(kNode, std::array{Attachment{"/a"}}, {Normal}));
-  EXPECT_THAT(dir.List("flow/out"), IsEmpty());
+  EXPECT_THAT(dir.ListShown("flow/out"), IsEmpty());
 }
 
 TEST_F(FlowFileTest, WhateverFailsNoLineIsLostOrTornAndTheLogSaysWhy) {
@@ -242,10 +246,53 @@ TEST_F(FlowFileTest, AFlagThatADeadRunOfOursLeftIsTakenOverAndNoOtherIs) {
   EXPECT_EQ(dir.Read("flow/out/00fa0001.flo"), "/a\n/a\n/a\n/a\n/a\n/a\n/b\n");
   EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.flo"));
 
-  // One that died while it made the flag leaves part of the text under another name.
+  // Where names cannot be linked, one that died while it made the flag leaves part of the text under another name.
+  const test::Faults noLinks({.On = test::Call::Rename, .AndAllLater = true, .PathHolds = ".GVN", .Error = EPERM});
   dir.Write("flow/out/00fa0001.bs$", ours.substr(0, 3));
   EXPECT_EQ(Make().FlowFileAttach(kNode, std::array{Attachment{"/c"}}, {Normal}), "00fa0001.flo");
+  EXPECT_TRUE(noLinks.Fired());
   EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.flo"));
+}
+
+// Every flag of a run is a name of one file in its directory, which the run holds locked; it goes with the run.
+TEST_F(FlowFileTest, TheFlagsOfARunShareOneLockedOriginal) {
+  const std::string original = Concat(".GVN", ::getpid(), ".$$$");
+  {
+    Outbound outbound = Make();
+    const std::optional<FlowClaim> first = outbound.Claim(kNode);
+    const std::optional<FlowClaim> second = outbound.Claim({2, 250, 2, 0});
+    ASSERT_TRUE(first && !first->IsBusy() && second && !second->IsBusy());
+    EXPECT_THAT(dir.List("flow/out"), ElementsAre(original, "00fa0001.bsy", "00fa0002.bsy"));
+    struct stat one {
+    }, other{};
+    ASSERT_EQ(::stat((dir / "flow/out/00fa0001.bsy").c_str(), &one), 0);
+    ASSERT_EQ(::stat((dir / ("flow/out/" + original)).c_str(), &other), 0);
+    EXPECT_EQ(one.st_ino, other.st_ino);
+    const int reader = ::open((dir / "flow/out/00fa0002.bsy").c_str(), O_RDONLY);
+    EXPECT_NE(::flock(reader, LOCK_EX | LOCK_NB), 0);
+    ::close(reader);
+
+    // Another outbound of the same process keeps its own.
+    Outbound another = Make();
+    const std::optional<FlowClaim> third = another.Claim({2, 250, 3, 0});
+    ASSERT_TRUE(third && !third->IsBusy());
+    const std::string its = Concat(".GVN", ::getpid(), "-1.$$$");
+    ASSERT_EQ(::stat((dir / "flow/out/00fa0003.bsy").c_str(), &one), 0);
+    ASSERT_EQ(::stat((dir / ("flow/out/" + its)).c_str(), &other), 0);
+    EXPECT_EQ(one.st_ino, other.st_ino);
+  }
+  EXPECT_THAT(dir.List("flow/out"), IsEmpty());
+
+  // Killed, a run leaves it, and the next run clears it away.
+  Outbound outbound = Make();
+  const int dead = test::RunInChild([&] {
+    const std::optional<FlowClaim> claim = outbound.Claim(kNode);
+    std::_Exit(0);
+  });
+  EXPECT_THAT(dir.List("flow/out"), ElementsAre(Concat(".GVN", dead, ".$$$"), "00fa0001.bsy"));
+  EXPECT_TRUE(outbound.FlowFileAttach(kNode, std::array{Attachment{"/a"}}, {Normal}));
+  EXPECT_THAT(dir.List("flow/out"), ElementsAre(original, "00fa0001.flo"));
+  EXPECT_THAT(shown, HasSubstr("Taking over busy flag"));
 }
 
 TEST_F(FlowFileTest, MaintenanceReadsEveryMarkAndMergesPendingFiles) {

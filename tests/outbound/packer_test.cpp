@@ -166,7 +166,7 @@ TEST(Packer, EachMailerIsToldOfTheBundleInItsOwnWay) {
     const std::string name = Concat(HexLong(config.AddressKey(kLink)), ".TU0");
     const std::string bundle = station.dir / ("out/" + name);
     EXPECT_THAT(station.LogText(), HasSubstr(Concat("Msg  ", logged, " 2:280/200 ")));
-    EXPECT_EQ(station.dir.List("flow/out"), queue);
+    EXPECT_EQ(station.dir.ListShown("flow/out"), queue);
     EXPECT_EQ(station.dir.List("netmail").size(), queue.empty() ? 1u : 0u);
     switch (mode) {
       case BinkleyMode:

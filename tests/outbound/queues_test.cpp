@@ -126,7 +126,7 @@ TEST_F(FileQueueTest, AddsReadsAndDeletes) {
                       "\x02\x00\x50\x04\0\0\0\0\x07"
                       "1:2/3.4\x02/T"s;
   EXPECT_EQ(dir.Read(kQueue), bytes);
-  EXPECT_THAT(dir.List("flow/out"), ElementsAre("FILQUEUE.FD"));
+  EXPECT_THAT(dir.ListShown("flow/out"), ElementsAre("FILQUEUE.FD"));
 
   FileQueue queue = outbound.OpenFileQueue().value();
   EXPECT_TRUE(queue.DeleteFileQueueEntry(queue.ReadFileQueueEntry().value()));
@@ -148,8 +148,9 @@ TEST_F(FileQueueTest, AFailedAdditionLeavesAQueueThatWorks) {
   for (const int nth : {1, 2}) {
     dir.Write(kQueue, "");
     {
-      const test::Faults faults({.On = test::Call::Write, .Nth = nth});
+      const test::Faults faults({.On = test::Call::Write, .Nth = nth, .PathHolds = "FILQUEUE.FD"});
       EXPECT_FALSE(outbound.StqAddEntry(kSmall, {"/lost"}, {}));
+      EXPECT_TRUE(faults.Fired());
     }
     EXPECT_FALSE(outbound.StqAddEntry(kSmall, {"/" + std::string(255, 'x')}, {}));
     EXPECT_TRUE(outbound.StqAddEntry(kSmall, {"/files/a.zip"}, {Crash}));

@@ -105,6 +105,12 @@ std::vector<std::string> TempDir::List(std::string_view name) const {
   return names;
 }
 
+std::vector<std::string> TempDir::ListShown(std::string_view name) const {
+  std::vector<std::string> names = List(name);
+  std::erase_if(names, [](const std::string& listed) { return listed.starts_with('.'); });
+  return names;
+}
+
 std::string RamDisk() { return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : fs::temp_directory_path().string(); }
 
 }  // namespace gorvan::test

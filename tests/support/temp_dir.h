@@ -35,6 +35,8 @@ class TempDir {
   void SetTime(std::string_view name, FileTime time) const;
   // The sorted names in a subdirectory; none when it is missing.
   std::vector<std::string> List(std::string_view name = {}) const;
+  // List without the hidden names, as `ls` shows it: while a run makes busy flags, its original of them is there too.
+  std::vector<std::string> ListShown(std::string_view name = {}) const;
   // Every file below it by its name here, with its contents, but for logs and what is below temp/. Where a file names
   // this directory, as flow files do, the name reads "/", so that two stations' files can be compared.
   std::map<std::string, std::string> Contents() const;

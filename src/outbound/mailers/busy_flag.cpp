@@ -30,26 +30,31 @@ bool ExistsInOtherCase(const Path& flag) {
 
 }  // namespace
 
-StuckFlags::~StuckFlags() {
-  for (const OwnFlag& flag : flags_) {
+RunFlags::~RunFlags() {
+  for (const OwnFlag& flag : stuck_) {
     if (const IoResult erased = flag.Erase(); !erased) {
       log_.WriteLog(0, LogSet::Main, '?',
                     Concat("Unable to erase busy flag ", flag.Location().Text(), "; IO error ", erased.Code()));
     }
   }
+  for (const FlagMaker::NotErased& original : maker_.EraseOriginals()) {
+    log_.WriteLog(
+        0, LogSet::Main, '?',
+        Concat("Unable to erase busy flag file ", original.Original.Text(), "; IO error ", original.Error.Code()));
+  }
 }
 
-std::optional<OwnFlag> StuckFlags::TakeBack(const Path& flag) {
+std::optional<OwnFlag> RunFlags::TakeBack(const Path& flag) {
   const auto listed =
-      std::find_if(flags_.begin(), flags_.end(), [&](const OwnFlag& own) { return own.Location() == flag; });
-  if (listed == flags_.end()) return std::nullopt;
+      std::find_if(stuck_.begin(), stuck_.end(), [&](const OwnFlag& own) { return own.Location() == flag; });
+  if (listed == stuck_.end()) return std::nullopt;
   OwnFlag own = std::move(*listed);
-  flags_.erase(listed);
+  stuck_.erase(listed);
   if (!NameExists(flag)) return std::nullopt;
   return own;
 }
 
-bool StuckFlags::TakeOver(const Path& flag) {
+bool RunFlags::TakeOver(const Path& flag) {
   const std::optional<OwnFlag::LeftBehind> left = OwnFlag::EraseLeftBehind(flag);
   if (!left) return false;
   if (!left->Erased) {
@@ -64,16 +69,16 @@ bool StuckFlags::TakeOver(const Path& flag) {
 }
 
 // The other case is tested first: on a file system that ignores case our own flag would answer to it.
-BusyFlag::BusyFlag(Path flag, StuckFlags& stuck)
-    : flag_(std::move(flag)), stuck_(&stuck), busy_(ExistsInOtherCase(flag_)) {
+BusyFlag::BusyFlag(Path flag, RunFlags& runFlags)
+    : flag_(std::move(flag)), runFlags_(&runFlags), busy_(ExistsInOtherCase(flag_)) {
   if (busy_) return;
   held_.emplace();
-  if (std::optional<OwnFlag> kept = stuck.TakeBack(flag_)) {
+  if (std::optional<OwnFlag> kept = runFlags.TakeBack(flag_)) {
     own_ = std::move(*kept);
     return;
   }
-  Result<OwnFlag> made = OwnFlag::Make(flag_);
-  if (!made && made.Error().IsNameTaken() && stuck.TakeOver(flag_)) made = OwnFlag::Make(flag_);
+  Result<OwnFlag> made = runFlags.Make(flag_);
+  if (!made && made.Error().IsNameTaken() && runFlags.TakeOver(flag_)) made = runFlags.Make(flag_);
   if (made) {
     own_ = *std::move(made);
     return;
@@ -86,7 +91,7 @@ BusyFlag::BusyFlag(Path flag, StuckFlags& stuck)
 
 BusyFlag::BusyFlag(BusyFlag&& other) noexcept
     : flag_(std::move(other.flag_)),
-      stuck_(other.stuck_),
+      runFlags_(other.runFlags_),
       held_(std::move(other.held_)),
       own_(std::move(other.own_)),
       busy_(other.busy_),
@@ -95,7 +100,7 @@ BusyFlag::BusyFlag(BusyFlag&& other) noexcept
 }
 
 BusyFlag::~BusyFlag() {
-  if (held_ && !own_.Erase()) stuck_->Add(std::move(own_));
+  if (held_ && !own_.Erase()) runFlags_->Add(std::move(own_));
 }
 
 }  // namespace gorvan

@@ -11,18 +11,19 @@
 
 namespace gorvan {
 
-// The flags of ours that could not be erased when they were done with, and those that a run which is gone has left.
-// While one stays, the mailer and every later run keep away from its system; so one of this run is taken up again by
-// the next claim on it and tried again when this goes, one of an ended run is taken over, and each that will not go is
+// The flags of this run: it makes them, and keeps those that could not be erased when they were done with. While one
+// stays, the mailer and every later run keep away from its system; so one of this run is taken up again by the next
+// claim on it and tried again when this goes, one that an ended run left is taken over, and each that will not go is
 // named in the log.
-class StuckFlags {
+class RunFlags {
  public:
-  explicit StuckFlags(Log& log) : log_(log) {}
-  StuckFlags(const StuckFlags&) = delete;
-  StuckFlags& operator=(const StuckFlags&) = delete;
-  ~StuckFlags();
+  explicit RunFlags(Log& log) : log_(log) {}
+  RunFlags(const RunFlags&) = delete;
+  RunFlags& operator=(const RunFlags&) = delete;
+  ~RunFlags();
 
-  void Add(OwnFlag flag) { flags_.push_back(std::move(flag)); }
+  Result<OwnFlag> Make(const Path& flag) { return maker_.Make(flag); }
+  void Add(OwnFlag flag) { stuck_.push_back(std::move(flag)); }
   // The flag when it is ours still. It is no longer listed.
   [[nodiscard]] std::optional<OwnFlag> TakeBack(const Path& flag);
   // True when a flag in the way was one that an ended run of ours left, and it is gone.
@@ -30,7 +31,8 @@ class StuckFlags {
 
  private:
   Log& log_;
-  std::vector<OwnFlag> flags_;
+  FlagMaker maker_;
+  std::vector<OwnFlag> stuck_;
 };
 
 // A file by which programs keep each other away from something: whoever has made it may go ahead. Ours is erased when
@@ -38,8 +40,8 @@ class StuckFlags {
 class BusyFlag {
  public:
   // Tries once, and once more after taking over a flag that an ended run of ours left. A flag of that name in the other
-  // case is somebody else's too. `stuck` takes ours when it will not go.
-  BusyFlag(Path flag, StuckFlags& stuck);
+  // case is somebody else's too. `runFlags` makes it, and takes it when it will not go.
+  BusyFlag(Path flag, RunFlags& runFlags);
   BusyFlag(BusyFlag&& other) noexcept;
   BusyFlag& operator=(BusyFlag&&) = delete;
   ~BusyFlag();
@@ -52,7 +54,7 @@ class BusyFlag {
 
  private:
   Path flag_;
-  StuckFlags* stuck_;
+  RunFlags* runFlags_;
   std::optional<DeferredInterruptions> held_;
   OwnFlag own_;
   bool busy_ = false;

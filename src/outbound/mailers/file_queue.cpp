@@ -70,9 +70,9 @@ std::string RecordBytes(const netaddress& address, std::string_view path, AfterS
 }
 
 // Only somebody else's lock is worth waiting for.
-std::optional<BusyFlag> TakeQueueLock(std::string_view directory, Clock& clock, StuckFlags& stuck) {
+std::optional<BusyFlag> TakeQueueLock(std::string_view directory, Clock& clock, RunFlags& runFlags) {
   for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-    BusyFlag lock(Path::Exact(directory, kLockName), stuck);
+    BusyFlag lock(Path::Exact(directory, kLockName), runFlags);
     if (lock.IsHeld()) return lock;
     if (!lock.IsBusy()) break;
     clock.WaitSeconds(1);
@@ -95,7 +95,7 @@ std::optional<FileQueue> FileQueue::OpenFileQueue(std::string_view directory, co
 // The queue is opened under the lock, since the mailer may put a packed one in its place while we wait. One append
 // gives the mailer all the records or none.
 bool FileQueue::StqAddEntry(std::string_view directory, const netaddress& address, std::span<const Attachment> files,
-                            FlavourTypeSet flavours, Clock& clock, StuckFlags& stuck) {
+                            FlavourTypeSet flavours, Clock& clock, RunFlags& runFlags) {
   std::string records;
   for (const Attachment& file : files) {
     const std::string path = AbsolutePath(file.File.Text());
@@ -103,7 +103,7 @@ bool FileQueue::StqAddEntry(std::string_view directory, const netaddress& addres
     records += RecordBytes(address, path, file.Then, flavours, clock.NowPacked());
   }
   if (records.empty()) return false;
-  const std::optional<BusyFlag> lock = TakeQueueLock(directory, clock, stuck);
+  const std::optional<BusyFlag> lock = TakeQueueLock(directory, clock, runFlags);
   if (!lock) return false;
   std::optional<FileQueue> queue = OpenFileQueue(directory, clock);
   return queue && !queue->IsDamaged() && queue->file_.Append(records) && queue->CloseFileQueue();

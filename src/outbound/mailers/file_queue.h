@@ -42,7 +42,7 @@ class FileQueue {
   // for a path that is longer than a record can hold.
   [[nodiscard]] static bool StqAddEntry(std::string_view directory, const netaddress& address,
                                         std::span<const Attachment> files, FlavourTypeSet flavours, Clock& clock,
-                                        StuckFlags& stuck);
+                                        RunFlags& runFlags);
 
   // The next record that is not deleted; nothing at the end, or where the rest cannot be made out.
   std::optional<stq_record> ReadFileQueueEntry();

@@ -110,15 +110,15 @@ IoResult MergePendingFlowFile(const Path& pending, const Path& flowFile) {
 
 // The directories are nearly always there, so they are looked at only when the flag cannot be made.
 std::optional<FlowClaim> FlowClaim::Take(const FlowNames& names, const netaddress& address, SettledFlowFiles& settled,
-                                         StuckFlags& stuck, Log& log) {
+                                         RunFlags& runFlags, Log& log) {
   SystemFiles files = names.FilesOf(address);
-  if (BusyFlag flag(files.BusyFlag(), stuck); flag.IsHeld() || flag.IsBusy()) {
+  if (BusyFlag flag(files.BusyFlag(), runFlags); flag.IsHeld() || flag.IsBusy()) {
     return FlowClaim(std::move(files), std::move(flag), settled, log);
   }
   for (const std::string& directory : {names.ZoneDirectory(address.Zone), files.Directory()}) {
     if (!EnsureDirectory(Path::Exact(directory))) return std::nullopt;
   }
-  BusyFlag flag(files.BusyFlag(), stuck);
+  BusyFlag flag(files.BusyFlag(), runFlags);
   return FlowClaim(std::move(files), std::move(flag), settled, log);
 }
 

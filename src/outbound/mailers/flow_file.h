@@ -41,7 +41,7 @@ class FlowClaim {
  public:
   // Makes the zone and point directories when they are missing; nothing when that fails.
   static std::optional<FlowClaim> Take(const FlowNames& names, const netaddress& address, SettledFlowFiles& settled,
-                                       StuckFlags& stuck, Log& log);
+                                       RunFlags& runFlags, Log& log);
 
   bool IsBusy() const { return flag_.IsBusy(); }
 

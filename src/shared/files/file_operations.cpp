@@ -33,10 +33,6 @@ IoResult LastErrorFor(const Path& from, const Path& to) {
   return LastErrorFor(sourceExists ? to : from);
 }
 
-IoResult Link(const Path& from, const Path& to) {
-  return ::linkat(AT_FDCWD, from.CStr(), AT_FDCWD, to.CStr(), 0) == 0 ? IoResult() : LastErrorFor(from, to);
-}
-
 IoResult Rename(const Path& from, const Path& to, IfTaken ifTaken) {
   return ifTaken == IfTaken::Replace ? RenameReplacing(from, to) : RenameFileIO(from, to);
 }
@@ -81,7 +77,7 @@ IoResult Copy(const Path& from, const Path& to, IfTaken ifTaken, Durability dura
 IoResult LinkReplacing(const Path& from, const Path& to) {
   if (IsSameFile(from, to) && !IsLink(to)) return {};
   const Result<Path> temporary =
-      ClaimSiblingName(to, kTemporaryExtension, [&](const Path& name) { return Link(from, name); });
+      ClaimSiblingName(to, kTemporaryExtension, [&](const Path& name) { return LinkFileIO(from, name); });
   if (!temporary) return temporary.Error();
   const IoResult renamed = RenameReplacing(*temporary, to);
   if (!renamed) DiscardFile(*temporary);
@@ -155,9 +151,13 @@ IoResult TruncateFile(const Path& path) {
   return emptied ? file->Close() : emptied;
 }
 
+IoResult LinkFileIO(const Path& from, const Path& to) {
+  return ::linkat(AT_FDCWD, from.CStr(), AT_FDCWD, to.CStr(), 0) == 0 ? IoResult() : LastErrorFor(from, to);
+}
+
 // A link is the one portable way to claim a name and fail when it is taken.
 IoResult RenameFileIO(const Path& from, const Path& to) {
-  const IoResult linked = Link(from, to);
+  const IoResult linked = LinkFileIO(from, to);
   if (linked) {
     const IoResult erased = EraseFileEx(from);
     if (erased || erased.IsMissing()) return {};
@@ -181,7 +181,7 @@ IoResult CopyFileTo(const Path& from, const Path& to, IfTaken ifTaken) {
 IoResult LinkOrCopyFileTo(const Path& from, const Path& to, IfTaken ifTaken) {
   // A second name of a symbolic link would lead nowhere from another directory.
   if (IsLink(from)) return CopyFileTo(from, to, ifTaken);
-  IoResult linked = Link(from, to);
+  IoResult linked = LinkFileIO(from, to);
   if (linked.IsNameTaken()) {
     if (IsSameEntry(from, to)) return {};
     if (ifTaken == IfTaken::Fail) return linked;

@@ -36,6 +36,8 @@ void DiscardFile(const Path& path);
 // Cuts an existing file to length 0.
 IoResult TruncateFile(const Path& path);
 
+// A further name for a file, within one file system. It never replaces a file: a taken name IsNameTaken.
+IoResult LinkFileIO(const Path& from, const Path& to);
 // Renames within one file system. It never replaces a file: a taken name gives code 5, and that result IsNameTaken.
 IoResult RenameFileIO(const Path& from, const Path& to);
 // Renames within one file system, replacing a file of the new name.

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "shared/files/directory.h"
 #include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
 
@@ -81,23 +83,45 @@ bool ClearAway(const Path& preparing) {
   return left && !left->MakerRuns && EraseFlag(preparing);
 }
 
-}  // namespace
-
-Result<OwnFlag> OwnFlag::Make(const Path& flag) {
-  const Path preparing = PreparingName(flag);
-  Result<File> made = File::CreateExclusive(preparing);
-  if (!made && made.Error().IsNameTaken() && ClearAway(preparing)) made = File::CreateExclusive(preparing);
-  if (!made) return made.Error();
-  // Where files cannot be locked, the process id has to do.
-  std::ignore = made->Lock(OpenMode::Exclusive);
-  IoResult done = made->WriteAt(0, FlagText(::getpid()));
-  if (done) done = RenameFileIO(preparing, flag);
-  if (!done) {
-    DiscardFile(preparing);
-    return done;
-  }
-  return OwnFlag(flag, *std::move(made));
+// A run's original is named for its process, and for which of its makers in that process it is; what it holds does
+// not matter, since no flag was linked to it before its text was whole.
+Path OriginalName(std::string_view directory, std::int64_t process, int maker) {
+  return Path::Exact(directory, Concat(".GVN", process, maker == 0 ? "" : Concat('-', maker), ".$$$"));
 }
+
+constexpr int kMakersInAProcess = 10;
+
+std::optional<std::int64_t> MakerOfOriginal(std::string_view name) {
+  constexpr std::string_view kPrefix = ".GVN";
+  constexpr std::string_view kSuffix = ".$$$";
+  if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix) || name.size() <= kPrefix.size() + kSuffix.size()) {
+    return std::nullopt;
+  }
+  const std::string_view middle = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+  std::int64_t process = 0;
+  const auto [end, error] = std::from_chars(middle.data(), middle.data() + middle.size(), process);
+  if (error != std::errc() || process <= 0) return std::nullopt;
+  const std::string_view rest(end, middle.data() + middle.size());
+  if (!rest.empty() && (rest.size() != 2 || rest[0] != '-' || rest[1] < '1' || rest[1] > '9')) return std::nullopt;
+  return process;
+}
+
+// The originals that ended runs left in a directory, and those of this process's id that an earlier process left.
+void ClearAwayOriginals(const std::string& directory) {
+  const Result<std::vector<std::string>> names = ListNames(Path::Exact(directory));
+  if (!names) return;
+  for (const std::string& name : *names) {
+    const std::optional<std::int64_t> maker = MakerOfOriginal(name);
+    if (!maker) continue;
+    const Path original = Path::Exact(directory, name);
+    Result<File> file = File::Open(original, OpenMode::Read);
+    if (!file || file->Lock(OpenMode::Exclusive).IsInUse()) continue;
+    // Another process of that id may be making it just now; in this one, nobody makes one unlocked.
+    if (*maker == ::getpid() || !IsRunning(*maker)) DiscardFile(original);
+  }
+}
+
+}  // namespace
 
 std::optional<OwnFlag::LeftBehind> OwnFlag::EraseLeftBehind(const Path& flag) {
   const std::optional<Unheld> left = LookAt(flag, Whose::OursByText);
@@ -106,5 +130,85 @@ std::optional<OwnFlag::LeftBehind> OwnFlag::EraseLeftBehind(const Path& flag) {
 }
 
 IoResult OwnFlag::Erase() const { return EraseFlag(path_); }
+
+FlagMaker::FlagMaker() : process_(::getpid()), text_(FlagText(process_)) {}
+
+FlagMaker::~FlagMaker() { std::ignore = EraseOriginals(); }
+
+std::vector<FlagMaker::NotErased> FlagMaker::EraseOriginals() {
+  std::vector<NotErased> stayed;
+  if (process_ != ::getpid()) return stayed;
+  for (const Original& original : originals_) {
+    if (!original.Locked.IsOpen()) continue;
+    if (const IoResult erased = EraseFlag(original.Name); !erased) {
+      stayed.push_back({.Original = original.Name, .Error = erased});
+    }
+  }
+  originals_.clear();
+  return stayed;
+}
+
+// Nothing when none can be made now, as when the directory is not there yet.
+FlagMaker::Original* FlagMaker::OriginalFor(const std::string& directory) {
+  const auto known = std::find_if(originals_.begin(), originals_.end(),
+                                  [&](const Original& original) { return original.Directory == directory; });
+  if (known != originals_.end()) return &*known;
+
+  ClearAwayOriginals(directory);
+  Path name;
+  Result<File> made = IoResult::NameTaken();
+  for (int maker = 0; maker < kMakersInAProcess && !made && made.Error().IsNameTaken(); ++maker) {
+    name = OriginalName(directory, ::getpid(), maker);
+    made = File::CreateExclusive(name);
+  }
+  if (!made) return nullptr;
+  // Where files cannot be locked, the process id has to do.
+  std::ignore = made->Lock(OpenMode::Exclusive);
+  if (!made->WriteAt(0, text_)) {
+    DiscardFile(name);
+    return nullptr;
+  }
+  return &originals_.emplace_back(Original{.Directory = directory, .Name = name, .Locked = *std::move(made)});
+}
+
+Result<OwnFlag> FlagMaker::Make(const Path& flag) {
+  if (process_ != ::getpid()) {
+    originals_.clear();
+    process_ = ::getpid();
+    text_ = FlagText(process_);
+  }
+  const std::string directory = flag.Directory();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Original* original = OriginalFor(directory);
+    if (!original || !original->Locked.IsOpen()) break;
+    const IoResult linked = LinkFileIO(original->Name, flag);
+    if (linked) return OwnFlag(flag, File());
+    if (!NameExists(original->Name)) {
+      // Somebody has cleared it away: the run makes another.
+      originals_.erase(originals_.begin() + (original - originals_.data()));
+      continue;
+    }
+    if (linked.IsNameTaken() || linked.IsMissing() || linked.IsDiskFull()) return linked;
+    // This file system has no links: each flag of the directory is written, then.
+    DiscardFile(original->Name);
+    original->Locked = File();
+  }
+  return MakeWritten(flag);
+}
+
+Result<OwnFlag> FlagMaker::MakeWritten(const Path& flag) const {
+  const Path preparing = PreparingName(flag);
+  Result<File> made = File::CreateExclusive(preparing);
+  if (!made && made.Error().IsNameTaken() && ClearAway(preparing)) made = File::CreateExclusive(preparing);
+  if (!made) return made.Error();
+  std::ignore = made->Lock(OpenMode::Exclusive);
+  IoResult done = made->WriteAt(0, text_);
+  if (done) done = RenameFileIO(preparing, flag);
+  if (!done) {
+    DiscardFile(preparing);
+    return done;
+  }
+  return OwnFlag(flag, *std::move(made));
+}
 
 }  // namespace gorvan

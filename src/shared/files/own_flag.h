@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "shared/files/file.h"
 
@@ -18,10 +20,6 @@ class OwnFlag {
   // Holds nothing.
   OwnFlag() = default;
 
-  // Never over an existing file: that failure IsNameTaken. The text is prepared under the flag's name with its last
-  // character made "$", and that name is cleared away when a run that is gone has left it.
-  static Result<OwnFlag> Make(const Path& flag);
-
   struct LeftBehind {
     std::int64_t Maker = 0;
     IoResult Erased;
@@ -31,14 +29,54 @@ class OwnFlag {
   static std::optional<LeftBehind> EraseLeftBehind(const Path& flag);
 
   const Path& Location() const { return path_; }
-  // A flag that somebody else has erased is gone all the same. The lock goes with this object, after the name.
+  // A flag that somebody else has erased is gone all the same.
   IoResult Erase() const;
 
  private:
+  friend class FlagMaker;
   OwnFlag(Path path, File file) : path_(std::move(path)), file_(std::move(file)) {}
 
   Path path_;
+  // Unless the flag is a name of its maker's original, whose lock it shares.
   File file_;
+};
+
+// Makes the flags of one run. In each directory the run keeps one locked file of its own that holds the flags' line,
+// and each flag is a further name of it: a flag costs one link, and appears whole. Where names cannot be linked, a flag
+// is written under a side name, its name with the last character made "$", and then given its name. The originals go
+// with this object, which the flags must not outlive; one that an ended run left is cleared away with the next run's
+// first flag in its directory. An original is hidden from listings, and named for its process: ".GVN4711.$$$", or
+// ".GVN4711-1.$$$" for the next maker of that process in the directory.
+class FlagMaker {
+ public:
+  FlagMaker();
+  FlagMaker(const FlagMaker&) = delete;
+  FlagMaker& operator=(const FlagMaker&) = delete;
+  ~FlagMaker();
+
+  // Never over an existing file: that failure IsNameTaken.
+  Result<OwnFlag> Make(const Path& flag);
+
+  struct NotErased {
+    Path Original;
+    IoResult Error;
+  };
+  // Erases the originals, and says which would not go. Later flags have none.
+  std::vector<NotErased> EraseOriginals();
+
+ private:
+  struct Original {
+    std::string Directory;
+    Path Name;
+    File Locked;  // closed where names cannot be linked
+  };
+  Original* OriginalFor(const std::string& directory);
+  Result<OwnFlag> MakeWritten(const Path& flag) const;
+
+  // A child of the run's makes flags of its own, and leaves the originals of its parent alone.
+  std::int64_t process_;
+  std::string text_;
+  std::vector<Original> originals_;
 };
 
 }  // namespace gorvan
