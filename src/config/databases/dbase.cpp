@@ -1,5 +1,7 @@
 #include "config/databases/dbase.h"
 
+#include <tuple>
+
 #include "shared/files/file.h"
 #include "shared/files/file_operations.h"
 #include "shared/files/replacement.h"
@@ -34,9 +36,8 @@ std::string LiveRecords(std::string_view bytes) {
 bool Overwrite(const Path& path, std::int64_t offset, std::string_view bytes) {
   Result<File> file = File::Open(path, OpenMode::ReadWrite);
   if (!file) return false;
-  file->WriteAt(offset, bytes).OrThrow();
-  file->Close().OrThrow();
-  return true;
+  const IoResult written = file->WriteAt(offset, bytes);
+  return file->Close() && written;
 }
 
 }  // namespace
@@ -87,9 +88,14 @@ bool Dbase::Append(RecTypes type, std::string_view data) const {
   Result<File> file = AppendFileEx(fileName_);
   if (!file) return false;
   const RecordHead head{static_cast<std::uint16_t>(data.size()), type};
-  file->Append(Concat(BytesOf(head), data)).OrThrow();
-  file->Close().OrThrow();
-  return true;
+  const std::int64_t sizeBefore = file->Size();
+  // A record cut off by a full disk would hide every one that is appended after it.
+  if (!file->Append(Concat(BytesOf(head), data))) {
+    std::ignore = file->Truncate(sizeBefore);
+    std::ignore = file->Close();
+    return false;
+  }
+  return static_cast<bool>(file->Close());
 }
 
 bool Dbase::Rewrite(std::int64_t offset, std::string_view data) const {

@@ -61,8 +61,8 @@ static_assert(sizeof(RemovedEchoDbaseRec) == 53);
 template <StoredRecord Record>
 class DbaseCursor;
 
-// The file is opened anew for each operation. When it cannot be, nothing is found and a change gives false. A read or
-// write that fails in the open file throws IoError.
+// The file is opened anew for each operation. When it cannot be, nothing is found and a change gives false. A read
+// that fails in the open file throws IoError; a write that fails gives false, and an append is cut back.
 class Dbase {
  public:
   explicit Dbase(std::string_view systemDir);

@@ -55,7 +55,12 @@ AttachResult LinkSender::Deliver(const Consignment& what, const Destination& to,
   };
   switch (to.Node.PackMode) {
     case PackModeType::TicFiles:
-      if (parcel.HasTic() && addToPackage({.Tic = parcel.Tic})) return Attach(to, {.File = parcel.File});
+      if (parcel.HasTic() && addToPackage({.Tic = parcel.Tic})) {
+        const AttachResult file = Attach(to, {.File = parcel.File});
+        // Its TIC would reach the link alone, and be refused there.
+        if (file != AttachResult::Attached) packages_.WithdrawLast();
+        return file;
+      }
       break;
     case PackModeType::AllFiles:
       if (addToPackage(parcel)) return AttachResult::Attached;

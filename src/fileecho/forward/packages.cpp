@@ -50,14 +50,15 @@ bool Packages::AddToPackage(const Destination& to, const Parcel& parcel, std::in
   const Load load{size, parcel.HasFile()};
   if (IsTooLarge(load)) return false;
 
+  last_.reset();
   if (Package* package = GetPackage(to.Node.Address, load)) {
-    if (!AddToListFile(PackageNames(*package).List, parcel)) return false;
+    if (!AddToListFile(*package, parcel, load)) return false;
     package->SizeKB += static_cast<std::int32_t>(load.KB());
     Note('#', "Msg  Updating list file for " + to.Name());
     return true;
   }
   const std::optional<Package> package = NewPackage(to, load);
-  return package && OpenPackage(*package, to, parcel);
+  return package && OpenPackage(*package, to, parcel, load);
 }
 
 bool Packages::IsTooLarge(Load load) const {
@@ -104,10 +105,9 @@ std::optional<Packages::Package> Packages::NewPackage(const Destination& to, Loa
   return std::nullopt;
 }
 
-bool Packages::OpenPackage(Package package, const Destination& to, const Parcel& parcel) {
+bool Packages::OpenPackage(Package package, const Destination& to, const Parcel& parcel, Load load) {
   const Names names = PackageNames(package);
-  const bool hadList = NameExists(names.List);
-  if (!AddToListFile(names.List, parcel)) return false;
+  if (!AddToListFile(package, parcel, load)) return false;
 
   const bool isNew = package.WantsQueueEntry;
   Note('#', Concat(isNew ? "Msg  Creating list file for " : "Msg  Updating list file for ", to.Name()));
@@ -117,21 +117,58 @@ bool Packages::OpenPackage(Package package, const Destination& to, const Parcel&
 
   if (attach.Result != AttachResult::Attached || !SaveTicArchive(package)) {
     Note('?', "Msg  Error adding files to package list");
-    if (!hadList) DiscardFile(names.List);
+    const Listing listed = *std::exchange(last_, std::nullopt);
+    if (listed.ListSizeBefore == 0) {
+      DiscardFile(listed.List);
+    } else {
+      CutBack(listed);
+    }
     return false;
   }
   table_.push_back(package);
   return true;
 }
 
-bool Packages::AddToListFile(const Path& list, const Parcel& parcel) {
+bool Packages::AddToListFile(const Package& package, const Parcel& parcel, Load load) {
+  const Path list = PackageNames(package).List;
+  const std::int64_t sizeBefore = SizeOrZero(list);
   std::string lines;
   if (parcel.HasTic()) lines += parcel.Tic.Text() + '\n';
   if (parcel.HasFile()) lines += parcel.File.Text() + '\n';
-  if (AppendToFile(list, lines)) return true;
+  const Listing listing{.Address = package.Address,
+                        .Sequence = package.Sequence,
+                        .List = list,
+                        .ListSizeBefore = sizeBefore,
+                        .KB = static_cast<std::int32_t>(load.KB())};
+  if (AppendToFile(list, lines)) {
+    last_ = listing;
+    return true;
+  }
   Note('?', "Msg  Error adding files to package list");
-  if (SizeOrZero(list) == 0) DiscardFile(list);
+  // What a failed close leaves written would be packed with the next file.
+  if (sizeBefore == 0) {
+    DiscardFile(list);
+  } else {
+    CutBack(listing);
+  }
   return false;
+}
+
+bool Packages::CutBack(const Listing& listing) {
+  const IoResult cut = TruncateFile(listing.List, listing.ListSizeBefore);
+  if (!cut) {
+    Note('?',
+         Concat("Msg  Unable to take files back out of package list ", listing.List.Text(), "; IO error ", cut.Code()));
+  }
+  return static_cast<bool>(cut);
+}
+
+void Packages::WithdrawLast() {
+  const std::optional<Listing> listing = std::exchange(last_, std::nullopt);
+  if (!listing || !CutBack(*listing)) return;
+  for (Package& package : table_) {
+    if (package.Address == listing->Address && package.Sequence == listing->Sequence) package.SizeKB -= listing->KB;
+  }
 }
 
 DbaseCursor<TicArchiveDbaseRec> Packages::FindStored(const TicArchiveDbaseRec& package) const {
@@ -158,6 +195,8 @@ void Packages::PackOutboundFiles() {
 bool Packages::Pack(const Package& package) {
   const Names names = PackageNames(package);
   if (!NameExists(names.List)) return true;
+  // All that was listed has been taken back out; the next run lists it again.
+  if (SizeOrZero(names.List) == 0) return false;
   const std::string address = AddressToStr(package.Address);
   log_.WriteLog(kImportLevel, LogSet::Main, '#',
                 Concat("Msg  Packing files for ", address, " (", IntStr2(package.Sequence), ')'));

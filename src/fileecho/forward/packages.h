@@ -23,6 +23,9 @@ class Packages {
   void LoadTicArchives();
   // Lists the parcel in a package of the system, for a file of that size. False when it has to go some other way.
   [[nodiscard]] bool AddToPackage(const Destination& to, const Parcel& parcel, std::int64_t size);
+  // Takes what AddToPackage listed last back out of its package, when what was to go with it could not. A package
+  // opened for it stays, empty, for a later run to fill.
+  void WithdrawLast();
   void PackOutboundFiles();
 
  private:
@@ -42,13 +45,24 @@ class Packages {
     std::int64_t KB() const { return WholeKilobytes(Bytes); }
   };
 
+  // What AddToPackage listed last.
+  struct Listing {
+    netaddress Address;
+    std::int32_t Sequence;
+    Path List;
+    std::int64_t ListSizeBefore;
+    std::int32_t KB;
+  };
+
   Names PackageNames(const TicArchiveDbaseRec& package) const;
   bool IsTooLarge(Load load) const;
   bool HasRoom(std::int64_t bytesSoFar, Load load) const;
   Package* GetPackage(const netaddress& address, Load load);
   std::optional<Package> NewPackage(const Destination& to, Load load);
-  bool OpenPackage(Package package, const Destination& to, const Parcel& parcel);
-  bool AddToListFile(const Path& list, const Parcel& parcel);
+  bool OpenPackage(Package package, const Destination& to, const Parcel& parcel, Load load);
+  bool AddToListFile(const Package& package, const Parcel& parcel, Load load);
+  // Cuts the list back to what it held before the listing.
+  bool CutBack(const Listing& listing);
 
   DbaseCursor<TicArchiveDbaseRec> FindStored(const TicArchiveDbaseRec& package) const;
   bool SaveTicArchive(const TicArchiveDbaseRec& package) const;
@@ -68,6 +82,7 @@ class Packages {
   Dbase dbase_;
   std::string directory_;
   std::vector<Package> table_;
+  std::optional<Listing> last_;
 };
 
 }  // namespace gorvan::forward

@@ -144,10 +144,10 @@ IoResult EraseFileEx(const Path& path) { return ::unlink(path.CStr()) == 0 ? IoR
 
 void DiscardFile(const Path& path) { ::unlink(path.CStr()); }
 
-IoResult TruncateFile(const Path& path) {
+IoResult TruncateFile(const Path& path, std::int64_t size) {
   Result<File> file = File::Open(path, OpenMode::ReadWrite);
   if (!file) return file.Error();
-  const IoResult emptied = file->Truncate(0);
+  const IoResult emptied = file->Truncate(size);
   return emptied ? file->Close() : emptied;
 }
 

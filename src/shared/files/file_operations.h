@@ -33,8 +33,8 @@ FileTime FileTimeOf(const Path& path);
 IoResult EraseFileEx(const Path& path);
 // Erases a file of our own where a failure changes nothing for the caller, as when cleaning up after another failure.
 void DiscardFile(const Path& path);
-// Cuts an existing file to length 0.
-IoResult TruncateFile(const Path& path);
+// Cuts an existing file to that length.
+IoResult TruncateFile(const Path& path, std::int64_t size = 0);
 
 // A further name for a file, within one file system. It never replaces a file: a taken name IsNameTaken.
 IoResult LinkFileIO(const Path& from, const Path& to);

@@ -92,5 +92,23 @@ TEST_F(DbaseTest, AFailedPackLeavesTheOldFile) {
   }
 }
 
+// A change that fails is said, and leaves no record cut off before the ones that later changes append.
+TEST_F(DbaseTest, AFailedChangeGivesFalseAndLeavesTheFileWhole) {
+  const RemovedEchoDbaseRec echo{.Tag = FileEchoTagStr("B")};
+  ASSERT_TRUE(dbase.DbaseAppend(RemovedEchoDbaseRec{.Tag = FileEchoTagStr("A")}));
+  const std::string before = dir.Read("GORVAN.DAT");
+  for (const test::Call call : {test::Call::Write, test::Call::Close}) {
+    SCOPED_TRACE(CallName(call));
+    const test::Faults faults({.On = call, .AndAllLater = true});
+    EXPECT_FALSE(dbase.DbaseAppend(echo));
+    EXPECT_TRUE(faults.Fired());
+    if (call == test::Call::Write) EXPECT_EQ(dir.Read("GORVAN.DAT"), before);
+    EXPECT_FALSE(dbase.DbaseFindFirst<RemovedEchoDbaseRec>().DbaseUpdateCurrent(echo));
+  }
+  dir.Write("GORVAN.DAT", before);
+  ASSERT_TRUE(dbase.DbaseAppend(echo));
+  EXPECT_EQ(RemovedTags(), "AB");
+}
+
 }  // namespace
 }  // namespace gorvan

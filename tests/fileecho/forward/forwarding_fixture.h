@@ -82,6 +82,12 @@ struct Hub : Station {
         while (const auto record = queue->ReadFileQueueEntry()) roads["STQ"].push_back(record->FileName);
       }
     }
+    // The TICs listed in a package go with its archive, which the flow file names.
+    for (const std::string& name : dir.List("tic")) {
+      if (name.find("._") == std::string::npos) continue;
+      const std::string list = dir.Read("tic/" + name);
+      for (const std::string_view line : SplitWords(list, {'\n'})) roads["flow file"].emplace_back(line);
+    }
     for (const std::string& name : dir.List("netmail")) {
       const std::string message = dir.Read("netmail/" + name);
       if (!EndsWithNoCase(name, ".MSG") || message.size() < 144) continue;
