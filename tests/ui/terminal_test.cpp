@@ -87,8 +87,8 @@ TEST(AnsiPainter, PaintsAResizedTerminalWholeWithTheLayoutPlacedAsAtTheStart) {
   } cases[] = {
       {{80, 25}, {100, 40}, 1, 1, 11, 8},
       {{80, 25}, {100, 40}, 80, 25, 90, 32},
-      {{80, 25}, {80, 24}, 80, 24, 80, 24},
-      {{132, 50}, {80, 25}, 27, 13, 1, 1},
+      // The second row only repeats the first.
+      {{80, 25}, {80, 24}, 80, 24, 80, 23},
   };
   for (const auto& c : cases) {
     AnsiPainter painter(c.Image, c.Image, TerminalEncoding::Utf8, true);
@@ -102,6 +102,41 @@ TEST(AnsiPainter, PaintsAResizedTerminalWholeWithTheLayoutPlacedAsAtTheStart) {
     EXPECT_EQ(screen.StyleAt(c.ShownColumn, c.ShownRow), "0;93;44");
     EXPECT_EQ(std::pair(screen.CursorColumn(), screen.CursorRow()), std::pair(c.ShownColumn, c.ShownRow));
   }
+}
+
+// Of a screen laid out for a larger terminal, what only repeats is left out, and the frame, its texts and the window
+// stay whole.
+TEST(AnsiPainter, OnASmallerTerminalLeavesOutWhatRepeatsFarthestFromTheMiddle) {
+  constexpr ScreenSize kStart{100, 40};
+  AnsiPainter painter(kStart, kStart, TerminalEncoding::Utf8, true);
+  test::AnsiScreen screen(kStart.Columns, kStart.Rows);
+  ScreenImage image(kStart, {'.', 0x07});
+  const auto write = [&](int column, int row, std::string_view text, Colour colour) {
+    for (const char c : text) image.At(column++, row) = {c, colour};
+  };
+  write(1, 1, "BANNER" + std::string(93, ' ') + '|', 0x70);
+  write(1, 40, std::string(92, ' ') + "Esc-quit", 0x70);
+  for (int row = 16; row <= 20; ++row) write(30, row, std::string(41, ' '), 0x1E);
+  write(30, 16, "[ Window", 0x1E);
+  write(70, 20, "]", 0x1E);
+  screen.Feed(painter.Enter(kStart) + painter.Paint(image, {31, 16}));
+
+  screen.Resize(80, 25);
+  screen.Feed(painter.Resize({80, 25}));
+  EXPECT_EQ(screen.Row(1), "BANNER" + std::string(73, ' ') + '|');
+  EXPECT_EQ(screen.Row(25), std::string(72, ' ') + "Esc-quit");
+  int top = 0;
+  for (int row = 1; row <= 25 && top == 0; ++row) top = screen.Row(row).find("[ Window") != std::string::npos ? row : 0;
+  ASSERT_NE(top, 0) << screen.Text();
+  const std::size_t left = screen.Row(top).find("[ Window");
+  EXPECT_EQ(screen.Row(top + 4).find(']'), left + 40);
+  EXPECT_EQ(std::pair(screen.CursorColumn(), screen.CursorRow()), std::pair(static_cast<int>(left) + 2, top));
+
+  // A window that opens where a left-out row was is shown too.
+  write(30, 5, "Note", 0x4F);
+  screen.Feed(painter.Paint(image, {31, 16}));
+  EXPECT_THAT(screen.Text(), HasSubstr("Note"));
+  EXPECT_EQ(screen.Row(25), std::string(72, ' ') + "Esc-quit");
 }
 
 TEST(AnsiPainter, TellsOfATerminalTooSmallAndPaintsWhatCameMeanwhileOnceItIsLargeEnough) {

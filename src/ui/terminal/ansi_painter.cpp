@@ -1,6 +1,8 @@
 #include "ui/terminal/ansi_painter.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "shared/text/concat.h"
 
@@ -45,6 +47,46 @@ std::string_view ShapeSequence(CursorShape shape) {
   return "\x1B[?25l";
 }
 
+// Where each of the image's rows or columns is on the terminal's; see the class. Of a run of like ones, the first and
+// the last stay, so that no word loses one of its double letters.
+template <typename Alike>
+std::vector<int> Placement(int image, int terminal, Alike alike) {
+  std::vector<bool> left(image + 1, false);
+  if (terminal < image) {
+    std::vector<int> spare;
+    for (int place = 2; place < image; ++place) {
+      if (alike(place - 1, place) && alike(place, place + 1)) spare.push_back(place);
+    }
+    // Twice the distance from the middle, to stay in whole numbers.
+    const auto distance = [&](int place) { return std::abs(2 * place - image - 1); };
+    std::stable_sort(spare.begin(), spare.end(), [&](int a, int b) { return distance(a) > distance(b); });
+    spare.resize(std::min<std::size_t>(spare.size(), image - terminal));
+    for (const int place : spare) left[place] = true;
+  }
+  const int kept = image - static_cast<int>(std::count(left.begin(), left.end(), true));
+  std::vector<int> at(image + 1, 0);
+  int shown = (terminal - kept) / 2;
+  for (int place = 1; place <= image; ++place) {
+    if (left[place]) continue;
+    ++shown;
+    if (shown >= 1 && shown <= terminal) at[place] = shown;
+  }
+  return at;
+}
+
+// The terminal's place for one of the image that may be left out: the nearest shown one before it, else after it.
+int NearestShown(const std::vector<int>& at, int place, int terminal) {
+  const int size = static_cast<int>(at.size()) - 1;
+  place = std::clamp(place, 1, size);
+  for (int before = place; before >= 1; --before) {
+    if (at[before] != 0) return at[before];
+  }
+  for (int after = place + 1; after <= size; ++after) {
+    if (at[after] != 0) return at[after];
+  }
+  return std::clamp(place, 1, terminal);
+}
+
 }  // namespace
 
 // The line feeds move what was on the screen into the terminal's history, where the operator can still find it.
@@ -76,6 +118,10 @@ std::string AnsiPainter::Paint(const ScreenImage& image, const ScreenCursor& cur
   if (!terminal_.Holds(kSmallestScreen)) return noticeShown_ ? "" : TooSmallNotice();
 
   std::string out;
+  if (Place(image) && shown_) {
+    Forget();
+    out = kClearAll;
+  }
   for (int row = 1; row <= size_.Rows; ++row) {
     if (!shown_ || !shown_->HasSameRow(image, row)) PaintRow(out, image, row);
   }
@@ -83,8 +129,8 @@ std::string AnsiPainter::Paint(const ScreenImage& image, const ScreenCursor& cur
 
   // A hidden cursor is placed too: screen readers follow it.
   if (!out.empty() || cursor_ != cursor) {
-    out += MoveTo(std::clamp(cursor.Column + ColumnShift(), 1, terminal_.Columns),
-                  std::clamp(cursor.Row + RowShift(), 1, terminal_.Rows));
+    out += MoveTo(NearestShown(columnAt_, cursor.Column, terminal_.Columns),
+                  NearestShown(rowAt_, cursor.Row, terminal_.Rows));
   }
   if (!cursor_ || cursor_->Shape != cursor.Shape) out += ShapeSequence(cursor.Shape);
   cursor_ = cursor;
@@ -99,20 +145,34 @@ std::string AnsiPainter::TooSmallNotice() {
                 ".\r\nEnlarge it to go on.");
 }
 
-void AnsiPainter::PaintRow(std::string& out, const ScreenImage& image, int row) {
-  const int shownRow = row + RowShift();
-  if (shownRow < 1 || shownRow > terminal_.Rows) return;
-  const int first = std::max(1, 1 - ColumnShift());
-  const int last = std::min(size_.Columns, terminal_.Columns - ColumnShift());
-  bool inPlace = false;
-  for (int column = first; column <= last; ++column) {
-    const ScreenCell cell = image.At(column, row);
-    if (shown_ && shown_->At(column, row) == cell) {
-      inPlace = false;
-      continue;
+bool AnsiPainter::Place(const ScreenImage& image) {
+  const auto columnsAlike = [&](int one, int other) {
+    for (int row = 1; row <= size_.Rows; ++row) {
+      if (!(image.At(one, row) == image.At(other, row))) return false;
     }
-    if (!inPlace) out += MoveTo(column + ColumnShift(), shownRow);
-    inPlace = true;
+    return true;
+  };
+  const auto rowsAlike = [&](int one, int other) { return image.HasSameRow(image, one, other); };
+  std::vector<int> columns = Placement(size_.Columns, terminal_.Columns, columnsAlike);
+  std::vector<int> rows = Placement(size_.Rows, terminal_.Rows, rowsAlike);
+  if (columns == columnAt_ && rows == rowAt_) return false;
+  columnAt_ = std::move(columns);
+  rowAt_ = std::move(rows);
+  return true;
+}
+
+void AnsiPainter::PaintRow(std::string& out, const ScreenImage& image, int row) {
+  const int shownRow = rowAt_[row];
+  if (shownRow == 0) return;
+  // Where the terminal's cursor stands after the last glyph.
+  int next = 0;
+  for (int column = 1; column <= size_.Columns; ++column) {
+    const int shownColumn = columnAt_[column];
+    if (shownColumn == 0) continue;
+    const ScreenCell cell = image.At(column, row);
+    if (shown_ && shown_->At(column, row) == cell) continue;
+    if (shownColumn != next) out += MoveTo(shownColumn, shownRow);
+    next = shownColumn + 1;
     if (attribute_ != cell.Attribute) {
       out += colour_ ? ColourSequence(cell.Attribute) : MonochromeSequence(cell.Attribute);
       attribute_ = cell.Attribute;
@@ -125,8 +185,8 @@ std::string AnsiPainter::LeaveCleared() { return Concat(kReset, MoveTo(1, 1), kE
 
 std::string AnsiPainter::Leave() {
   const int used = LastUsedRow();
-  const int row = std::min(used + RowShift(), terminal_.Rows);
-  return used == 0 || row < 1 ? LeaveCleared() : Concat(kReset, MoveTo(1, row), '\n', kEraseBelow);
+  if (used == 0 || rowAt_.empty()) return LeaveCleared();
+  return Concat(kReset, MoveTo(1, NearestShown(rowAt_, used, terminal_.Rows)), '\n', kEraseBelow);
 }
 
 // 0 for nothing shown.

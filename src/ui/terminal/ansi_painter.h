@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/text/code_page.h"
 #include "ui/terminal/painter.h"
@@ -13,7 +14,10 @@ namespace gorvan {
 // leaves on the screen stays there, with the shell's prompt below it.
 //
 // The image keeps its size when the terminal changes its own, and is placed with its middle on the terminal's, as the
-// layout is at the start. A terminal too small for the screens is told so instead.
+// layout is at the start. On a terminal smaller than the image, rows and columns that only repeat the one before them
+// are left out first, those farthest from the middle first, so that the frame, its key line and the windows stay in
+// sight; what is still too much is cut off evenly at both sides. A terminal too small for the screens is told so
+// instead.
 class AnsiPainter final : public Painter {
  public:
   // Undoes every mode that painting sets: colours, line wrap, the cursor's shape and its hiding.
@@ -32,10 +36,9 @@ class AnsiPainter final : public Painter {
  private:
   void Forget();
   std::string TooSmallNotice();
+  // True when the image is placed otherwise than before.
+  bool Place(const ScreenImage& image);
   void PaintRow(std::string& out, const ScreenImage& image, int row);
-  // Where a place of the image is on the terminal.
-  int ColumnShift() const { return (terminal_.Columns - size_.Columns) / 2; }
-  int RowShift() const { return (terminal_.Rows - size_.Rows) / 2; }
   int LastUsedRow() const;
 
   ScreenSize size_;
@@ -46,6 +49,9 @@ class AnsiPainter final : public Painter {
   ScreenImage latest_;
   ScreenCursor latestCursor_;
   bool painted_ = false;
+  // Where each column and row of the image is on the terminal, from 1; 0 where it is left out.
+  std::vector<int> columnAt_;
+  std::vector<int> rowAt_;
   // What the terminal is known to show and to be set to.
   std::optional<ScreenImage> shown_;
   std::optional<ScreenCursor> cursor_;

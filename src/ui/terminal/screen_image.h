@@ -56,8 +56,10 @@ class ScreenImage {
   bool operator==(const ScreenImage& other) const { return cells_ == other.cells_; }
 
   // For an image of the same size.
-  bool HasSameRow(const ScreenImage& other, int row) const {
-    return std::memcmp(&At(1, row), &other.At(1, row), size_.Columns * sizeof(ScreenCell)) == 0;
+  bool HasSameRow(const ScreenImage& other, int row) const { return HasSameRow(other, row, row); }
+  // Its row and another's row there.
+  bool HasSameRow(const ScreenImage& other, int row, int otherRow) const {
+    return std::memcmp(&At(1, row), &other.At(1, otherRow), size_.Columns * sizeof(ScreenCell)) == 0;
   }
 
  private:
