@@ -31,8 +31,8 @@ void FailInUse(Log& log, std::string_view path) {
   throw FatalError();
 }
 
-void FailUnopened(Log& log, std::string_view path, IoResult reason) {
-  log.WriteLog(0, LogSet::Main, '!', UnableText("open", Path::Exact(std::string(path)), reason));
+void FailUnable(Log& log, std::string_view action, std::string_view path, IoResult reason) {
+  log.WriteLog(0, LogSet::Main, '!', UnableText(action, Path::Exact(std::string(path)), reason));
   throw FatalError();
 }
 

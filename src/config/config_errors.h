@@ -14,7 +14,7 @@ namespace gorvan {
 [[noreturn]] void FailDataError(Log& log, std::string_view baseName);
 // A file that another program keeps in use.
 [[noreturn]] void FailInUse(Log& log, std::string_view path);
-// A file that is there, but that could not be opened for that reason.
-[[noreturn]] void FailUnopened(Log& log, std::string_view path, IoResult reason);
+// A file that could not be opened or created for that reason, as "Unable to open <path>: <reason>".
+[[noreturn]] void FailUnable(Log& log, std::string_view action, std::string_view path, IoResult reason);
 
 }  // namespace gorvan

@@ -56,7 +56,7 @@ std::optional<KeyedFile<Traits>> Config::OpenRecordFile(Traits traits) const {
   const OpenFailure failure = file.WhyNotOpen();
   // One that is there but cannot be opened is neither missing nor damaged: the operator must learn why.
   if (const IoResult error = file.OpenError(); !error && !error.IsMissing()) {
-    FailUnopened(log_, failure == OpenFailure::IndexUnreadable ? systemDir_ + file.IndexName() : dataPath, error);
+    FailUnable(log_, "open", failure == OpenFailure::IndexUnreadable ? systemDir_ + file.IndexName() : dataPath, error);
   }
   if (failure == OpenFailure::IndexUnreadable) FailIndexError(log_, Traits::kBaseName);
   // Without its index a data file is missing only when it holds no record that the index would have.
@@ -96,7 +96,12 @@ AreaTable<MAreasTraits>& Config::MsgAreas() {
     const bool isNew =
         !NameExists(systemDir_ + TMAreasFile::DataName()) && !NameExists(systemDir_ + TMAreasFile::IndexName());
     std::optional<TMAreasFile> file = isNew ? TMAreasFile(traits) : OpenRecordFile(traits);
-    if (!file || (isNew && !file->CreateNew(systemDir_))) FailFileMissing(log_, MAreasTraits::kBaseName);
+    if (!file) FailFileMissing(log_, MAreasTraits::kBaseName);
+    if (isNew && !file->CreateNew(systemDir_)) {
+      const bool ofIndex = file->WhyNotOpen() == OpenFailure::IndexUnreadable;
+      FailUnable(log_, "create", systemDir_ + (ofIndex ? TMAreasFile::IndexName() : TMAreasFile::DataName()),
+                 file->OpenError());
+    }
     msgAreas_.emplace(std::move(*file), log_);
   }
   return *msgAreas_;

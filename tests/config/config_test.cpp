@@ -141,6 +141,20 @@ TEST(Config, ARecordFileThatIsThereButCannotBeOpenedEndsTheRunWithTheReason) {
                       Not(HasSubstr("missing")), Not(HasSubstr("No nodes")), Not(HasSubstr("GSETUP"))))
         << file;
   }
+
+  // The message areas' files that a run makes when there are none.
+  for (const char* file : {"MAREAS.GVN", "MAREAS.IDX"}) {
+    Station station;
+    station.Save();
+    station.dir.Remove("system/MAREAS.GVN");
+    station.dir.Remove("system/MAREAS.IDX");
+    const Faults faults({.AndAllLater = true, .PathHolds = file, .Error = EACCES});
+    EXPECT_THROW(station.Open().FindMsgArea("CHAT"), FatalError) << file;
+    EXPECT_THAT(station.LogText(),
+                AllOf(HasSubstr(Concat("Unable to create ", station.SystemDir(), file, ": File access denied\n")),
+                      Not(HasSubstr("missing"))))
+        << file;
+  }
 }
 
 // The clock of a run that another program shares the station with.

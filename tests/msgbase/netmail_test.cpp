@@ -140,6 +140,7 @@ TEST_F(NetmailTest, AnEchoAreaGetsHeadersWithoutAddressesAndIsMadeWhenMissing) {
     EXPECT_FALSE(poster.PostMessage(hdr, TextOf("Line\r"), toArea));
   }
   EXPECT_FALSE(dir.Exists("areas/other"));
+  EXPECT_THAT(station.LogText(), HasSubstr("! 14:07:09  Unable to create *.MSG directory " + dir / "areas/other"));
 }
 
 // Unix tossers and editors see only "<n>.msg"; a folder that DOS programs share keeps its upper case.

@@ -52,7 +52,7 @@ bool KeyedFile<Traits>::CreateNew(std::string_view directory) {
   if (!Hold(ResetFileEx(JoinPath(directory, DataName()), OpenMode::Exclusive, IfMissing::Create), directory)) {
     return false;
   }
-  if (!WriteIndex({})) return Fail(OpenFailure::IndexUnreadable);
+  if (const IoResult written = WriteIndex({}); !written) return Fail(OpenFailure::IndexUnreadable, written);
   return data_.Truncate(0) || Fail(OpenFailure::DataUnreadable);
 }
 
@@ -155,7 +155,7 @@ bool KeyedFile<Traits>::Reindex() {
     if (const Entry entry = EntryFor(*record, number); !Traits::IsKeyEmpty(entry)) entries.push_back(entry);
   }
   SortIndex(entries);
-  return entries.size() <= kMaxEntries && WriteIndex(std::move(entries));
+  return entries.size() <= kMaxEntries && static_cast<bool>(WriteIndex(std::move(entries)));
 }
 
 template <typename Traits>
@@ -302,10 +302,10 @@ bool KeyedFile<Traits>::WriteWithIndex(RecordNumber number, const Record& record
 }
 
 template <typename Traits>
-bool KeyedFile<Traits>::WriteIndex(std::vector<Entry> entries) {
-  if (!ReplaceFile(indexPath_, BytesOfAll(entries), Durability::Synced)) return false;
-  Adopt(std::move(entries));
-  return true;
+IoResult KeyedFile<Traits>::WriteIndex(std::vector<Entry> entries) {
+  const IoResult written = ReplaceFile(indexPath_, BytesOfAll(entries), Durability::Synced);
+  if (written) Adopt(std::move(entries));
+  return written;
 }
 
 template <typename Traits>

@@ -118,7 +118,7 @@ class KeyedFile {
   std::optional<std::vector<Entry>> CopyLiveRecords(TextWriter& out) const;
   void SortIndex(std::vector<Entry>& entries) const;
   bool WriteWithIndex(RecordNumber number, const Record& record, std::vector<Entry> entries);
-  bool WriteIndex(std::vector<Entry> entries);
+  IoResult WriteIndex(std::vector<Entry> entries);
   void Adopt(std::vector<Entry> entries);
 
   Traits traits_;

@@ -24,12 +24,13 @@ bool MsgAreaWriter::Write(const MsgPart& part) {
   return false;
 }
 
-// As the tossers beside it do. A directory that cannot be made shows in the failure to write into it.
+// As the tossers beside it do.
 void MsgAreaWriter::MakeMissingArea(const TMsgDir& area) {
   const Path directory(area.Dir());
-  if (!DirExists(directory) && MakeDirPath(directory)) {
-    log_.WriteLog(0, LogSet::Main, '#', Concat("Created *.MSG directory ", directory.Text()));
-  }
+  if (DirExists(directory)) return;
+  const bool made = MakeDirPath(directory);
+  log_.WriteLog(0, LogSet::Main, made ? '#' : '!',
+                Concat(made ? "Created *.MSG directory " : "Unable to create *.MSG directory ", directory.Text()));
 }
 
 }  // namespace gorvan

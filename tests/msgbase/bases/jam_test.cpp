@@ -92,6 +92,7 @@ TEST_F(JamTest, OwnMsgIdWinsAndDatesGoByTheOffsetOfTheSetup) {
   EXPECT_THAT(message.SubFields, testing::Contains(TJamSubFieldItem{JamField::FtsKludge, "CHRS: IBMPC 2"}));
   EXPECT_EQ(message.DateWritten, kTestTime - 2 * kSecondsPerHour);
   EXPECT_EQ(message.DateProcessed, kTestTime - 2 * kSecondsPerHour);
+  EXPECT_EQ(base.ReadInfo()->DateCreated, kTestTime - 2 * kSecondsPerHour);
 }
 
 TEST(Jam, SubFieldsAreBoundedAndWrittenOnce) {

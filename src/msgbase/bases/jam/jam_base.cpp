@@ -9,11 +9,13 @@
 namespace gorvan {
 namespace {
 
-JamHdrInfo NewBaseHeader(FileTime now) {
-  return {.Signature = kJamSignature,
-          .DateCreated = static_cast<std::uint32_t>(now),
-          .PasswordCrc = kJamNoCrc,
-          .BaseMsgNum = 1};
+// Made with its first message, and dated as that was processed, in the same time as the messages.
+JamHdrInfo NewBaseHeader(const TJamMessage& first, FileTime now) {
+  return {
+      .Signature = kJamSignature,
+      .DateCreated = first.DateProcessed != 0 ? std::uint32_t{first.DateProcessed} : static_cast<std::uint32_t>(now),
+      .PasswordCrc = kJamNoCrc,
+      .BaseMsgNum = 1};
 }
 
 }  // namespace
@@ -82,7 +84,7 @@ BaseResult TJamBase::AppendMessage(TJamMessage& message) {
   const std::int64_t position = change.RecordCount<JamIdxRec>(idxFile_);
   const bool isNew = change.SizeOf(hdrFile_) < kSizeOf<JamHdrInfo>;
   if (isNew && position > 0) return BaseFault::Damaged;
-  auto info = isNew ? NewBaseHeader(GetClock().NowPacked()) : change.ReadRecordAt<JamHdrInfo>(hdrFile_, 0);
+  auto info = isNew ? NewBaseHeader(message, GetClock().NowPacked()) : change.ReadRecordAt<JamHdrInfo>(hdrFile_, 0);
   if (!info) return BaseFault::FileError;
   // Deleted messages keep their index records, so there are never more active messages than records.
   if (info->Signature != kJamSignature || info->ActiveMsgs > position + 1) return BaseFault::Damaged;
