@@ -407,6 +407,14 @@ TYPED_TEST(NamedBase, AMissingFileBesideOnesThatHoldMessagesIsDamage) {
   }
 }
 
+TYPED_TEST(NamedBase, ABaseThatIsThereButRefusedIsNamedWithTheReason) {
+  this->StartOver({"a"});
+  const Faults faults({.On = Call::OpenForWriting, .AndAllLater = true, .PathHolds = "/msgbase", .Error = EACCES});
+  EXPECT_FALSE(this->station.Post("b", "b"));
+  EXPECT_THAT(this->station.shown,
+              testing::ContainsRegex("\n  Err : Unable to open [^\n]*/msgbase/[^\n]*: File access denied\n$"));
+}
+
 TEST(OpenBases, BatchMayVisitMoreBasesThanItHoldsOpen) {
   BaseStation station(MsgBaseType::EzyCom);
   Poster::Batch batch(station.GetPoster());

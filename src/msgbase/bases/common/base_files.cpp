@@ -6,6 +6,7 @@
 
 #include "shared/files/directory.h"
 #include "shared/files/file.h"
+#include "shared/files/file_operations.h"
 
 namespace gorvan {
 namespace {
@@ -18,6 +19,7 @@ constexpr int kLockRetries = 30;
 bool BaseFiles::Open(std::initializer_list<Member> members, BaseAccess access) {
   if (!Close()) return false;
   access_ = access;
+  openError_ = {};
   IoResult opened = TryOpen(members);
   for (int retry = 0; opened.IsInUse() && retry < kLockRetries; ++retry) {
     clock_.Sleep(kLockPause);
@@ -31,12 +33,16 @@ IoResult BaseFiles::TryOpen(std::initializer_list<Member> members) {
   for (const Member& member : members) {
     if (const IoResult opened = member.File.Open(member.Name, access_); !opened) {
       static_cast<void>(Close());
+      unopened_ = member.Name;
+      openError_ = opened;
       return opened;
     }
     files_.push_back(&member.File);
   }
   return {};
 }
+
+std::string BaseFiles::OpenFailure() const { return openError_ ? "" : UnableText("open", unopened_, openError_); }
 
 IoResult BaseFiles::Close() {
   IoResult result;

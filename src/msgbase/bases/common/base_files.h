@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "msgbase/bases/common/base_file.h"
@@ -31,6 +32,9 @@ class BaseFiles {
   // Whoever has changed the base calls this and checks it; the destructor cannot report.
   IoResult Close();
 
+  // Why the last open failed, as "Unable to open <file>: <reason>"; empty when it did not.
+  std::string OpenFailure() const;
+
  protected:
   struct Member {
     BaseFile& File;
@@ -56,6 +60,8 @@ class BaseFiles {
   Clock& clock_;
   std::vector<BaseFile*> files_;
   BaseAccess access_ = BaseAccess::Read;
+  Path unopened_;
+  IoResult openError_;
 };
 
 }  // namespace gorvan

@@ -28,9 +28,12 @@ class OpenBases {
     if (bases_.size() >= kMostHeld && !bases_.contains(name)) CloseFirst();
     Base& base = bases_.try_emplace(name, arguments..., log_.GetClock()).first->second;
     openFault_ = BaseFault::None;
+    unopened_.clear();
     if (base.IsOpen() || base.OpenReadWrite()) return &base;
+    unopened_ = base.OpenFailure();
     if constexpr (requires { base.MakeIfMissing(); }) {
       if (MakeIfMissing(name, base) && base.OpenReadWrite()) return &base;
+      if (openFault_ != BaseFault::None) unopened_.clear();
     }
     return nullptr;
   }
@@ -40,6 +43,7 @@ class OpenBases {
   bool Complain(std::string_view name) {
     log_.WriteLog(0, LogSet::Main, marker_, Concat(complaint_, name));
     if (openFault_ != BaseFault::None) Explain(openFault_);
+    if (!unopened_.empty()) log_.WriteLog(0, LogSet::Main, '?', Concat("  Err : ", unopened_));
     return false;
   }
   bool Complain(std::string_view name, BaseResult failure) {
@@ -89,6 +93,7 @@ class OpenBases {
   std::string_view made_;
   // Why the last base that was to be opened did not open, where that is known.
   BaseFault openFault_ = BaseFault::None;
+  std::string unopened_;
   std::map<std::string, Base> bases_;
   bool allStored_ = true;
 };
