@@ -190,6 +190,9 @@ int __real_close(int descriptor);
 int __real_ftruncate(int descriptor, off_t size);
 int __real_rename(const char* from, const char* to);
 int __real_linkat(int fromDirectory, const char* from, int toDirectory, const char* to, int flags);
+#ifdef RENAME_NOREPLACE
+int __real_renameat2(int fromDirectory, const char* from, int toDirectory, const char* to, unsigned flags);
+#endif
 int __real_unlink(const char* path);
 int __real_mkdir(const char* path, mode_t mode);
 int __real_rmdir(const char* path);
@@ -247,6 +250,13 @@ int __wrap_rename(const char* from, const char* to) {
 int __wrap_linkat(int fromDirectory, const char* from, int toDirectory, const char* to, int flags) {
   return TheInjector().Fails(Call::Rename, from, to) ? -1 : __real_linkat(fromDirectory, from, toDirectory, to, flags);
 }
+
+#ifdef RENAME_NOREPLACE
+int __wrap_renameat2(int fromDirectory, const char* from, int toDirectory, const char* to, unsigned flags) {
+  return TheInjector().Fails(Call::Rename, from, to) ? -1
+                                                      : __real_renameat2(fromDirectory, from, toDirectory, to, flags);
+}
+#endif
 
 int __wrap_unlink(const char* path) { return TheInjector().Fails(Call::Erase, path) ? -1 : __real_unlink(path); }
 

@@ -218,8 +218,8 @@ Result<std::string> ReadWholeFile(const Path& path, OpenMode mode) {
 }
 
 // The bytes are written under a name of their own, which then takes the file's name only while that is free.
+// A taken name is found by the rename, which is rarely needed, rather than by a look beforehand, which always is.
 IoResult CreateFileWith(const Path& path, std::string_view bytes) {
-  if (NameExists(path)) return IoResult::NameTaken();
   File file;
   const Result<Path> temporary = ClaimSiblingName(path, kTemporaryExtension, [&](const Path& name) {
     Result<File> created = File::CreateExclusive(name);

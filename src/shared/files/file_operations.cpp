@@ -155,8 +155,14 @@ IoResult LinkFileIO(const Path& from, const Path& to) {
   return ::linkat(AT_FDCWD, from.CStr(), AT_FDCWD, to.CStr(), 0) == 0 ? IoResult() : LastErrorFor(from, to);
 }
 
-// A link is the one portable way to claim a name and fail when it is taken.
+// Where the system has a rename that refuses a taken name, it is one call; a link is the one portable way to claim a
+// name and fail when it is taken.
 IoResult RenameFileIO(const Path& from, const Path& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.CStr(), AT_FDCWD, to.CStr(), RENAME_NOREPLACE) == 0) return {};
+  // Some file systems know no such rename.
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return LastErrorFor(from, to);
+#endif
   const IoResult linked = LinkFileIO(from, to);
   if (linked) {
     const IoResult erased = EraseFileEx(from);

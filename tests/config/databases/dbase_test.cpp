@@ -102,7 +102,9 @@ TEST_F(DbaseTest, AFailedChangeGivesFalseAndLeavesTheFileWhole) {
     const test::Faults faults({.On = call, .AndAllLater = true});
     EXPECT_FALSE(dbase.DbaseAppend(echo));
     EXPECT_TRUE(faults.Fired());
-    if (call == test::Call::Write) EXPECT_EQ(dir.Read("GORVAN.DAT"), before);
+    if (call == test::Call::Write) {
+      EXPECT_EQ(dir.Read("GORVAN.DAT"), before);
+    }
     EXPECT_FALSE(dbase.DbaseFindFirst<RemovedEchoDbaseRec>().DbaseUpdateCurrent(echo));
   }
   dir.Write("GORVAN.DAT", before);
