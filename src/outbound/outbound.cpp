@@ -74,13 +74,29 @@ std::optional<std::string> Outbound::AttachNow(const netaddress& address, std::s
 
 bool Outbound::WriteGathered() {
   bool written = true;
-  for (const auto& [flowFile, held] : std::exchange(gathered_, {})) {
-    if (held.Files.empty() || AttachNow(held.Address, held.Files, held.Flavours)) continue;
-    log_.WriteLog(0, LogSet::Main, '?', "Msg  Unable to update flo file for " + AddressToStr(held.Address));
-    written = false;
+  for (const auto& [flowFile, held] : std::exchange(gathered_, {})) written = WriteHeld(held) && written;
+  allWritten_ = allWritten_ && written;
+  return written;
+}
+
+bool Outbound::WriteGathered(const netaddress& address) {
+  bool written = true;
+  for (auto held = gathered_.begin(); held != gathered_.end();) {
+    if (held->second.Address != address) {
+      ++held;
+      continue;
+    }
+    written = WriteHeld(held->second) && written;
+    held = gathered_.erase(held);
   }
   allWritten_ = allWritten_ && written;
   return written;
+}
+
+bool Outbound::WriteHeld(const Gathered& held) {
+  if (held.Files.empty() || AttachNow(held.Address, held.Files, held.Flavours)) return true;
+  log_.WriteLog(0, LogSet::Main, '?', "Msg  Unable to update flo file for " + AddressToStr(held.Address));
+  return false;
 }
 
 bool Outbound::EndGathering() {

@@ -55,8 +55,10 @@ class Outbound {
   // which spares most of the busy flags. The end is false when any of them could not be written.
   void BeginGathering() { gathering_ = true; }
   [[nodiscard]] bool EndGathering();
-  // Writes what has been held back so far. A failure is also remembered for EndGathering.
+  // Writes what has been held back so far, or only that for one system, as for a file whose failure must be known at
+  // once. A failure is also remembered for EndGathering.
   [[nodiscard]] bool WriteGathered();
+  [[nodiscard]] bool WriteGathered(const netaddress& address);
 
   // Takes a system's busy flag for longer than an attach. Nothing, after a log line, when its directory cannot be made.
   std::optional<FlowClaim> Claim(const netaddress& address);
@@ -102,6 +104,7 @@ class Outbound {
     std::vector<Attachment> Files;
   };
 
+  bool WriteHeld(const Gathered& held);
   std::optional<std::string> AttachNow(const netaddress& address, std::span<const Attachment> files,
                                        FlavourTypeSet flavours);
   void ScanOwnFlowFile(const Path& flowFile, const PacketScan& scan);

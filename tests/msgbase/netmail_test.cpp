@@ -140,7 +140,8 @@ TEST_F(NetmailTest, AnEchoAreaGetsHeadersWithoutAddressesAndIsMadeWhenMissing) {
     EXPECT_FALSE(poster.PostMessage(hdr, TextOf("Line\r"), toArea));
   }
   EXPECT_FALSE(dir.Exists("areas/other"));
-  EXPECT_THAT(station.LogText(), HasSubstr("! 14:07:09  Unable to create *.MSG directory " + dir / "areas/other"));
+  EXPECT_THAT(station.LogText(), HasSubstr("? 14:07:09  Unable to create *.MSG directory " + dir / "areas/other/" +
+                                           ": File access denied\n"));
 }
 
 // Unix tossers and editors see only "<n>.msg"; a folder that DOS programs share keeps its upper case.

@@ -263,6 +263,7 @@ TEST_F(FlowFileTest, TheFlagsOfARunShareOneLockedOriginal) {
     const std::optional<FlowClaim> second = outbound.Claim({2, 250, 2, 0});
     ASSERT_TRUE(first && !first->IsBusy() && second && !second->IsBusy());
     EXPECT_THAT(dir.List("flow/out"), ElementsAre(original, "00fa0001.bsy", "00fa0002.bsy"));
+    EXPECT_TRUE(outbound.Claim(kNode)->IsBusy());
     struct stat one {
     }, other{};
     ASSERT_EQ(::stat((dir / "flow/out/00fa0001.bsy").c_str(), &one), 0);
@@ -271,6 +272,13 @@ TEST_F(FlowFileTest, TheFlagsOfARunShareOneLockedOriginal) {
     const int reader = ::open((dir / "flow/out/00fa0002.bsy").c_str(), O_RDONLY);
     EXPECT_NE(::flock(reader, LOCK_EX | LOCK_NB), 0);
     ::close(reader);
+
+    // One that somebody erases is made anew, and the flags made of it stay locked.
+    dir.Remove("flow/out/" + original);
+    const std::optional<FlowClaim> fourth = outbound.Claim({2, 250, 4, 0});
+    ASSERT_TRUE(fourth && !fourth->IsBusy());
+    EXPECT_TRUE(outbound.Claim(kNode)->IsBusy());
+    EXPECT_TRUE(dir.Exists("flow/out/" + original));
 
     // Another outbound of the same process keeps its own.
     Outbound another = Make();

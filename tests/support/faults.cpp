@@ -254,7 +254,7 @@ int __wrap_linkat(int fromDirectory, const char* from, int toDirectory, const ch
 #ifdef RENAME_NOREPLACE
 int __wrap_renameat2(int fromDirectory, const char* from, int toDirectory, const char* to, unsigned flags) {
   return TheInjector().Fails(Call::Rename, from, to) ? -1
-                                                      : __real_renameat2(fromDirectory, from, toDirectory, to, flags);
+                                                     : __real_renameat2(fromDirectory, from, toDirectory, to, flags);
 }
 #endif
 

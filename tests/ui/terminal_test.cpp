@@ -132,7 +132,12 @@ TEST(AnsiPainter, OnASmallerTerminalLeavesOutWhatRepeatsFarthestFromTheMiddle) {
   EXPECT_EQ(screen.Row(top + 4).find(']'), left + 40);
   EXPECT_EQ(std::pair(screen.CursorColumn(), screen.CursorRow()), std::pair(static_cast<int>(left) + 2, top));
 
-  // A window that opens where a left-out row was is shown too.
+  // A change where nothing was left out moves nothing; a window that opens where a row was left out is shown too.
+  write(31, 17, "Choice", 0x70);
+  const std::string changed = painter.Paint(image, {31, 17});
+  EXPECT_EQ(changed.find("\x1B[2J"), std::string::npos);
+  screen.Feed(changed);
+  EXPECT_EQ(screen.Row(top + 1).substr(left + 1, 6), "Choice");
   write(30, 5, "Note", 0x4F);
   screen.Feed(painter.Paint(image, {31, 16}));
   EXPECT_THAT(screen.Text(), HasSubstr("Note"));

@@ -67,6 +67,9 @@ class Dbase {
  public:
   explicit Dbase(std::string_view systemDir);
 
+  // For a log line that names what could not be changed.
+  const std::string& FileName() const { return fileName_; }
+
   //   for (auto request = dbase.DbaseFindFirst<UplinkDbaseRec>(); request; request.DbaseFindNext()) {
   //     if (request->Tag == tag) request.DbaseDeleteCurrent();
   //   }

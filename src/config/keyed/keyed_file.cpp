@@ -53,7 +53,8 @@ bool KeyedFile<Traits>::CreateNew(std::string_view directory) {
     return false;
   }
   if (const IoResult written = WriteIndex({}); !written) return Fail(OpenFailure::IndexUnreadable, written);
-  return data_.Truncate(0) || Fail(OpenFailure::DataUnreadable);
+  if (const IoResult emptied = data_.Truncate(0); !emptied) return Fail(OpenFailure::DataUnreadable, emptied);
+  return true;
 }
 
 template <typename Traits>

@@ -56,8 +56,9 @@ AttachResult LinkSender::Deliver(const Consignment& what, const Destination& to,
   switch (to.Node.PackMode) {
     case PackModeType::TicFiles:
       if (parcel.HasTic() && addToPackage({.Tic = parcel.Tic})) {
-        const AttachResult file = Attach(to, {.File = parcel.File});
-        // Its TIC would reach the link alone, and be refused there.
+        // Its TIC would reach the link alone, and be refused there; so its line must not wait for the end of the batch.
+        AttachResult file = Attach(to, {.File = parcel.File});
+        if (file == AttachResult::Attached && !outbound_.WriteGathered(to.Node.Address)) file = AttachResult::Failed;
         if (file != AttachResult::Attached) packages_.WithdrawLast();
         return file;
       }

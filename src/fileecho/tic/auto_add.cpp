@@ -101,7 +101,7 @@ class EchoAdder {
         AddExport(echo_.Links, request->Requester, echo_.Raid.NewLinkFlags());
         served = true;
       }
-      request.DbaseDeleteCurrent();
+      if (!request.DbaseDeleteCurrent()) UnableToChange();
     }
     return served;
   }
@@ -111,11 +111,13 @@ class EchoAdder {
     bool removed = false;
     for (auto removal = dbase_.DbaseFindFirst<RemovedEchoDbaseRec>(); removal; removal.DbaseFindNext()) {
       if (!EqualsNoCase(removal->Tag, tic_.Area)) continue;
-      removal.DbaseDeleteCurrent();
+      if (!removal.DbaseDeleteCurrent()) UnableToChange();
       removed = true;
     }
     return removed;
   }
+
+  void UnableToChange() const { context_.Say('?', "Msg  Unable to change " + dbase_.FileName()); }
 
   bool IsWanted(bool requested) const {
     if (!requested && !config_.FindNode(tic_.From).AllowAutoAdd) {

@@ -1,7 +1,10 @@
 #include "msgbase/msg/msg_area_writer.h"
 
+#include <cerrno>
+
 #include "msgbase/msg/msg_of_part.h"
 #include "shared/files/directory.h"
+#include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
 
 namespace gorvan {
@@ -28,9 +31,12 @@ bool MsgAreaWriter::Write(const MsgPart& part) {
 void MsgAreaWriter::MakeMissingArea(const TMsgDir& area) {
   const Path directory(area.Dir());
   if (DirExists(directory)) return;
-  const bool made = MakeDirPath(directory);
-  log_.WriteLog(0, LogSet::Main, made ? '#' : '!',
-                Concat(made ? "Created *.MSG directory " : "Unable to create *.MSG directory ", directory.Text()));
+  if (MakeDirPath(directory)) {
+    log_.WriteLog(0, LogSet::Main, '#', Concat("Created *.MSG directory ", directory.Text()));
+    return;
+  }
+  const IoResult failure = IoResult::FromSystemError(errno);
+  log_.WriteLog(0, LogSet::Main, '?', UnableText("create *.MSG directory", directory, failure));
 }
 
 }  // namespace gorvan

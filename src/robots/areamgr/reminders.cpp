@@ -42,17 +42,18 @@ class Reminders {
 };
 
 // False when the uplink is no longer configured, or is being asked for the area on behalf of another system.
-bool QueueReRequest(Reminders& reminders, const GORVANcfg& setup, const UplinkDbaseRec& request) {
+// The uplink to ask again, unless the request is being sent already.
+const UplinkRec* ReRequestUplink(const Reminders& reminders, const GORVANcfg& setup, const UplinkDbaseRec& request) {
   const RobotKind kind = request.IsMsgArea ? RobotKind::MsgAreas : RobotKind::FileEchoes;
   const UplinkRec* uplink = FindUplink(setup, request.Uplink, kind);
-  if (uplink == nullptr || reminders.Holds(request.Tag)) return false;
-  reminders.Add(*uplink, request.Tag);
-  return true;
+  return uplink == nullptr || reminders.Holds(request.Tag) ? nullptr : uplink;
 }
 
-void PurgeRemovedEchoes(const Dbase& dbase, const GVDateTime& today, int keepDays) {
+void UnableToChange(Log& log, const Dbase& dbase) { LogFailure(log, "Unable to change " + dbase.FileName()); }
+
+void PurgeRemovedEchoes(Log& log, const Dbase& dbase, const GVDateTime& today, int keepDays) {
   for (auto removal = dbase.DbaseFindFirst<RemovedEchoDbaseRec>(); removal; removal.DbaseFindNext()) {
-    if (DaysBetween(today, removal->Removed) >= keepDays) removal.DbaseDeleteCurrent();
+    if (DaysBetween(today, removal->Removed) >= keepDays && !removal.DbaseDeleteCurrent()) UnableToChange(log, dbase);
   }
 }
 
@@ -77,15 +78,22 @@ void AreaMgr::ReRequest(DueRequests due) {
   for (auto request = dbase.DbaseFindFirst<UplinkDbaseRec>(); request; request.DbaseFindNext()) {
     if (due != DueRequests::All && DaysBetween(today, UnpackFileTime(request->Time)) < rules.RequestWaitDays) continue;
     if (rules.MaxRequestSends != 0 && request->ResendCount > rules.MaxRequestSends) {
-      request.DbaseDeleteCurrent();
-    } else if (QueueReRequest(reminders, setup, *request)) {
-      UplinkDbaseRec renewed = *request;
-      renewed.Time = static_cast<std::int32_t>(now);
-      ++renewed.ResendCount;
-      request.DbaseUpdateCurrent(renewed);
+      if (!request.DbaseDeleteCurrent()) areamgr::UnableToChange(services_.Logs, dbase);
+      continue;
     }
+    const UplinkRec* uplink = areamgr::ReRequestUplink(reminders, setup, *request);
+    if (uplink == nullptr) continue;
+    UplinkDbaseRec renewed = *request;
+    renewed.Time = static_cast<std::int32_t>(now);
+    ++renewed.ResendCount;
+    // A request whose count could not rise would be sent at every run for ever.
+    if (!request.DbaseUpdateCurrent(renewed)) {
+      areamgr::UnableToChange(services_.Logs, dbase);
+      continue;
+    }
+    reminders.Add(*uplink, request->Tag);
   }
-  areamgr::PurgeRemovedEchoes(dbase, today, rules.RemovedKeepDays);
+  areamgr::PurgeRemovedEchoes(services_.Logs, dbase, today, rules.RemovedKeepDays);
   reminders.Send();
 }
 

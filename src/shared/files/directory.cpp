@@ -201,7 +201,11 @@ bool MakeDirPath(const Path& directory) {
   const Path bare = WithoutFinalSlashes(directory);
   const Path parent = Path::Exact(bare.Directory());
   if (!parent.Text().empty() && !MakeDirPath(parent)) return false;
-  return MakeDirectory(bare, ACCESSPERMS) || DirExists(bare);
+  if (MakeDirectory(bare, ACCESSPERMS)) return true;
+  const int error = errno;
+  if (DirExists(bare)) return true;
+  errno = error;
+  return false;
 }
 
 bool EnsureDirectory(const Path& directory) {

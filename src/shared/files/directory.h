@@ -89,7 +89,8 @@ class NameIndex {
 // True for an empty name, which is the current directory.
 bool DirExists(const Path& directory);
 
-// Makes a directory with its missing parents. True when it exists afterwards; false for an empty name.
+// Makes a directory with its missing parents. True when it exists afterwards; false for an empty name, and else with
+// errno saying why.
 [[nodiscard]] bool MakeDirPath(const Path& directory);
 
 // MakeDirPath for a directory whose parent must be there.

@@ -7,9 +7,11 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 
 #include "shared/files/directory.h"
@@ -90,6 +92,7 @@ Path OriginalName(std::string_view directory, std::int64_t process, int maker) {
 }
 
 constexpr int kMakersInAProcess = 10;
+constexpr int kLockWaits = 100;
 
 std::optional<std::int64_t> MakerOfOriginal(std::string_view name) {
   constexpr std::string_view kPrefix = ".GVN";
@@ -139,7 +142,7 @@ std::vector<FlagMaker::NotErased> FlagMaker::EraseOriginals() {
   std::vector<NotErased> stayed;
   if (process_ != ::getpid()) return stayed;
   for (const Original& original : originals_) {
-    if (!original.Locked.IsOpen()) continue;
+    if (!original.Linkable) continue;
     if (const IoResult erased = EraseFlag(original.Name); !erased) {
       stayed.push_back({.Original = original.Name, .Error = erased});
     }
@@ -162,9 +165,14 @@ FlagMaker::Original* FlagMaker::OriginalFor(const std::string& directory) {
     made = File::CreateExclusive(name);
   }
   if (!made) return nullptr;
-  // Where files cannot be locked, the process id has to do.
-  std::ignore = made->Lock(OpenMode::Exclusive);
-  if (!made->WriteAt(0, text_)) {
+  // Another run that clears away what ended runs left may hold the lock for a moment. Where files cannot be locked, the
+  // process id has to do.
+  IoResult locked = made->Lock(OpenMode::Exclusive);
+  for (int wait = 0; locked.IsInUse() && wait < kLockWaits; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    locked = made->Lock(OpenMode::Exclusive);
+  }
+  if (locked.IsInUse() || !made->WriteAt(0, text_)) {
     DiscardFile(name);
     return nullptr;
   }
@@ -174,24 +182,28 @@ FlagMaker::Original* FlagMaker::OriginalFor(const std::string& directory) {
 Result<OwnFlag> FlagMaker::Make(const Path& flag) {
   if (process_ != ::getpid()) {
     originals_.clear();
+    retired_.clear();
     process_ = ::getpid();
     text_ = FlagText(process_);
   }
   const std::string directory = flag.Directory();
   for (int attempt = 0; attempt < 2; ++attempt) {
     Original* original = OriginalFor(directory);
-    if (!original || !original->Locked.IsOpen()) break;
+    if (!original || !original->Linkable) break;
     const IoResult linked = LinkFileIO(original->Name, flag);
     if (linked) return OwnFlag(flag, File());
+    // The flags made of it keep their lock in either case.
     if (!NameExists(original->Name)) {
       // Somebody has cleared it away: the run makes another.
+      retired_.push_back(std::move(original->Locked));
       originals_.erase(originals_.begin() + (original - originals_.data()));
       continue;
     }
     if (linked.IsNameTaken() || linked.IsMissing() || linked.IsDiskFull()) return linked;
     // This file system has no links: each flag of the directory is written, then.
     DiscardFile(original->Name);
-    original->Locked = File();
+    retired_.push_back(std::move(original->Locked));
+    original->Linkable = false;
   }
   return MakeWritten(flag);
 }

@@ -68,7 +68,8 @@ class FlagMaker {
   struct Original {
     std::string Directory;
     Path Name;
-    File Locked;  // closed where names cannot be linked
+    File Locked;
+    bool Linkable = true;
   };
   Original* OriginalFor(const std::string& directory);
   Result<OwnFlag> MakeWritten(const Path& flag) const;
@@ -77,6 +78,8 @@ class FlagMaker {
   std::int64_t process_;
   std::string text_;
   std::vector<Original> originals_;
+  // The locks of originals that are gone, which the flags made of them still share.
+  std::vector<File> retired_;
 };
 
 }  // namespace gorvan

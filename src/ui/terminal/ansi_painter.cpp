@@ -153,6 +153,19 @@ bool AnsiPainter::Place(const ScreenImage& image) {
     return true;
   };
   const auto rowsAlike = [&](int one, int other) { return image.HasSameRow(image, one, other); };
+  // What is left out is kept so while it still only repeats, so that the screen does not shift under the operator.
+  const auto stillAlike = [&](const std::vector<int>& at, int shown, const auto& alike) {
+    if (std::ssize(at) != shown + 1) return false;
+    for (int place = 2; place < shown; ++place) {
+      if (at[place] == 0 && !(alike(place - 1, place) && alike(place, place + 1))) return false;
+    }
+    return true;
+  };
+  if (terminal_ == placedFor_ && stillAlike(columnAt_, size_.Columns, columnsAlike) &&
+      stillAlike(rowAt_, size_.Rows, rowsAlike)) {
+    return false;
+  }
+  placedFor_ = terminal_;
   std::vector<int> columns = Placement(size_.Columns, terminal_.Columns, columnsAlike);
   std::vector<int> rows = Placement(size_.Rows, terminal_.Rows, rowsAlike);
   if (columns == columnAt_ && rows == rowAt_) return false;

@@ -52,6 +52,7 @@ class AnsiPainter final : public Painter {
   // Where each column and row of the image is on the terminal, from 1; 0 where it is left out.
   std::vector<int> columnAt_;
   std::vector<int> rowAt_;
+  ScreenSize placedFor_;
   // What the terminal is known to show and to be set to.
   std::optional<ScreenImage> shown_;
   std::optional<ScreenCursor> cursor_;

@@ -26,6 +26,7 @@ struct ScreenSize {
   int Columns = 80;
   int Rows = 25;
   constexpr bool Holds(ScreenSize other) const { return Columns >= other.Columns && Rows >= other.Rows; }
+  constexpr bool operator==(const ScreenSize&) const = default;
 };
 
 // What the screens need: the layout of 80x25, and the key line may take its last row.

@@ -85,6 +85,20 @@ TEST(Roads, FileAndTicGoTogetherOrNotAtAll) {
   }
 }
 
+// In a batch the lines for a flow file wait for its end; the file of a TIC that has gone into a package cannot, or a
+// failure then would leave the TIC to go alone.
+TEST(Roads, TheFileOfAPackagedTicIsAttachedAtOnceInABatch) {
+  for (const PackModeType packing : {PackModeType::None, PackModeType::TicFiles}) {
+    test::Hub hub;
+    hub.link.PackMode = packing;
+    hub.Running().BeginBatch();
+    ASSERT_TRUE(hub.Forward("A.ZIP") && hub.Forward("B.ZIP"));
+    EXPECT_EQ(Contains(hub.dir.Read("flow/out/011800c8.flo"), "B.ZIP"), packing == PackModeType::TicFiles);
+    EXPECT_TRUE(hub.Running().EndBatch());
+    EXPECT_THAT(hub.dir.Read("flow/out/011800c8.flo"), HasSubstr("B.ZIP"));
+  }
+}
+
 // However early the first run is killed, it and the next one leave the file with its TIC on each road that has it.
 TEST(Roads, FileAndTicSurviveAKillAtAnyMoment) {
   for (const Road& road : kRoads) {

@@ -1,5 +1,6 @@
 #include "areamgr_fixture.h"
 #include "config/databases/dbase.h"
+#include "support/faults.h"
 
 namespace gorvan::test {
 namespace {
@@ -152,6 +153,21 @@ TEST_F(Subscriptions, AnUnknownTagIsAskedOfTheUplinkAgainAndThenGivenUp) {
   station.clock.AdvanceDays(3);
   EXPECT_THAT(ReRequest(), IsEmpty());
   EXPECT_THAT(Stored<UplinkDbaseRec>(), IsEmpty());
+}
+
+// Sent again while its count could not rise, a request would be sent at every run for ever.
+TEST_F(Subscriptions, ARequestWhoseCountCannotBeRaisedIsNotSentAgain) {
+  ASSERT_EQ(Request("+new").size(), 3U);
+  station.clock.AdvanceDays(3);
+  {
+    const test::Faults faults({.On = test::Call::OpenForWriting, .AndAllLater = true, .PathHolds = "GORVAN.DAT"});
+    EXPECT_THAT(ReRequest(), IsEmpty());
+    EXPECT_TRUE(faults.Fired());
+  }
+  EXPECT_THAT(station.LogText(), HasSubstr("Unable to change " + station.SystemDir() + "GORVAN.DAT\n"));
+  EXPECT_EQ(Stored<UplinkDbaseRec>().at(0).ResendCount, 0);
+  EXPECT_THAT(Bodies(ReRequest()), ElementsAre("+NEW\n"));
+  EXPECT_EQ(Stored<UplinkDbaseRec>().at(0).ResendCount, 1);
 }
 
 TEST_F(Subscriptions, NoCommandOrPatternReachesTheUplink) {

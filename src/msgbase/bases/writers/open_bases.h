@@ -32,7 +32,9 @@ class OpenBases {
     if (base.IsOpen() || base.OpenReadWrite()) return &base;
     unopened_ = base.OpenFailure();
     if constexpr (requires { base.MakeIfMissing(); }) {
-      if (MakeIfMissing(name, base) && base.OpenReadWrite()) return &base;
+      const bool made = MakeIfMissing(name, base);
+      if (made && base.OpenReadWrite()) return &base;
+      if (made) unopened_ = base.OpenFailure();
       if (openFault_ != BaseFault::None) unopened_.clear();
     }
     return nullptr;
