@@ -16,11 +16,18 @@ std::uint32_t TimeOfDayNumber(const Clock& clock) {
 
 }  // namespace
 
+// A TIC is written in place: nothing names it to the mailer before it is whole, and the upkeep clears away one that a
+// killed run left unnamed.
 NewTicFile TicNames::CreateTicFile(std::string_view directory, std::string_view contents) {
   for (;;) {
     Path location = Path::Exact(directory, NextName());
-    const IoResult status = CreateFileWith(location, contents);
-    if (!status.IsNameTaken()) return {std::move(location), status};
+    Result<File> file = File::CreateExclusive(location);
+    if (!file && file.Error().IsNameTaken()) continue;
+    if (!file) return {std::move(location), file.Error()};
+    IoResult status = file->WriteAt(0, contents);
+    if (status) status = file->Close();
+    if (!status) DiscardFile(location);
+    return {std::move(location), status};
   }
 }
 

@@ -23,7 +23,8 @@ class TicNames {
  public:
   explicit TicNames(const Clock& clock) : clock_(clock) {}
 
-  // Writes a whole file under a name that it claims exclusively. After a failure nothing of it is left.
+  // Writes a whole file under a name that it claims exclusively. After a failure nothing of it is left; a run killed
+  // meanwhile may leave part of it, which nothing names.
   NewTicFile CreateTicFile(std::string_view directory, std::string_view contents);
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "config/config.h"
 #include "config/databases/gvn_statfile.h"
@@ -10,6 +11,7 @@
 #include "reports/to_be_rep_rec.h"
 #include "shared/kilobytes.h"
 #include "shared/text/numbers.h"
+#include "shared/text/strings.h"
 
 namespace gorvan {
 namespace {
@@ -75,15 +77,33 @@ void AddBillEntry(Config& config, const netaddress& system, const ToBeRepRec& re
   if (record.FileCost > 0) (void)AppendBillEntry(config, system, record);
 }
 
-bool UpdateAreaCounters(Config& config, const Clock& clock, StoredEcho& echo, std::int64_t size) {
-  ++echo.StatFiles;
-  echo.StatKBytes += static_cast<std::uint16_t>(std::max<std::int64_t>(WholeKilobytes(size), 1));
-  if (echo.StatYear == 0 || echo.StatMonth == 0) {
-    const GVDateTime today = NowDateTime(clock);
-    echo.StatYear = today.Year % 100;
-    echo.StatMonth = today.Month;
+// The counters of the record wrap round, as they always have.
+void AreaCounters::Count(const FileMGRrec& echo, std::int64_t size) {
+  auto counted = std::find_if(counted_.begin(), counted_.end(),
+                              [&](const Counted& each) { return EqualsNoCase(each.Tag, echo.Tag.View()); });
+  if (counted == counted_.end()) counted = counted_.insert(counted_.end(), {.Tag = std::string(echo.Tag.View())});
+  ++counted->Files;
+  counted->KBytes += static_cast<std::uint16_t>(std::max<std::int64_t>(WholeKilobytes(size), 1));
+}
+
+std::vector<std::string> AreaCounters::Save(Config& config, const Clock& clock) {
+  std::vector<std::string> unsaved;
+  for (const Counted& counted : std::exchange(counted_, {})) {
+    std::optional<StoredEcho> echo = config.FindFileArea(counted.Tag);
+    if (!echo) {
+      unsaved.push_back(counted.Tag);
+      continue;
+    }
+    echo->StatFiles += counted.Files;
+    echo->StatKBytes += counted.KBytes;
+    if (echo->StatYear == 0 || echo->StatMonth == 0) {
+      const GVDateTime today = NowDateTime(clock);
+      echo->StatYear = today.Year % 100;
+      echo->StatMonth = today.Month;
+    }
+    if (!config.SaveCurrentFileArea(*echo)) unsaved.push_back(counted.Tag);
   }
-  return config.SaveCurrentFileArea(echo);
+  return unsaved;
 }
 
 IoResult RecordAreaStatistics(Config& config, const Clock& clock, const FileMGRrec& echo, const FileFacts& file,

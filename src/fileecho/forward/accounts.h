@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "config/stored.h"
 #include "fileecho/forward/forward_list.h"
@@ -37,8 +38,26 @@ double OutgoingCost(const TICrec& tic, const FileMGRrec& echo, std::int64_t size
 // Adds the record to a system's bill. One that costs nothing is left out, and one that cannot be written is lost.
 void AddBillEntry(Config& config, const netaddress& system, const ToBeRepRec& record);
 
-// Counts an imported file of that size in its echo, and saves the echo: false when that fails.
-[[nodiscard]] bool UpdateAreaCounters(Config& config, const Clock& clock, StoredEcho& echo, std::int64_t size);
+// The files that echoes have taken in, counted into their records together: a record is saved once for many files. A
+// run killed before then loses the counts, never a file.
+class AreaCounters {
+ public:
+  AreaCounters() = default;
+  AreaCounters(const AreaCounters&) = delete;
+  AreaCounters& operator=(const AreaCounters&) = delete;
+
+  void Count(const FileMGRrec& echo, std::int64_t size);
+  // Saves the echoes counted so far; the tags of those that could not be saved.
+  [[nodiscard]] std::vector<std::string> Save(Config& config, const Clock& clock);
+
+ private:
+  struct Counted {
+    std::string Tag;
+    std::uint16_t Files = 0;
+    std::uint16_t KBytes = 0;
+  };
+  std::vector<Counted> counted_;
+};
 
 // Adds an imported file to STATFILE.GVN, when the setup keeps statistics.
 IoResult RecordAreaStatistics(Config& config, const Clock& clock, const FileMGRrec& echo, const FileFacts& file,

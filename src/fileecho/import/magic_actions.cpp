@@ -115,9 +115,7 @@ class MagicImport {
   ImportOutcome Import(Arrival& arrival, const ImportOptions& options) const {
     ImportOutcome outcome = ImportTicFile(context_, arrival, options);
     if (outcome.Status == ImportStatus::Done) {
-      if (!UpdateAreaCounters(config_, context_.Time(), arrival.Echo, outcome.Forwarded.Size)) {
-        context_.Say('?', Concat("Msg  Unable to save fileecho ", arrival.Echo.Tag), 0);
-      }
+      context_.EchoCounts.Count(arrival.Echo, outcome.Forwarded.Size);
       context_.SkipList.NoteImported(outcome.Imported);
       if (!tic_.CopyFileOnly) context_.SkipList.Add(outcome.Imported.Name);
     }

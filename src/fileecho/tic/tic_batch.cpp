@@ -36,6 +36,7 @@ void TicBatch::Add(const Path& ticFile, const TICrec& tic, std::optional<Path> s
 // lists could not be written, a TIC stays for the next run to list its file. A list changed for no TIC of the batch
 // holds back all of them. The dupe is recorded last, or a TIC that is still there would be refused.
 void TicBatch::Finish() {
+  context_.SaveAreaCounters();
   const bool listed = context_.Lists.EndBatch();
   const bool sent = context_.Links.EndBatch();
   const bool strayListed = listed || context_.Lists.AllWritten(context_.Lists.TakeChangedLists());

@@ -48,6 +48,10 @@ void TicContext::MarkHandled(const Path& file) const {
   if (!marked) Say('?', Concat("Msg  Unable to mark ", file.Text(), " as handled. IO error ", marked.Code()));
 }
 
+void TicContext::SaveAreaCounters() {
+  for (const std::string& tag : EchoCounts.Save(Station, Time())) Say('?', "Msg  Unable to save fileecho " + tag, 0);
+}
+
 bool TicContext::EraseFile(const Path& file) {
   const IoResult erased = Files.Erase(file);
   if (!erased) Say('?', Concat("Msg  Unable to erase ", file.Text(), ". IO error ", erased.Code()));

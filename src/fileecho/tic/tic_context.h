@@ -10,6 +10,7 @@
 
 #include "archive/archives.h"
 #include "config/config.h"
+#include "fileecho/forward/accounts.h"
 #include "fileecho/process_tics.h"
 #include "fileecho/run/command_line.h"
 #include "fileecho/tic/file_dupes.h"
@@ -68,6 +69,9 @@ struct TicContext : TicServices {
   static constexpr int kDetailLevel = 4;
 
   explicit TicContext(const TicServices& services);
+  TicContext(const TicContext&) = delete;
+  TicContext& operator=(const TicContext&) = delete;
+  ~TicContext() { SaveAreaCounters(); }
 
   const GORVANcfg& Setup() const { return Station.Setup(); }
   Clock& Time() const { return Logger.GetClock(); }
@@ -81,12 +85,15 @@ struct TicContext : TicServices {
   void MarkHandled(const Path& file) const;
   // Erases a file that is done with. A failure is logged, and leaves the file where it is.
   bool EraseFile(const Path& file);
+  // Saves the echoes' counts of files taken in, as a batch ends. A failure is logged.
+  void SaveAreaCounters();
 
   const TicDirectories Dirs;
   TakenNames SkipList;
   Folders Files;
   FileDupes Dupes;
   Archives Archivers;
+  AreaCounters EchoCounts;
 };
 
 }  // namespace gorvan

@@ -208,8 +208,13 @@ TEST(OutgoingCost, FollowsTheEchosUnitAndIsRounded) {
 TEST_F(Forwarding, ImportIsCountedInTheEchoAndTheStatistics) {
   setup.StatisticsSize = 100;
   StoredEcho stored = *Open().FindFileArea("GAMES");
-  ASSERT_TRUE(UpdateAreaCounters(Open(), clock, stored, 500));
-  ASSERT_TRUE(UpdateAreaCounters(Open(), clock, stored, 3000));
+  AreaCounters counters;
+  counters.Count(stored, 500);
+  counters.Count(stored, 3000);
+  EXPECT_EQ(Reopen().FindFileArea("GAMES")->StatFiles, 0);
+  ASSERT_THAT(counters.Save(Open(), clock), IsEmpty());
+  counters.Count(FileMGRrec{.Tag = FileEchoTagStr("GONE")}, 1);
+  EXPECT_THAT(counters.Save(Open(), clock), ElementsAre("GONE"));
   const ForwardList list{{kLink, {LinkFlag::StatusHold}}, {kOtherLink, {LinkFlag::StatusHold, LinkFlag::StatusCrash}}};
   ASSERT_TRUE(RecordAreaStatistics(Open(), clock, stored, {"A_LONG_NAME.ZIP", 3000, 77}, test::kUplink, list));
 
