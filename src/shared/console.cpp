@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <iostream>
 #include <utility>
 
@@ -26,10 +27,16 @@ Console::Console() : Console(std::cout, ::isatty(STDOUT_FILENO) == 1, EncodingOf
 
 Console Console::ForErrors() { return {std::cerr, ::isatty(STDERR_FILENO) == 1, EncodingOfLocale()}; }
 
+void Console::FlushOutput() {
+  std::cout.flush();
+  std::fflush(stdout);
+}
+
 void Console::WriteLine(std::string_view text) {
   EraseProgress();
-  // Flushed at once, to stay in order with what child programs write.
-  out_ << Shown(text) + '\n' << std::flush;
+  if (&out_ == &std::cerr) FlushOutput();
+  out_ << Shown(text) + '\n';
+  if (isTerminal_) out_.flush();
 }
 
 void Console::WriteProgress(std::string_view text) {

@@ -8,7 +8,8 @@
 namespace gorvan {
 
 // Plain line output, for a run that has no full screen. Only a terminal gets colours. Texts are in code page 437 and
-// come out in the encoding of the locale.
+// come out in the encoding of the locale. A terminal gets each line at once; a file or a pipe, as under cron, gets them
+// in blocks, and FlushOutput sends what waits.
 class Console {
  public:
   // Standard output.
@@ -19,6 +20,10 @@ class Console {
   static Console ForErrors();
 
   bool IsTerminal() const { return isTerminal_; }
+
+  // Whatever runs another program, waits, or writes to standard error calls this first, so that what the operator sees
+  // keeps its order.
+  static void FlushOutput();
 
   // Texts come from strangers, so control characters are shown as blanks and never reach a terminal as such.
   void WriteLine(std::string_view text);

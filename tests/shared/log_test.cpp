@@ -1,11 +1,18 @@
 #include "shared/log.h"
 
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
 #include <sstream>
 
 #include <gmock/gmock.h>
 
 #include "shared/console.h"
 #include "shared/identity.h"
+#include "shared/programs/program_runner.h"
 #include "support/recording_log.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -90,6 +97,31 @@ TEST(Console, SendsNoControlSequenceIntoAPipeAndNoneOfAStrangers) {
   console.WriteLine("a\x1B[2Jb");
   EXPECT_THAT(out.str(),
               testing::AllOf(StartsWith("GORVAN for DOS 6.1.8-"), EndsWith("\n\na [2Jb\n"), Not(HasSubstr("\x1B"))));
+}
+
+// As under cron: lines wait, and go before what a child program writes.
+TEST(Console, APipeGetsLinesInBlocksThatStayInOrderWithAChildProgram) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(ends[1], STDOUT_FILENO);
+    ::close(ends[1]);
+    Console console(std::cout, false, TerminalEncoding::Ascii);
+    for (int line = 0; line < 3; ++line) console.WriteLine("ours");
+    int waiting = -1;
+    ::ioctl(ends[0], FIONREAD, &waiting);
+    (void)RunAndWait({"/bin/sh", {"-c", "echo theirs"}});
+    console.WriteLine(waiting == 0 ? "held" : "not held");
+    std::exit(0);
+  }
+  ::close(ends[1]);
+  std::string shown;
+  char block[256];
+  for (ssize_t got; (got = ::read(ends[0], block, sizeof block)) > 0;) shown.append(block, got);
+  ::close(ends[0]);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_EQ(shown, "ours\nours\nours\ntheirs\nheld\n");
 }
 
 TEST(Console, WritesTheNextLineOverAProgressLine) {

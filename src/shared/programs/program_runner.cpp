@@ -8,6 +8,7 @@
 #include <csignal>
 #include <vector>
 
+#include "shared/console.h"
 #include "shared/environment.h"
 #include "shared/files/directory.h"
 #include "shared/text/concat.h"
@@ -112,6 +113,7 @@ int RunAndWait(const Command& command, const RunOptions& options) {
 
   // A mailer may have started us with this signal ignored, and then no exit code could be waited for.
   std::signal(SIGCHLD, SIG_DFL);
+  Console::FlushOutput();
   const pid_t child = ::fork();
   if (child < 0) return kProgramFailed;
   if (child == 0) BecomeProgram(*program, command, options);

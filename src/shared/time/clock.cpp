@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "shared/console.h"
+
 namespace gorvan {
 
 using std::chrono::milliseconds;
@@ -14,6 +16,10 @@ milliseconds SystemClock::Steady() const {
   return std::chrono::floor<milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-void SystemClock::Sleep(milliseconds duration) { std::this_thread::sleep_for(duration); }
+// The operator sees why the run waits.
+void SystemClock::Sleep(milliseconds duration) {
+  Console::FlushOutput();
+  std::this_thread::sleep_for(duration);
+}
 
 }  // namespace gorvan
