@@ -82,10 +82,10 @@ void RegisterRatios() {
   constexpr std::size_t kSmall = 16 * 1024;
   const Load many{2000, kSmall, 200};
   const Load large{4, 64 * 1024 * 1024, 4};
-  Compare({"2,000 files of 16 KB in 200 echoes against a bare loop", Processing(many), BareLoop(many), 2.5,
+  Compare({"2,000 files of 16 KB in 200 echoes against a bare loop", Processing(many), BareLoop(many), 1.7,
            kMegabyteLimit});
-  Compare({"Four files of 64 MB against a bare loop", Processing(large), BareLoop(large), 3, kMegabyteLimit});
-  Compare({"4,000 files in one echo against 1,000", Processing({4000, kSmall, 1}), Processing({1000, kSmall, 1}), 5,
+  Compare({"Four files of 64 MB against a bare loop", Processing(large), BareLoop(large), 1.5, kMegabyteLimit});
+  Compare({"4,000 files in one echo against 1,000", Processing({4000, kSmall, 1}), Processing({1000, kSmall, 1}), 4.5,
            kMegabyteLimit});
 }
 

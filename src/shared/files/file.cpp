@@ -49,6 +49,7 @@ File& File::operator=(File&& other) noexcept {
     descriptor_ = std::exchange(other.descriptor_, -1);
     path_ = std::move(other.path_);
     appending_ = other.appending_;
+    sizeAtOpen_ = other.sizeAtOpen_;
   }
   return *this;
 }
@@ -73,6 +74,7 @@ Result<File> File::Open(const Path& path, OpenMode mode) {
     struct stat status {};
     if (::fstat(file->descriptor_, &status) != 0) return IoResult::FromSystemError(errno);
     if (!S_ISREG(status.st_mode)) return IoResult(IoResult::kAccessDenied);
+    file->sizeAtOpen_ = status.st_size;
     if (!locks) return file;
     if (IoResult locked = file->Lock(mode); !locked) return locked;
     // The last holder of the lock may have replaced the file after we opened it.
@@ -211,10 +213,15 @@ Result<File> AppendFileEx(const Path& path) {
   return WithDirectories(path, [&] { return File::OpenForAppending(path); });
 }
 
+// What a whole file holds is read in one call: the size that the open saw is that of the file then.
 Result<std::string> ReadWholeFile(const Path& path, OpenMode mode) {
   const Result<File> file = File::Open(path, mode);
   if (!file) return file.Error();
-  return file->ReadUpTo(0, INT64_MAX);
+  std::string bytes(file->SizeAtOpen(), '\0');
+  const Result<std::size_t> got = file->ReadSomeAt(0, bytes);
+  if (!got) return got.Error();
+  bytes.resize(*got);
+  return bytes;
 }
 
 // The bytes are written under a name of their own, which then takes the file's name only while that is free.

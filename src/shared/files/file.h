@@ -70,6 +70,8 @@ class File {
 
   // Throws IoError when the system cannot tell.
   std::int64_t Size() const;
+  // The size that Open saw, for reading a whole file without asking again; -1 for a file that Open did not open.
+  std::int64_t SizeAtOpen() const { return sizeAtOpen_; }
   IoResult Truncate(std::int64_t size);
   IoResult Sync();
   IoResult Close();
@@ -97,6 +99,7 @@ class File {
   bool IsStillAtItsName() const;
 
   int descriptor_ = -1;
+  std::int64_t sizeAtOpen_ = -1;
   Path path_;
   bool appending_ = false;
 };
