@@ -42,11 +42,18 @@ void NodeTable::Collect() {
 StoredNode NodeTable::Load(std::size_t index) const {
   if (index >= items_.size()) FailIndexError(log_, NodeTraits::kBaseName);
   const RecordNumber number = items_[index].RecNo;
-  const auto known = read_.find(number);
-  const auto record = known != read_.end() ? std::optional(known->second) : file_.ReadRecord(number);
-  if (!record || record->Address != items_[index].Address) FailIndexError(log_, NodeTraits::kBaseName);
-  read_.try_emplace(number, *record);
-  return {{*record, number}};
+  // The record is copied once, into what is returned.
+  auto known = read_.find(number);
+  if (known == read_.end()) {
+    std::optional<NodeMGRrec> record = file_.ReadRecord(number);
+    if (!record) FailIndexError(log_, NodeTraits::kBaseName);
+    known = read_.emplace(number, *record).first;
+  }
+  if (known->second.Address != items_[index].Address) {
+    read_.erase(known);
+    FailIndexError(log_, NodeTraits::kBaseName);
+  }
+  return {{known->second, number}};
 }
 
 std::optional<StoredNode> NodeTable::Find(const netaddress& address) const {
