@@ -19,7 +19,7 @@ AttachResult LinkSender::SendTicToNode(const Consignment& what, const StoredNode
                                        std::uint8_t aka) {
   Parcel parcel{.File = what.File};
   if (!what.PlainFile && node.TicMode != TicModeType::None) {
-    const TicDestination destination{node, config_.Setup().Aka(aka), what.SeenByAll};
+    const TicDestination destination{node, config_.Setup().Aka(aka), what.SeenByAll, &what.SharedText};
     std::optional<Path> tic = tics_.WriteTicFile(what.Tic, what.Echo, destination);
     if (!tic) {
       log_.WriteLog(kOutboundLevel, LogSet::Main, '?',

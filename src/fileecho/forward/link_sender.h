@@ -16,6 +16,8 @@ struct Consignment {
   const Announcement* Announce = nullptr;
   // As for TicDestination.
   std::optional<std::span<const netaddress>> SeenByAll;
+  // What its TICs have in common, made with the first.
+  mutable SharedTicText SharedText;
 };
 
 class LinkSender {

@@ -54,6 +54,22 @@ std::string TicWriter::TicText(const TICrec& tic, const FileMGRrec& echo, const 
   const StoredNode& node = destination.Node;
   const bool advanced = node.NodeFound() && node.TicMode == TicModeType::Advanced;
   std::string text;
+  if (SharedTicText* shared = advanced ? nullptr : destination.Shared) {
+    if (shared->Text.empty() || shared->OwnAddress != destination.OwnAddress || shared->Origin != tic.Origin) {
+      *shared = {destination.OwnAddress, tic.Origin, TextBeforePassword(tic, echo, destination, false)};
+    }
+    text = shared->Text;
+  } else {
+    text = TextBeforePassword(tic, echo, destination, advanced);
+  }
+  AddLine(text, "Pw", node.NodeFound() ? node.EchoPassword.View() : "");
+  return text;
+}
+
+std::string TicWriter::TextBeforePassword(const TICrec& tic, const FileMGRrec& echo, const TicDestination& destination,
+                                          bool advanced) const {
+  const StoredNode& node = destination.Node;
+  std::string text;
   text.reserve(kUsualTicSize);
 
   AddLine(text, "Area", echo.Tag);
@@ -74,7 +90,6 @@ std::string TicWriter::TicText(const TICrec& tic, const FileMGRrec& echo, const 
   for (const std::string& line : tic.Path) AddLine(text, "Path", line);
   AddLine(text, "Path", OwnPathLine(destination.OwnAddress));
   AddSeenByLines(text, tic, destination);
-  AddLine(text, "Pw", node.NodeFound() ? node.EchoPassword.View() : "");
   return text;
 }
 

@@ -15,12 +15,22 @@
 namespace gorvan {
 
 // Whom a TIC is written for.
+// What the plain TICs of one file have in common for every link that gets one from the same address: all but the
+// password, made once for them.
+struct SharedTicText {
+  netaddress OwnAddress;
+  netaddress Origin;
+  std::string Text;
+};
+
 struct TicDestination {
   const StoredNode& Node;  // as FindNode gave it, found or not
   netaddress OwnAddress;   // the AKA shown to it
   // When given, these stand in the Seenby lines in place of the TIC's own list: the entries of the forward list that
   // are neither in seen-by nor inactive.
   std::optional<std::span<const netaddress>> SeenByAll;
+  // Kept for the TICs of one file, for one forward list; null for none.
+  SharedTicText* Shared = nullptr;
 };
 
 enum class DescKeyword { Desc, Ldesc };
@@ -41,6 +51,9 @@ class TicWriter {
 
  private:
   std::string OwnPathLine(const netaddress& ownAddress) const;
+  // All but the password.
+  std::string TextBeforePassword(const TICrec& tic, const FileMGRrec& echo, const TicDestination& destination,
+                                 bool advanced) const;
 
   Config& config_;
   Log& log_;

@@ -8,6 +8,7 @@ namespace {
 
 using test::kLink;
 using test::kOtherLink;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -131,6 +132,20 @@ TEST_F(Forwarding, LinkWhoseTicCannotBeMadeGetsNothingThisRun) {
                                    Not(HasSubstr("Updating"))));
     }
   }
+}
+
+// Made once for a file, the text that its plain TICs share still shows each link its own password, and an advanced
+// TIC is made for its link alone.
+TEST_F(Forwarding, TheTicsOfOneFileDifferWhereTheirLinksDo) {
+  link.EchoPassword = "ONE";
+  Connect(kOtherLink).EchoPassword = "TWO";
+  NodeMGRrec& advanced = Connect({2, 280, 204, 0});
+  advanced.TicMode = TicModeType::Advanced;
+  EXPECT_TRUE(Forward("a.zip"));
+  const auto tic = [&](int n) { return dir.Read("tic/" + TicName(n)); };
+  EXPECT_THAT(tic(0), testing::EndsWith("\nPw ONE\n"));
+  EXPECT_THAT(tic(1), AllOf(HasSubstr("Destination 2:280/204"), testing::EndsWith("\nPw \n")));
+  EXPECT_EQ(tic(2), tic(0).substr(0, tic(0).size() - 4) + "TWO\n");
 }
 
 TEST_F(Forwarding, BillsDownToStop) {
