@@ -2,6 +2,8 @@
 
 CMAKE_FLAGS =
 FUZZ_SECONDS = 30
+# "no" builds the benchmarks without running them.
+BENCH_RUN = yes
 PREFIX = /usr/local
 DESTDIR =
 TIDY = changed
@@ -49,7 +51,7 @@ bench:
 	@scripts/install-deps build bench
 	$(CONFIGURE) -B build-bench -DGORVAN_BENCH=ON -DGORVAN_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build build-bench
-	@for program in build-bench/bench/*_bench; do $$program || exit; done
+	@[ "$(BENCH_RUN)" = no ] || for program in build-bench/bench/*_bench; do $$program || exit; done
 
 # FUZZ_SECONDS=0 only replays the seeds.
 fuzz:

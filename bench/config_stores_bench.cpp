@@ -89,7 +89,7 @@ void FindNodes(Stopwatch& watch, std::uint32_t count) {
 void FindDupeKeys(Stopwatch& watch, std::uint32_t count) {
   const test::TempDir dir(test::RamDisk());
   gvDataBase dupes;
-  Require(dupes.Open(dir / "FILEDUPE.GVN"));
+  Require(static_cast<bool>(dupes.Open(dir / "FILEDUPE.GVN")));
   for (std::uint32_t n = 0; n < count; ++n) Require(dupes.Insert(Scattered(n)));
   watch.Time([&] {
     for (std::uint32_t n = 0; n < kLarge; ++n) Require(dupes.Search(Scattered(n % count)));

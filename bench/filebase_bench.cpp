@@ -24,7 +24,7 @@ Workload Adding(int listed, int added, int step = 1) {
       for (int i = 0; i < added; ++i) {
         const filerecord entry{.Name = NameOf(listed + i * step % added), .LongDesc = std::string(kDescription)};
         FilesBBSobj list(lists, station.AreaDir(1), {.CreateMissing = true});
-        if (!list.Open() || !list.AddFile("????????.???", Placement::ByMask, entry, "ECHO")) {
+        if (!list.Open() || list.AddFile("????????.???", Placement::ByMask, entry, "ECHO") != ListWrite::Written) {
           throw std::runtime_error("not added");
         }
       }

@@ -27,7 +27,7 @@ Workload Report(int files) {
     for (int n = files; n > 0; --n) {
       entry.FileName = Concat('F', n, ".ZIP");
       entry.FileEcho = Concat("ECHO", n % 40);
-      if (!AddToBeReported(config, entry)) throw std::runtime_error("not queued");
+      if (!AddToBeReported(config, station.log, entry)) throw std::runtime_error("not queued");
     }
     Poster poster(config, station.log, station.counters);
     watch.Time([&] { AnnounceNewFiles(config, poster, station.log, station.counters); });

@@ -35,17 +35,20 @@ Result<TPktFile> TPktFile::CreateNew(const Path& path, const TPktHeaderInfo& inf
   return Prepare(CreateLocked(path), info, now);
 }
 
-Result<TPktFile> TPktFile::CreateAppend(const Path& path, const TPktHeaderInfo& info, FileTime now) {
+Result<TPktFile> TPktFile::CreateAppend(const Path& path, const TPktHeaderInfo& info, FileTime now,
+                                        std::optional<std::int64_t> knownEnd) {
   Result<File> file = File::Open(path, OpenMode::Exclusive);
   if (file.Error().IsMissing()) file = CreateLocked(path);
   if (file.Error().IsNameTaken()) file = File::Open(path, OpenMode::Exclusive);
-  return Prepare(std::move(file), info, now);
+  return Prepare(std::move(file), info, now, knownEnd);
 }
 
-Result<TPktFile> TPktFile::Prepare(Result<File> file, const TPktHeaderInfo& info, FileTime now) {
+Result<TPktFile> TPktFile::Prepare(Result<File> file, const TPktHeaderInfo& info, FileTime now,
+                                   std::optional<std::int64_t> knownEnd) {
   if (!file) return file.Error();
   TPktFile packet(*std::move(file));
-  const IoResult prepared = packet.file_.Size() < kFirstMessageOffset ? packet.Begin(info, now) : packet.FindEnd();
+  const IoResult prepared =
+      packet.file_.Size() < kFirstMessageOffset ? packet.Begin(info, now) : packet.FindEnd(knownEnd);
   if (!prepared) {
     std::ignore = packet.Abandon();
     return prepared;
@@ -60,16 +63,19 @@ IoResult TPktFile::Begin(const TPktHeaderInfo& info, FileTime now) {
   return written ? WriteEnd() : written;
 }
 
-IoResult TPktFile::FindEnd() {
+IoResult TPktFile::FindEnd(std::optional<std::int64_t> knownEnd) {
   const auto header = file_.ReadRecordAt<Chars<kPktHeaderSize>>(0);
-  const Result<std::int64_t> whole = PktReader::WholeMessagesEnd(file_.Location());
   if (!header) return IoResult(IoResult::kReadError);
-  if (!whole) return whole.Error();
-
   info_ = DecodePktHeader(BytesOf(*header));
+  const std::int64_t size = file_.Size();
+  if (knownEnd && *knownEnd + kClosingWordSize == size) {
+    end_ = endAtOpen_ = *knownEnd;
+    return {};
+  }
+  const Result<std::int64_t> whole = PktReader::WholeMessagesEnd(file_.Location());
+  if (!whole) return whole.Error();
   end_ = endAtOpen_ = *whole;
   // A message that a failed or killed write left unfinished would swallow the next one, so it goes.
-  const std::int64_t size = file_.Size();
   const auto word = file_.ReadRecordAt<Le<std::uint16_t>>(end_);
   if (size == end_ || (size == end_ + kClosingWordSize && word && *word == 0)) return {};
   const IoResult cut = file_.Truncate(end_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "msgbase/pkt/pkt_header.h"
@@ -15,8 +16,13 @@ class TPktFile {
  public:
   // A packet without messages. An existing file is never replaced: that failure IsNameTaken.
   static Result<TPktFile> CreateNew(const Path& path, const TPktHeaderInfo& info, FileTime now);
-  // Opens a packet to add to it. One that is missing, or shorter than a header, is begun anew with `info`.
-  static Result<TPktFile> CreateAppend(const Path& path, const TPktHeaderInfo& info, FileTime now);
+  // Opens a packet to add to it. One that is missing, or shorter than a header, is begun anew with `info`. Where its
+  // last whole message ends is found by reading it through, unless `knownEnd` says so for a packet that is as this
+  // process left it.
+  static Result<TPktFile> CreateAppend(const Path& path, const TPktHeaderInfo& info, FileTime now,
+                                       std::optional<std::int64_t> knownEnd = std::nullopt);
+  // Where the closing word is.
+  std::int64_t End() const { return end_; }
 
   // As it is in the file.
   const TPktHeaderInfo& Info() const { return info_; }
@@ -33,10 +39,11 @@ class TPktFile {
 
  private:
   explicit TPktFile(File file) : file_(std::move(file)) {}
-  static Result<TPktFile> Prepare(Result<File> file, const TPktHeaderInfo& info, FileTime now);
+  static Result<TPktFile> Prepare(Result<File> file, const TPktHeaderInfo& info, FileTime now,
+                                  std::optional<std::int64_t> knownEnd = std::nullopt);
 
   IoResult Begin(const TPktHeaderInfo& info, FileTime now);
-  IoResult FindEnd();
+  IoResult FindEnd(std::optional<std::int64_t> knownEnd);
   IoResult WriteEnd();
   void TakeBack(const Path& path) const;
 

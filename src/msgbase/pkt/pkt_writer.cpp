@@ -127,12 +127,25 @@ Result<TPktFile> PktWriter::Open(const PacketRecord& hdr) {
   if (hdr.UseCfgPoint && !hdr.AreaTag.empty()) info.Orig.Point = config_.Setup().PointNumber;
   const Path path = Path::Exact(hdr.Target);
   const FileTime now = log_.GetClock().NowPacked();
-  return unusedNames_.contains(hdr.Target) ? TPktFile::CreateNew(path, info, now)
-                                           : TPktFile::CreateAppend(path, info, now);
+  if (unusedNames_.contains(hdr.Target)) return TPktFile::CreateNew(path, info, now);
+  std::optional<std::int64_t> knownEnd;
+  if (const auto left = left_.find(hdr.Target); left != left_.end()) {
+    const std::optional<DirEntry> entry = FindEntry(path);
+    if (entry && entry->Size == left->second.Size && entry->Time == left->second.Time) knownEnd = left->second.End;
+    left_.erase(left);
+  }
+  return TPktFile::CreateAppend(path, info, now, knownEnd);
 }
 
+// What each packet is like as it is left, so that it need not be read through when it is added to again.
 void PktWriter::CloseAll() {
-  for (auto& [path, packet] : open_) NoteClosed(path, packet.Close());
+  for (auto& [path, packet] : open_) {
+    const std::int64_t end = packet.End();
+    const IoResult closed = packet.Close();
+    NoteClosed(path, closed);
+    const std::optional<DirEntry> entry = closed ? FindEntry(Path::Exact(path)) : std::nullopt;
+    if (entry) left_[path] = {.Size = entry->Size, .Time = entry->Time, .End = end};
+  }
   open_.clear();
 }
 

@@ -42,6 +42,12 @@ class PktWriter final : public MsgWriter {
   Log& log_;
   // By target.
   std::unordered_map<std::string, TPktFile> open_;
+  struct Left {
+    std::int64_t Size;
+    FileTime Time;
+    std::int64_t End;
+  };
+  std::unordered_map<std::string, Left> left_;
   // Unique names whose packets are yet to be made.
   std::unordered_set<std::string> unusedNames_;
   FileTime nextName_ = 0;
