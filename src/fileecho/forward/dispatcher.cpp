@@ -40,12 +40,15 @@ Dispatcher::Dispatcher(Config& config, Log& log, Poster& poster, Outbound& outbo
     : setup_(config.Setup()), log_(log), poster_(poster), outbound_(outbound), engine_(config, log.GetClock()) {}
 
 Dispatched Dispatcher::AttachFileForNode(const Destination& to, const Parcel& parcel, Attaching how) {
-  const Parcel left = SendsFilesViaInternet(to.Node) ? parcel : HandToMailer(to, parcel, how);
+  const bool viaInternet = SendsFilesViaInternet(to.Node);
+  const Parcel left = viaInternet ? parcel : HandToMailer(to, parcel, how);
   if (how == Attaching::Logged && parcel.HasFile() && !left.HasFile()) LogUpdate(to, parcel);
   if (!left.HasFile() && !left.HasTic()) {
     if (to.Announce && parcel.HasFile()) SendAnnouncement(to);
     return {};
   }
+  // A mailer of flow files sends no file-attach netmail, so what its flow file has not taken waits for the next run.
+  if (!viaInternet && outbound_.UsesFlowFiles()) return {AttachResult::Failed};
   const AttachResult result = AttachByNetmail(to, left, how);
   if (result != AttachResult::Attached || how != Attaching::Deferred) return {result};
   return {result, poster_.LastMsgNumber()};

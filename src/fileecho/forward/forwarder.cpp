@@ -111,12 +111,12 @@ bool Forwarder::ForwardToLink(const ForwardEntry& entry, TICrec& tic, const forw
   }
   if (!IsSelected(shipment.Selection, entry.Flags)) return true;
 
-  ++counters_.FilesExported;
   const bool echoChooses = !shipment.PlainFile && node.UseAka == kNoPreferredAka;
   const std::uint8_t aka = config_.AkaForAddress(entry.Address, echoChooses ? what.Echo.AkaIndex : node.UseAka);
   if (tic.Hatch || tic.Origin.Zone == 0) tic.Origin = config_.Setup().Aka(aka);
 
   const AttachResult result = sender_->SendTicToNode(what, node, entry.Flags, aka);
+  if (result != AttachResult::Failed) ++counters_.FilesExported;
   if (result == AttachResult::Attached && billed && node.Billing != BillingType::Membership) {
     // Nobody pays for a line that a batch still holds back.
     if (!sender_->Mailer().WriteGathered()) return false;

@@ -59,7 +59,7 @@ AttachResult LinkSender::Deliver(const Consignment& what, const Destination& to,
         // Its TIC would reach the link alone, and be refused there; so its line must not wait for the end of the batch.
         AttachResult file = Attach(to, {.File = parcel.File});
         if (file == AttachResult::Attached && !outbound_.WriteGathered(to.Node.Address)) file = AttachResult::Failed;
-        if (file != AttachResult::Attached) packages_.WithdrawLast();
+        if (file != AttachResult::Attached && packages_.WithdrawLast()) return DroppingIfFailed(to, file, parcel.Tic);
         return file;
       }
       break;
@@ -68,13 +68,21 @@ AttachResult LinkSender::Deliver(const Consignment& what, const Destination& to,
       break;
     case PackModeType::TicAndFile:
       if (const auto archive = parcel.HasTic() ? MakeTicFileArchive(to, parcel, archives_, log_) : std::nullopt) {
-        return Attach(to, {.Tic = *archive}, Attaching::Unlogged);
+        return DroppingIfFailed(to, Attach(to, {.Tic = *archive}, Attaching::Unlogged), *archive);
       }
       break;
     case PackModeType::None:
       break;
   }
-  return Attach(to, parcel);
+  return DroppingIfFailed(to, Attach(to, parcel), parcel.Tic);
+}
+
+// A flow file takes all of a parcel or nothing, so no line names a TIC that it has failed to take, and the next run
+// writes another. Left, it would be taken for one that has been sent.
+AttachResult LinkSender::DroppingIfFailed(const Destination& to, AttachResult result, const Path& tic) const {
+  const bool inFlowFile = outbound_.UsesFlowFiles() && !SendsFilesViaInternet(to.Node);
+  if (result == AttachResult::Failed && inFlowFile && !tic.Text().empty()) DiscardFile(tic);
+  return result;
 }
 
 AttachResult LinkSender::Attach(const Destination& to, const Parcel& parcel, Attaching how) {

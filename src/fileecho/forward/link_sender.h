@@ -34,6 +34,7 @@ class LinkSender {
   Destination DestinationFor(const Consignment& what, const StoredNode& node, LinkFlags link, std::uint8_t aka);
   AttachResult Deliver(const Consignment& what, const Destination& to, const Parcel& parcel);
   AttachResult Attach(const Destination& to, const Parcel& parcel, Attaching how = Attaching::Logged);
+  AttachResult DroppingIfFailed(const Destination& to, AttachResult result, const Path& tic) const;
 
   Config& config_;
   Log& log_;

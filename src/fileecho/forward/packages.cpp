@@ -111,9 +111,13 @@ bool Packages::OpenPackage(Package package, const Destination& to, const Parcel&
 
   const bool isNew = package.WantsQueueEntry;
   Note('#', Concat(isNew ? "Msg  Creating list file for " : "Msg  Updating list file for ", to.Name()));
-  const Dispatched attach =
+  Dispatched attach =
       isNew ? dispatcher_.AttachFileForNode(to, {.Tic = names.Archive}, Attaching::Deferred) : Dispatched{};
   if (attach.TempMessage) package.AttachMessage = *attach.TempMessage;
+  // Later files would be added to an archive that the mailer was never told of, so its line cannot wait for a batch.
+  if (isNew && attach.Result == AttachResult::Attached && !outbound_.WriteGathered(package.Address)) {
+    attach.Result = AttachResult::Failed;
+  }
 
   if (attach.Result != AttachResult::Attached || !SaveTicArchive(package)) {
     Note('?', "Msg  Error adding files to package list");
@@ -163,12 +167,14 @@ bool Packages::CutBack(const Listing& listing) {
   return static_cast<bool>(cut);
 }
 
-void Packages::WithdrawLast() {
+bool Packages::WithdrawLast() {
   const std::optional<Listing> listing = std::exchange(last_, std::nullopt);
-  if (!listing || !CutBack(*listing)) return;
+  if (!listing) return true;
+  if (!CutBack(*listing)) return false;
   for (Package& package : table_) {
     if (package.Address == listing->Address && package.Sequence == listing->Sequence) package.SizeKB -= listing->KB;
   }
+  return true;
 }
 
 DbaseCursor<TicArchiveDbaseRec> Packages::FindStored(const TicArchiveDbaseRec& package) const {
@@ -229,11 +235,21 @@ bool Packages::HandOver(const Package& package, const Path& archive, bool existe
   return !mayBeForgotten || AttachAnew(package, archive);
 }
 
+// The next run packs the package again. Its archive is there by then, so the record must say that the mailer may not
+// know of it.
 bool Packages::AttachAnew(const Package& package, const Path& archive) {
   const StoredNode node = config_.FindNode(package.Address);
   const Destination to{node, config_.AkaForAddress(node.Address, node.UseAka),
                        FlavourTypeSet::FromWord(package.QueueFlavours)};
-  return dispatcher_.AttachFileForNode(to, {.Tic = archive}, Attaching::Logged).Result == AttachResult::Attached;
+  if (dispatcher_.AttachFileForNode(to, {.Tic = archive}, Attaching::Logged).Result == AttachResult::Attached) {
+    return true;
+  }
+  if (!package.WantsQueueEntry) {
+    TicArchiveDbaseRec unknown = package;
+    unknown.WantsQueueEntry = true;
+    (void)SaveTicArchive(unknown);
+  }
+  return false;
 }
 
 // The list goes first: one that named TICs which are gone could never be packed again.

@@ -24,8 +24,8 @@ class Packages {
   // Lists the parcel in a package of the system, for a file of that size. False when it has to go some other way.
   [[nodiscard]] bool AddToPackage(const Destination& to, const Parcel& parcel, std::int64_t size);
   // Takes what AddToPackage listed last back out of its package, when what was to go with it could not. A package
-  // opened for it stays, empty, for a later run to fill.
-  void WithdrawLast();
+  // opened for it stays, empty, for a later run to fill. False when the list still names it.
+  bool WithdrawLast();
   void PackOutboundFiles();
 
  private:

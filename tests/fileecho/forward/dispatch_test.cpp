@@ -138,9 +138,9 @@ TEST(MailerFormats, EachTakesFileAndTicWithoutANetmail) {
   }
 }
 
+// But for flow files: their mailers send no file-attach netmail.
 TEST(MailerFormats, WhatOneRefusesGoesByNetmail) {
-  for (const auto mode : {MailerModeType::BinkleyMode, MailerModeType::DBridgeMode, MailerModeType::TMailMode,
-                          MailerModeType::FrontDoorSTQ}) {
+  for (const auto mode : {MailerModeType::DBridgeMode, MailerModeType::TMailMode, MailerModeType::FrontDoorSTQ}) {
     test::Hub hub;
     hub.setup.MailerMode = mode;
     hub.Running();

@@ -216,6 +216,47 @@ TEST_F(Packing, WaitingArchiveIsFilledUpAndAttachedAgainOnlyOnceItHasGone) {
   EXPECT_THAT(Delivered(*this, Flow()), HasSubstr("File 3.ZIP"));
 }
 
+// A batch holds back the lines for a flow file that has taken some; but not that of a new package's archive, or a later
+// run would fill an archive that no flow file names.
+TEST_F(Packing, NewPackageIsInTheFlowFileAtOnceInABatch) {
+  link.PackMode = PackModeType::AllFiles;
+  setup.TicArchiveMaxKB = 5;
+  Running().BeginBatch();
+  EXPECT_TRUE(Forward("BIG.ZIP", 5 * 1024));  // too large to be packed
+  {
+    const test::Faults faults({.On = test::Call::OpenForWriting, .AndAllLater = true, .PathHolds = "011800c8.flo"});
+    EXPECT_FALSE(Forward("SMALL.ZIP"));
+    EXPECT_FALSE(Running().EndBatch());
+  }
+  Running().PackOutboundFiles();
+
+  NextRun();  // with the TICs of the batch again
+  Running().BeginBatch();
+  EXPECT_TRUE(Forward("BIG.ZIP", 5 * 1024) && Forward("SMALL.ZIP"));
+  EXPECT_TRUE(Running().EndBatch());
+  Running().PackOutboundFiles();
+  EXPECT_THAT(Delivered(*this, Flow()), AllOf(HasSubstr("File BIG.ZIP"), HasSubstr("File SMALL.ZIP")));
+}
+
+TEST_F(Packing, ArchiveThatCouldNotBeAttachedAgainIsByTheNextRun) {
+  link.PackMode = PackModeType::AllFiles;
+  EXPECT_TRUE(Forward("1.ZIP"));
+  Running().PackOutboundFiles();
+  NextRun();
+  EXPECT_TRUE(Forward("2.ZIP"));
+  dir.Remove("tic/" + Package(".C00"));  // the mailer has sent it meanwhile
+  dir.Remove(Path(dir / "flow/out/011800c8.flo").Text());
+  {
+    const test::Faults faults({.On = test::Call::OpenForWriting, .PathHolds = "011800c8.flo"});
+    Running().PackOutboundFiles();
+  }
+  EXPECT_EQ(Flow(), "");
+  NextRun();
+  Running().PackOutboundFiles();
+  EXPECT_THAT(Delivered(*this, Flow()), HasSubstr("File 2.ZIP"));
+  EXPECT_THAT(dir.List("netmail"), IsEmpty());
+}
+
 TEST_F(Packing, FailedListKeepsItsEarlierEntries) {
   link.PackMode = PackModeType::TicFiles;
   EXPECT_TRUE(Forward("1.ZIP"));
@@ -229,7 +270,7 @@ TEST_F(Packing, FailedListKeepsItsEarlierEntries) {
 }
 
 TEST(PackageAttach, MailerSeesItOnlyWhenTheArchiveIsThere) {
-  for (const auto mode : {MailerModeType::FrontDoorMode, MailerModeType::BinkleyMode, MailerModeType::FrontDoorSTQ}) {
+  for (const auto mode : {MailerModeType::FrontDoorMode, MailerModeType::DBridgeMode, MailerModeType::FrontDoorSTQ}) {
     Hub hub;
     hub.setup.MailerMode = mode;
     hub.link.PackMode = PackModeType::AllFiles;

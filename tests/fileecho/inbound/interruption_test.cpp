@@ -88,21 +88,11 @@ const Scene kScenes[] = {
      }},
 };
 
-// In the flow file or, where that could not be written, by netmail.
-bool IsQueued(const TicStation& hub, const netaddress& link, std::string_view flow) {
+// In the flow file, with its TIC: a mailer of flow files sends no file-attach netmail.
+bool IsQueued(const TicStation& hub, std::string_view flow) {
   const std::vector<Sent> sent = hub.SentTo(flow);
-  const auto isIt = [](const Sent& each) { return each.IsSound && Contains(each.File, "/A."); };
-  if (std::any_of(sent.begin(), sent.end(), isIt)) return true;
-  constexpr std::size_t kSubjectOffset = 72;
-  std::string attached;
-  for (const std::string& name : hub.dir.List("netmail")) {
-    const std::string message = hub.dir.Read("netmail/" + name);
-    if (!EndsWithNoCase(name, ".MSG") || !Contains(message, Concat("Sysop ", link.Node))) continue;
-    attached += CutAtNulTrim(message.substr(kSubjectOffset)) + ' ';
-  }
-  const std::vector<std::string_view> files = SplitWords(attached);
-  return Contains(attached, "/A.") && Contains(attached, ".TIC") &&
-         std::all_of(files.begin(), files.end(), [&](std::string_view file) { return hub.dir.Exists(file); });
+  return std::any_of(sent.begin(), sent.end(),
+                     [](const Sent& each) { return each.IsSound && Contains(each.File, "/A."); });
 }
 
 // In the echo's directory and in its list; a conversion that fails leaves the file as it came.
@@ -154,7 +144,8 @@ void StampEveryFile(const TicStation& hub) {
 // What is wrong after an interrupted run and the two after it; empty when nothing is.
 std::string FaultsAfter(TicStation& hub) {
   if (!IsImported(hub)) return "the file is not in the echo and its list";
-  if (!IsQueued(hub, kLink, kLinkFlow) || !IsQueued(hub, kOtherLink, kOtherFlow)) return "a link does not get it";
+  if (!IsQueued(hub, kLinkFlow) || !IsQueued(hub, kOtherFlow)) return "a link does not get it";
+  if (!hub.dir.List("netmail").empty()) return "a netmail waits that the mailer never sends";
   // A flag of ours that stays keeps the mailer away, and the lines behind it wait. The next run takes such a flag
   // over, as `gorvan File` does too in the outbound's upkeep before it reads the inbound.
   for (const netaddress& link : {kLink, kOtherLink}) {

@@ -108,6 +108,14 @@ struct TicStation : Station {
   int tics = 0;
 };
 
+// The first line of the log that holds the text; empty when none does.
+inline std::string LineWith(std::string_view log, std::string_view text) {
+  for (const std::string_view line : SplitWords(log, {'\n'})) {
+    if (Contains(line, text)) return std::string(line);
+  }
+  return "";
+}
+
 class InboundTest : public testing::Test, public TicStation {};
 
 }  // namespace gorvan::test

@@ -7,13 +7,6 @@ namespace {
 
 using testing::StartsWith;
 
-std::string LineWith(std::string_view log, std::string_view text) {
-  for (const std::string_view line : SplitWords(log, {'\n'})) {
-    if (Contains(line, text)) return std::string(line);
-  }
-  return "";
-}
-
 TEST(UnsaidFailure, AFailedCloseOrWriteOfWhatTheRunKeepsIsLoggedWithItsReason) {
   const struct {
     Call On;

@@ -1,0 +1,84 @@
+// A flow file that cannot be written holds the file and its TIC back for the next run, which the mailer then gets them
+// from; a flow-file mailer sends no file-attach netmail, so none is written for it.
+#include "support/faults.h"
+#include "tic_station.h"
+
+namespace gorvan::test {
+namespace {
+
+using testing::AllOf;
+using testing::EndsWith;
+using testing::StartsWith;
+using testing::UnorderedElementsAre;
+
+// What `gorvan File` does: packages are taken over first and packed last.
+void RunFileCommand(TicStation& hub) {
+  hub.clock.WaitSeconds(60);
+  hub.shown.clear();
+  Config& config = hub.Reopen();
+  Poster poster(config, hub.log, hub.counters);
+  FileLists lists(config, hub.log);
+  Forwarder forwarder(config, hub.log, hub.counters, poster);
+  forwarder.LoadTicArchives();
+  ProcessTics({config, hub.log, hub.counters, {}, poster, lists, forwarder});
+  forwarder.PackOutboundFiles();
+}
+
+// What the link's flow file hands it of A.TXT: "file", "TIC" and "TIC in package", each that is there.
+std::vector<std::string> WhatTheLinkGets(const TicStation& hub) {
+  std::vector<std::string> gets;
+  const std::string flow = hub.Flow();
+  for (std::string_view line : SplitWords(flow, {'\n'})) {
+    if (line.starts_with('^') || line.starts_with('#')) line.remove_prefix(1);
+    const std::string path(line);
+    if (!hub.dir.Exists(path)) continue;
+    if (EndsWithNoCase(path, "/A.TXT")) {
+      gets.emplace_back("file");
+    } else if (EndsWithNoCase(path, ".TIC")) {
+      if (Contains(hub.dir.Read(path), "\nFile A.TXT\n")) gets.emplace_back("TIC");
+    } else {
+      hub.Shell("unzip -p '" + path + "' >unpacked");
+      if (Contains(hub.dir.Read("unpacked"), "\nFile A.TXT\n")) gets.emplace_back("TIC in package");
+    }
+  }
+  return gets;
+}
+
+TEST(FlowFileFailure, FileAndTicWaitForTheNextRunAndReachTheFlowFileThen) {
+  for (const PackModeType packing : {PackModeType::None, PackModeType::TicFiles}) {
+    for (const Call call : {Call::OpenForWriting, Call::Write, Call::Close}) {
+      for (const bool staysSo : {false, true}) {
+        SCOPED_TRACE(Concat(packing == PackModeType::None ? "plain, " : "package of TICs, ", CallName(call),
+                            staysSo ? " fails for the whole run" : " fails once"));
+        TicStation hub;
+        hub.AddNode(kLink).PackMode = packing;
+        hub.Deliver("A.TXT");
+        {
+          const Faults faults({.On = call, .AndAllLater = staysSo, .PathHolds = std::string(kLinkFlow)});
+          RunFileCommand(hub);
+          ASSERT_TRUE(faults.Fired());
+        }
+        EXPECT_THAT(LineWith(hub.LogText(), Concat("Msg  Unable to update ", hub.dir / "flow/out/", kLinkFlow)),
+                    AllOf(StartsWith("? "), EndsWith(": Insufficient disk space")));
+        const std::vector<std::string> first = WhatTheLinkGets(hub);
+        if (first.empty()) {
+          EXPECT_EQ(hub.dir.List("in").size(), 2U) << "the TIC and its file wait in the inbound";
+          EXPECT_THAT(hub.dir.List("tic"), IsEmpty()) << "nothing is left of what was made for the link";
+        } else {
+          EXPECT_THAT(first, UnorderedElementsAre("file", "TIC"));
+        }
+
+        for (int run = 0; run < 2; ++run) {
+          RunFileCommand(hub);
+          const std::string expected = packing == PackModeType::None || !first.empty() ? "TIC" : "TIC in package";
+          EXPECT_THAT(WhatTheLinkGets(hub), UnorderedElementsAre("file", expected)) << hub.LogText();
+          EXPECT_THAT(hub.dir.List("in"), IsEmpty());
+        }
+        EXPECT_THAT(hub.dir.List("netmail"), IsEmpty());
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gorvan::test
