@@ -1,4 +1,4 @@
-#include "filebase/files_bbs.h"
+#include "filebase/directory_list.h"
 
 #include <algorithm>
 #include <limits>

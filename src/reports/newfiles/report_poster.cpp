@@ -1,4 +1,4 @@
-#include "reports/newfiles/announce.h"
+#include "reports/newfiles/report_poster.h"
 
 #include <algorithm>
 #include <numeric>

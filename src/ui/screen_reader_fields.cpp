@@ -1,4 +1,4 @@
-#include "ui/announce.h"
+#include "ui/screen_reader_fields.h"
 
 namespace gorvan {
 namespace {

@@ -1,4 +1,4 @@
-#include "fileecho/tic/auto_add.h"
+#include "fileecho/tic/new_echo.h"
 
 #include <algorithm>
 
