@@ -1,7 +1,8 @@
+#include "config/gvn_setup.h"
+
 #include <gmock/gmock.h>
 
 #include "config/gvn_ftrans.h"
-#include "config/gvn_setup.h"
 #include "config/setup_defaults.h"
 #include "setup_image.h"
 #include "shared/fatal_error.h"

@@ -1,3 +1,5 @@
+#include "ui/terminal/system_terminal.h"
+
 #include <signal.h>
 
 #include <cstdio>
@@ -10,7 +12,6 @@
 #include "ui/screen.h"
 #include "ui/terminal/ansi_painter.h"
 #include "ui/terminal/key_decoder.h"
-#include "ui/terminal/system_terminal.h"
 
 namespace gorvan {
 namespace {

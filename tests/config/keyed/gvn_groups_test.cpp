@@ -1,6 +1,7 @@
+#include "config/keyed/gvn_groups.h"
+
 #include <gtest/gtest.h>
 
-#include "config/keyed/gvn_groups.h"
 #include "support/temp_dir.h"
 
 namespace gorvan {

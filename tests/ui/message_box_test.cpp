@@ -1,7 +1,8 @@
+#include "ui/message_box.h"
+
 #include <gtest/gtest.h>
 
 #include "support/scripted_terminal.h"
-#include "ui/message_box.h"
 #include "ui/window_box.h"
 
 namespace gorvan {

@@ -1,8 +1,9 @@
+#include "config/databases/gvn_statfile.h"
+
 #include <set>
 
 #include <gmock/gmock.h>
 
-#include "config/databases/gvn_statfile.h"
 #include "support/faults.h"
 #include "support/temp_dir.h"
 

@@ -1,6 +1,7 @@
+#include "config/gvn_ftrans.h"
+
 #include <gmock/gmock.h>
 
-#include "config/gvn_ftrans.h"
 #include "support/temp_dir.h"
 
 namespace gorvan {

@@ -1,3 +1,5 @@
+#include "ui/editors/field_editors.h"
+
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -6,7 +8,6 @@
 #include "shared/text/strings.h"
 #include "support/scripted_terminal.h"
 #include "support/temp_dir.h"
-#include "ui/editors/field_editors.h"
 
 namespace gorvan {
 namespace {

@@ -1,7 +1,8 @@
+#include "shared/programs/program_runner.h"
+
 #include <gmock/gmock.h>
 
 #include "shared/environment.h"
-#include "shared/programs/program_runner.h"
 #include "support/recording_log.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
