@@ -1,7 +1,8 @@
+#include "msgbase/bases/ezycom/ezycom_base.h"
+
 #include <gmock/gmock.h>
 
-#include "base_station.h"
-#include "msgbase/bases/ezycom/ezycom_base.h"
+#include "msgbase/bases/base_station.h"
 #include "shared/text/concat.h"
 #include "support/faults.h"
 

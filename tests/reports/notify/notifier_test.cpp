@@ -1,9 +1,10 @@
+#include "reports/notify/notifier.h"
+
 #include "config/databases/dbase.h"
 #include "msgbase/pkt/pkt_reader.h"
 #include "msgbase/poster.h"
 #include "reports/notify/bill_file.h"
-#include "reports/notify/notifier.h"
-#include "reports_fixture.h"
+#include "reports/reports_fixture.h"
 #include "support/faults.h"
 #include "support/sample_templates.h"
 

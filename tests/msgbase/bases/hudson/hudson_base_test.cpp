@@ -1,7 +1,8 @@
+#include "msgbase/bases/hudson/hudson_base.h"
+
 #include <gmock/gmock.h>
 
-#include "base_station.h"
-#include "msgbase/bases/hudson/hudson_base.h"
+#include "msgbase/bases/base_station.h"
 
 namespace gorvan::test {
 namespace {

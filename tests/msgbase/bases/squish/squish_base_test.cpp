@@ -1,7 +1,8 @@
+#include "msgbase/bases/squish/squish_base.h"
+
 #include <gmock/gmock.h>
 
-#include "base_station.h"
-#include "msgbase/bases/squish/squish_base.h"
+#include "msgbase/bases/base_station.h"
 #include "msgbase/bases/writers/control_lines.h"
 
 namespace gorvan::test {

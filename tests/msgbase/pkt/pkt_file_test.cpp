@@ -1,7 +1,8 @@
+#include "msgbase/pkt/pkt_file.h"
+
 #include <gmock/gmock.h>
 
-#include "msgbase/pkt/pkt_file.h"
-#include "posting_fixture.h"
+#include "msgbase/posting_fixture.h"
 #include "support/faults.h"
 
 namespace gorvan::test {

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "bbs_fixture.h"
+#include "filebase/bbs_fixture.h"
 #include "support/faults.h"
 
 namespace gorvan::test {

@@ -1,9 +1,10 @@
+#include "msgbase/bases/jam/jam_base.h"
+
 #include <unistd.h>
 
 #include <gmock/gmock.h>
 
-#include "base_station.h"
-#include "msgbase/bases/jam/jam_base.h"
+#include "msgbase/bases/base_station.h"
 
 namespace gorvan::test {
 namespace {

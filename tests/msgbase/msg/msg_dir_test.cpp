@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "posting_fixture.h"
+#include "msgbase/posting_fixture.h"
 #include "support/faults.h"
 
 namespace gorvan::test {

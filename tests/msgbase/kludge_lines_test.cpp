@@ -1,8 +1,9 @@
+#include "msgbase/kludge_lines.h"
+
 #include <gmock/gmock.h>
 
 #include "msgbase/fts_date.h"
 #include "msgbase/kludge_block.h"
-#include "msgbase/kludge_lines.h"
 #include "shared/identity.h"
 #include "shared/records/setup_record.h"
 #include "shared/text/concat.h"

@@ -1,7 +1,8 @@
+#include "reports/templates/template_writer.h"
+
 #include <set>
 
-#include "reports/templates/template_writer.h"
-#include "reports_fixture.h"
+#include "reports/reports_fixture.h"
 
 namespace gorvan::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "bbs_fixture.h"
+#include "filebase/bbs_fixture.h"
 #include "shared/text/strings.h"
 #include "support/faults.h"
 

@@ -1,7 +1,8 @@
+#include "msgbase/bases/pcboard/pcboard_base.h"
+
 #include <gmock/gmock.h>
 
-#include "base_station.h"
-#include "msgbase/bases/pcboard/pcboard_base.h"
+#include "msgbase/bases/base_station.h"
 #include "support/faults.h"
 
 namespace gorvan::test {
