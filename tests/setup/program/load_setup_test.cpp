@@ -1,10 +1,10 @@
 #include "setup/program/load_setup.h"
 
 #include "config/setup_defaults.h"
-#include "screen_fixture.h"
 #include "setup/program/colour_scheme.h"
 #include "setup/program/install_bbs.h"
 #include "setup/program/setup_main.h"
+#include "setup/screen_fixture.h"
 #include "support/faults.h"
 #include "support/scoped_env.h"
 

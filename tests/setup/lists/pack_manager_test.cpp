@@ -1,7 +1,7 @@
 #include "setup/lists/pack_manager.h"
 
 #include "config/databases/route_table.h"
-#include "screen_fixture.h"
+#include "setup/screen_fixture.h"
 #include "support/faults.h"
 
 namespace gorvan {

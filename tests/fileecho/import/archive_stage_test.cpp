@@ -1,6 +1,6 @@
+#include "fileecho/tic_station.h"
 #include "shared/files/file_operations.h"
 #include "support/faults.h"
-#include "tic_station.h"
 
 namespace gorvan::test {
 namespace {

@@ -1,6 +1,6 @@
 #include "setup/templates/template_editor.h"
 
-#include "screen_fixture.h"
+#include "setup/screen_fixture.h"
 #include "setup/templates/template_keywords.h"
 #include "support/faults.h"
 

@@ -1,10 +1,10 @@
 #include "fileecho/tic/file_dupes.h"
 #include "fileecho/tic/local_tic.h"
 #include "fileecho/tic/tic_writer.h"
+#include "fileecho/tic_station.h"
 #include "shared/identity.h"
 #include "shared/time/date_format.h"
 #include "support/faults.h"
-#include "tic_station.h"
 
 namespace gorvan::test {
 namespace {

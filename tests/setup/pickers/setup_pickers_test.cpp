@@ -1,10 +1,11 @@
-#include "screen_fixture.h"
+#include "setup/pickers/setup_pickers.h"
+
 #include "setup/pickers/day_picker.h"
 #include "setup/pickers/msg_base_form.h"
 #include "setup/pickers/select_file_areas.h"
 #include "setup/pickers/select_file_echo.h"
 #include "setup/pickers/select_groups.h"
-#include "setup/pickers/setup_pickers.h"
+#include "setup/screen_fixture.h"
 
 namespace gorvan {
 namespace {

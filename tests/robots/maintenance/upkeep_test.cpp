@@ -3,7 +3,7 @@
 
 #include "robots/maintenance/diversion.h"
 #include "robots/maintenance/received_files.h"
-#include "scan_fixture.h"
+#include "robots/scan_fixture.h"
 #include "shared/fatal_error.h"
 #include "support/faults.h"
 #include "support/file_run.h"

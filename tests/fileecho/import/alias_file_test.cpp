@@ -1,7 +1,7 @@
 #include "fileecho/import/alias_file.h"
 
+#include "fileecho/tic_station.h"
 #include "support/faults.h"
-#include "tic_station.h"
 
 namespace gorvan::test {
 namespace {

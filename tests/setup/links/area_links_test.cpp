@@ -1,6 +1,7 @@
-#include "node_screens_fixture.h"
 #include "setup/links/area_links.h"
+
 #include "setup/links/connected_echoes.h"
+#include "setup/node_screens_fixture.h"
 #include "setup/nodes/node_manager.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"

@@ -1,7 +1,7 @@
 #include "config/databases/dbase.h"
-#include "screen_fixture.h"
 #include "setup/lists/report_excludes.h"
 #include "setup/lists/uplink_requests.h"
+#include "setup/screen_fixture.h"
 #include "support/faults.h"
 
 namespace gorvan {

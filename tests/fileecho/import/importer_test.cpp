@@ -1,8 +1,8 @@
 #include "config/databases/btree.h"
 #include "fileecho/import/bbs_lists.h"
+#include "fileecho/tic_station.h"
 #include "reports/newfiles/report_queue.h"
 #include "support/faults.h"
-#include "tic_station.h"
 
 namespace gorvan::test {
 namespace {

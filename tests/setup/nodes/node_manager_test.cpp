@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "node_screens_fixture.h"
+#include "setup/node_screens_fixture.h"
 #include "shared/text/concat.h"
 #include "support/faults.h"
 

@@ -3,7 +3,7 @@
 #include "config/databases/route_table.h"
 #include "msgbase/pkt/pkt_reader.h"
 #include "robots/scan/scanned_message.h"
-#include "scan_fixture.h"
+#include "robots/scan_fixture.h"
 #include "shared/text/numbers.h"
 
 namespace gorvan {

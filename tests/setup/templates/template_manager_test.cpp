@@ -1,6 +1,6 @@
 #include "setup/templates/template_manager.h"
 
-#include "screen_fixture.h"
+#include "setup/screen_fixture.h"
 #include "setup/templates/template_preview.h"
 #include "support/faults.h"
 

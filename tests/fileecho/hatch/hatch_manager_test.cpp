@@ -1,6 +1,6 @@
 #include "config/databases/gvn_statfile.h"
 #include "config/keyed/gvn_hatch.h"
-#include "tic_station.h"
+#include "fileecho/tic_station.h"
 
 namespace gorvan::test {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "config/databases/dbase.h"
 #include "fileecho/tic/local_tic.h"
+#include "fileecho/tic_station.h"
 #include "support/faults.h"
-#include "tic_station.h"
 
 namespace gorvan::test {
 namespace {
