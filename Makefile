@@ -68,6 +68,7 @@ lint:
 	@scripts/install-deps lint
 	scripts/format --dry-run --Werror
 	scripts/check-layers
+	scripts/check-map
 
 # clang-tidy over the sources that differ from main or the commit before; TIDY=all takes the whole tree.
 tidy:

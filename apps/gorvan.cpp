@@ -17,7 +17,7 @@
 #include "msgbase/poster.h"
 #include "outbound/echomail/arcmail.h"
 #include "outbound/echomail/packer.h"
-#include "reports/newfiles/announce.h"
+#include "reports/newfiles/report_poster.h"
 #include "reports/notify/notifier.h"
 #include "robots/areamgr/areamgr.h"
 #include "robots/filefind/filefind.h"

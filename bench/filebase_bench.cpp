@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "filebase/files_bbs.h"
+#include "filebase/directory_list.h"
 #include "ratio.h"
 #include "shared/text/numbers.h"
 #include "support/bbs_station.h"

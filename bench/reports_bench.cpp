@@ -2,7 +2,7 @@
 
 #include "msgbase/poster.h"
 #include "ratio.h"
-#include "reports/newfiles/announce.h"
+#include "reports/newfiles/report_poster.h"
 #include "reports/newfiles/report_queue.h"
 #include "shared/text/concat.h"
 #include "support/sample_templates.h"

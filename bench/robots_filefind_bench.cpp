@@ -1,7 +1,7 @@
 #include <stdexcept>
 
+#include "filebase/directory_list.h"
 #include "filebase/file_lists.h"
-#include "filebase/files_bbs.h"
 #include "ratio.h"
 #include "robots/filefind/file_base_search.h"
 #include "robots/filefind/search_terms.h"

@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "filebase/adders/auto_add.h"
-#include "filebase/files_bbs.h"
+#include "filebase/directory_list.h"
 #include "shared/text/strings.h"
 #include "support/bbs_station.h"
 

@@ -66,6 +66,9 @@ struct NestedConversion {
   bool ConvertAvProtected = false;
 };
 
+// Its members lie in four files: archives.cpp detects and unpacks, packing.cpp makes and changes archives,
+// contents.cpp changes what an unpacked archive holds (conversion, FILE_ID.DIZ, unwanted files), and
+// operator_programs.cpp runs the virus scanner, the conversion program and the commands of magic names.
 class Archives {
  public:
   Archives(Config& config, Log& log) : config_(config), log_(log) {}

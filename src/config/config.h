@@ -40,6 +40,9 @@ struct MagicWalk {
 //
 // In a processing run a record file that another program has in use is waited for, for half a minute, and a pair of
 // files that do not fit together ends the run as well; for the setup screens such a file is one that cannot be opened.
+//
+// The members lie in two files: config.cpp holds the setup record, addresses and paths; config_tables.cpp the
+// tables of record files (nodes, echoes, areas, groups, magic names, reports) and their opening.
 class Config {
  public:
   // For a processing run: loads and adjusts the setup record, and gives the log its settings.

@@ -2,7 +2,7 @@
 
 #include "filebase/area_finder.h"
 #include "filebase/description.h"
-#include "filebase/files_bbs.h"
+#include "filebase/directory_list.h"
 #include "filebase/text/list_cache.h"
 
 namespace gorvan {

@@ -4,8 +4,8 @@
 
 #include "shared/run_error.h"
 #include "shared/text/concat.h"
-#include "ui/announce.h"
 #include "ui/frame.h"
+#include "ui/screen_reader_fields.h"
 
 namespace gorvan {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "filebase/files_bbs.h"
+#include "filebase/directory_list.h"
 #include "support/bbs_station.h"
 
 namespace gorvan::test {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "filebase/directory_list.h"
 #include "filebase/file_lists.h"
-#include "filebase/files_bbs.h"
 #include "fileecho/tic/file_names.h"
 #include "shared/files/file.h"
 #include "shared/text/concat.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "config/gvn_setup.h"
-#include "fileecho/tic/auto_add.h"
 #include "fileecho/tic/file_names.h"
 #include "fileecho/tic/local_tic.h"
+#include "fileecho/tic/new_echo.h"
 #include "shared/files/file_crc.h"
 #include "shared/files/file_operations.h"
 #include "shared/text/concat.h"

@@ -9,7 +9,7 @@
 #include "config/databases/btree.h"
 #include "config/keyed/gvn_bbsareas.h"
 #include "filebase/bbs_file.h"
-#include "filebase/files_bbs.h"
+#include "filebase/directory_list.h"
 #include "reports/newfiles/report_queue.h"
 #include "shared/crc32.h"
 #include "shared/files/file_operations.h"

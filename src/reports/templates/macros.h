@@ -1,4 +1,5 @@
-// What the macros stand for.
+// What the macros stand for. The macros without arguments are in value_macros.cpp, those with arguments in
+// function_macros.cpp, and the choice between them in macros.cpp.
 #pragma once
 
 #include <algorithm>

@@ -41,6 +41,8 @@ struct AreaMgrServices {
 // Which of the requests that uplinks have not answered are sent again.
 enum class DueRequests { AfterWaitDays, All };
 
+// The members lie in areamgr.cpp, but for ReRequest and ReLink in reminders.cpp. The commands of a request are
+// carried out by the functions of commands.h, in subscriptions.cpp, node_settings.cpp and resend.cpp.
 class AreaMgr {
  public:
   explicit AreaMgr(const AreaMgrServices& services) : services_(services) {}

@@ -1,4 +1,6 @@
 // Carrying out what a request asks for. Each of these writes into the session's open replies.
+// ChangeNodeSettings and SetPauseState are in node_settings.cpp, HandleResend in resend.cpp, HandleAreaRequests in
+// subscriptions.cpp.
 #pragma once
 
 #include <span>

@@ -1,7 +1,7 @@
 #include "robots/filefind/filefind.h"
 
 #include "config/config.h"
-#include "filebase/files_bbs.h"
+#include "filebase/directory_list.h"
 #include "robots/filefind/base_scan.h"
 #include "robots/filefind/packet_scan.h"
 #include "robots/filefind/replies.h"

@@ -42,6 +42,9 @@ constexpr bool LimitOk(double value, double limit) { return limit == 0 || value 
 // Where a file that is about to be sent was found. It decides the flags, the record and the request TIC.
 enum class FreqSource { IndexEcho, IndexDirectory, AreaScan, DirectoryList, AliasFile };
 
+// Its members lie in four files: file_request.cpp answers a request and keeps its limits, file_search.cpp looks for
+// the requested names and sends what it finds, request_services.cpp answers services and magic names, and
+// request_report.cpp writes the report.
 class FileRequest {
  public:
   FileRequest(const FreqServices& services, const FreqRequester& requester, std::vector<FreqItem>& items);

@@ -21,7 +21,8 @@ struct Upkeep {
   void LogProgress(std::string_view text) const { Logs.WriteLog(0, LogSet::Main, '#', text); }
 };
 
-// All three need the setup to name the mailer's directory.
+// All three need the setup to name the mailer's directory. ScanFlowFiles is in flow_pass.cpp, the queues in
+// queue_passes.cpp.
 
 // A BinkleyTerm-style outbound, with its zone, domain and point directories. Also puts pending lines into their flow
 // files.

@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "filebase/files_bbs.h"
+#include "filebase/directory_list.h"
 #include "shared/environment.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"

@@ -7,8 +7,8 @@
 #include "shared/files/file_operations.h"
 #include "shared/text/numbers.h"
 #include "shared/text/strings.h"
-#include "ui/announce.h"
 #include "ui/message_box.h"
+#include "ui/screen_reader_fields.h"
 #include "ui/window_box.h"
 
 namespace gorvan {

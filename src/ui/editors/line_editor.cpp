@@ -4,8 +4,8 @@
 
 #include "shared/fatal_error.h"
 #include "shared/text/concat.h"
-#include "ui/announce.h"
 #include "ui/editors/line_buffer.h"
+#include "ui/screen_reader_fields.h"
 
 namespace gorvan {
 namespace {

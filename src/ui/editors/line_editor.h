@@ -49,7 +49,7 @@ struct NumberFormat {
   double Max = 0;
 };
 
-// A number out of range becomes the maximum and is offered again. Throws FatalError for 0 digits.
+// A number out of range becomes the maximum and is offered again. Throws FatalError for 0 digits. In number_editor.cpp.
 Edited<double> EditNumber(DialogKit& kit, double value, const EditPlace& place, const NumberFormat& format);
 
 // The field has as many digits as the maximum.

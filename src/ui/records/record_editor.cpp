@@ -1,8 +1,8 @@
 // The form in which a ManagerOBJ edits one record. Every edit goes to a work copy until it is saved.
 #include "shared/text/concat.h"
-#include "ui/announce.h"
 #include "ui/message_box.h"
 #include "ui/records/record_manager.h"
+#include "ui/screen_reader_fields.h"
 
 namespace gorvan {
 

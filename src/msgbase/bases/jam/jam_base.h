@@ -32,6 +32,8 @@ struct TJamPackStats {
 
 // A JAM message base. Index record n, from 0, belongs to the message numbered BaseMsgNum + n, or is a gap.
 // Last-read files are left alone.
+// jam_base.cpp holds opening, reading, AppendMessage (the header, subfields, text and index record of a new message)
+// and WriteHeader (an existing header changed); jam_pack.cpp holds Reindex and Pack.
 class TJamBase : public BaseFiles {
  public:
   // The path has no extension. Nothing is opened yet.

@@ -24,6 +24,7 @@ struct TPCBoardPackStats {
 };
 
 // A PCBoard message base. Index entry n, from 0, belongs to the message numbered LowMsgNum + n, or is empty.
+// pcboard_base.cpp holds opening, reading and appending; pcboard_pack.cpp holds Reindex and Pack.
 class TPCBoardBase : public BaseFiles {
  public:
   // The index has the name of the message file with .IDX or, failing that, .NDX. Nothing is opened yet.

@@ -36,6 +36,7 @@ struct TSquishPackStats {
 };
 
 // A Squish message base. Messages are found by their position n in the index, from 0, or by their frame's offset.
+// squish_base.cpp holds opening, reading and appending; squish_pack.cpp holds Reindex and Pack.
 class TSquishBase : public BaseFiles {
  public:
   // The path has no extension. Nothing is opened yet.

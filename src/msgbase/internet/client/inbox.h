@@ -32,7 +32,7 @@ class Inbox {
 // The extension is that of the files that hold one mail.
 std::unique_ptr<Inbox> OpenInbox(pop_style kind, const std::string& folder, std::string_view extension);
 
-// The kinds that keep all mail in one file.
+// The kinds that keep all mail in one file, in mailboxes.cpp.
 std::unique_ptr<Inbox> OpenNetTamerInbox(const std::string& folder);
 std::unique_ptr<Inbox> OpenEudoraInbox(const std::string& folder);
 std::unique_ptr<Inbox> OpenSoupInbox(const std::string& folder);
