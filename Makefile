@@ -55,8 +55,8 @@ bench:
 
 # FUZZ_SECONDS=0 only replays the seeds.
 fuzz:
-	@scripts/install-deps build clang
-	$(CONFIGURE) -B build-fuzz -C cmake/clang.cmake -DGORVAN_FUZZ=ON -DGORVAN_TESTS=OFF $(CMAKE_FLAGS)
+	@scripts/install-deps build fuzz
+	$(CONFIGURE) -B build-fuzz -C cmake/fuzz.cmake -DGORVAN_FUZZ=ON -DGORVAN_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build build-fuzz
 	scripts/run-fuzzers build-fuzz/fuzz $(FUZZ_SECONDS)
 

@@ -36,7 +36,5 @@ if(GORVAN_SANITIZE OR GORVAN_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(GORVAN_FUZZ)
-  # libFuzzer is built for the system's own C++ library, which on Debian is libstdc++.
-  string(REPLACE -stdlib=libc++ "" CMAKE_CXX_FLAGS "${CMAKE_CXX_FLAGS}")
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

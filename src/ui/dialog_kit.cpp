@@ -1,5 +1,7 @@
 #include "ui/dialog_kit.h"
 
+#include "ui/terminal/screen_fit.h"
+
 namespace gorvan {
 
 void DialogKit::SetWindowColours(const WindowColours& colours) {
@@ -36,8 +38,15 @@ void DialogKit::WriteFocused(int column, int row, Colour colour, std::string_vie
   ScreenReaderMode ? WriteColoured(column, row, colour, text, width) : WriteAt(column, row, colour, text, width);
 }
 
+void DialogKit::PushScreen() {
+  saved_.push_back(Image());
+  FitToTerminal();
+}
+
+// As it was laid out: the screen under it goes on drawing for that size.
 void DialogKit::PopScreen() {
-  ShowSavedScreen();
+  if (saved_.empty()) return;
+  ShowImage(saved_.back());
   DropScreen();
 }
 
@@ -46,7 +55,7 @@ void DialogKit::DropScreen() {
 }
 
 void DialogKit::ShowSavedScreen() {
-  if (!saved_.empty()) ShowImage(saved_.back());
+  if (!saved_.empty()) ShowImage(Fitted(saved_.back(), Image().Size()));
 }
 
 void DialogKit::ShowHelpTopic(int topic) {

@@ -58,8 +58,9 @@ class DialogKit : public Screen {
   // For the text that the user is on: WriteColoured in screen-reader mode, else WriteAt.
   void WriteFocused(int column, int row, Colour colour, std::string_view text, int width = 0);
 
-  // The stack of saved screens. With none saved, the last three do nothing.
-  void PushScreen() { saved_.push_back(Image()); }
+  // The stack of saved screens. With none saved, the last three do nothing. A screen pushed is for one that opens, and
+  // that is laid out for the terminal as it is now.
+  void PushScreen();
   void PopScreen();
   void DropScreen();
   void ShowSavedScreen();

@@ -7,6 +7,7 @@
 #include "shared/fatal_error.h"
 #include "shared/programs/program_runner.h"
 #include "shared/text/strings.h"
+#include "ui/terminal/screen_fit.h"
 
 namespace gorvan {
 namespace {
@@ -112,6 +113,10 @@ void Screen::RecolourArea(const ScreenRect& area, Colour colour) {
 void Screen::ClearWindow(const ScreenRect& window) {
   PlaceCursor(window.X1, window.Y1);
   FillArea(window, ' ', textAttribute_);
+}
+
+void Screen::FitToTerminal() {
+  if (OpeningSize() != image_.Size()) ShowImage(Fitted(image_, OpeningSize()));
 }
 
 void Screen::ShowImage(const ScreenImage& image) {

@@ -67,8 +67,13 @@ class Screen {
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
 
+  // What the screen on show is laid out for.
   int ScreenColumns() const { return image_.Size().Columns; }
   int ScreenRows() const { return image_.Size().Rows; }
+  // What a screen opened now is laid out for: the terminal's size, which changes when the terminal is resized.
+  ScreenSize OpeningSize() const { return terminal_.Size(); }
+  // For a screen that opens: the screen takes the terminal's size, and what it shows is fitted to that.
+  void FitToTerminal();
   bool ColourScreen() const { return terminal_.HasColour(); }
 
   //   const auto offsets = screen.SetScreenOffsets(kRealScreen);

@@ -106,23 +106,24 @@ TEST_F(Gorvan, CommandsCombineAndNetmailRaisesItsFlag) {
 }
 
 // An infinite credit could never be brought back.
-TEST_F(Gorvan, ACreditThatWouldNotStayFiniteIsRefused) {
-  AddNode(kLink).Credit = 1e308;
+TEST_F(Gorvan, ACreditBeyondWhatTheNodeScreenShowsIsRefused) {
+  AddNode(kLink).Credit = 9999990;
   AddNode(kOtherLink).Credit = 0;
   const struct {
     std::string_view Amount;
     int ExitCode;
     std::string_view Shown;
-  } runs[] = {{"1e308", 254, "Credit of 2:280/200 would not stay a finite number, no credit changed\n\nUsage: GORVAN"},
-              {"-1e308", 0, "Updating credit"},
-              {"-1e308", 254, "Credit of 2:281/300 would not stay a finite number"}};
+  } runs[] = {{"1e308", 254, "Bad amount: '1e308', it must be from -9999999 to 9999999"},
+              {"10", 254, "Credit of 2:280/200 would leave -9999999 to 9999999, no credit changed\n\nUsage: GORVAN"},
+              {"-9999990", 0, "Updating credit for 2:281/300 from 0.00 to -9999990.00"},
+              {"-10", 254, "Credit of 2:281/300 would leave -9999999 to 9999999"}};
   for (const auto& [amount, exitCode, shown] : runs) {
     const ProgramRun run = RunGorvan(*this, {"Credit", "2:*/*", std::string(amount)});
     EXPECT_EQ(run.ExitCode, exitCode) << amount;
     EXPECT_THAT(run.Output, HasSubstr(shown)) << amount;
   }
   EXPECT_EQ(Reopen().FindNode(kLink).Credit, 0);
-  EXPECT_EQ(Open().FindNode(kOtherLink).Credit, -1e308);
+  EXPECT_EQ(Open().FindNode(kOtherLink).Credit, -9999990);
 }
 
 TEST_F(Gorvan, RefusesToRunOnAStationThatIsBusyOrBroken) {

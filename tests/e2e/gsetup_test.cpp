@@ -88,6 +88,35 @@ TEST(Gsetup, AResizedTerminalShowsTheWholeScreenAgain) {
   ASSERT_NO_FATAL_FAILURE(Walk(terminal, {{"\r", "Would you like to add one?"}}));
 }
 
+// A screen opened after the terminal was made smaller is laid out for it, and so is each opened after that.
+TEST(Gsetup, AScreenOpenedAfterAResizeHasItsKeyLineOnTheLastRow) {
+  const test::TempDir dir;
+  PseudoTerminal terminal({kProgram}, {.Environment = {"GORVAN=" + dir.Root()}});
+  const auto lastRowHolds = [&](std::string_view text) {
+    return terminal.WaitUntil([&] {
+      const std::string shown = terminal.Text();
+      const std::size_t start = shown.rfind('\n', shown.size() - 2);
+      return shown.find(text, start) != std::string::npos;
+    });
+  };
+  ASSERT_NO_FATAL_FAILURE(Walk(terminal, {{"", "File not found, create a new one?"}, {"\r", "Esc-quit"}}));
+  terminal.Resize(80, 24);
+  ASSERT_TRUE(lastRowHolds("Esc-quit")) << terminal.Text();
+  ASSERT_NO_FATAL_FAILURE(
+      Walk(terminal, {{"\r", "Would you like to add one?"}, {"y\r2:280/1\r" DOWN "\rAnna\r" F10, "Enter-edit"}}));
+  EXPECT_TRUE(lastRowHolds("Enter-edit")) << terminal.Text();
+  terminal.Send(kEsc);
+  EXPECT_TRUE(lastRowHolds("Esc-quit")) << terminal.Text();
+  terminal.Send("\r");
+  EXPECT_TRUE(lastRowHolds("Enter-edit")) << terminal.Text();
+
+  terminal.Resize(80, 25);
+  terminal.Send(kEsc);
+  EXPECT_TRUE(lastRowHolds("Esc-quit")) << terminal.Text();
+  terminal.Send("\r");
+  EXPECT_TRUE(lastRowHolds("Enter-edit")) << terminal.Text();
+}
+
 TEST(Gsetup, AnExternalEditorGetsTheTerminalAndAHangUpLeavesNothingBehind) {
   test::Station station;
   station.AddEcho("GAMES", {test::kLink});

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "shared/records/node.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 #include "shared/text/strings.h"
@@ -139,6 +140,10 @@ class Parser {
     if (!mask || mask->HasBadNumber) return Refuse("Bad address mask: " + Quoted(typedMask));
     const std::optional<double> amount = ParseReal(typedAmount);
     if (!amount) return Refuse("Bad amount: " + Quoted(typedAmount));
+    if (!IsShowableAmount(*amount)) {
+      return Refuse(Concat("Bad amount: ", Quoted(typedAmount), ", it must be from -", IntStr(kLargestAmount), " to ",
+                           IntStr(kLargestAmount)));
+    }
     line_.CreditMask = mask->Spec;
     line_.CreditAmount = *amount;
     return true;

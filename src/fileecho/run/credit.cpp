@@ -1,6 +1,5 @@
 #include "fileecho/run/credit.h"
 
-#include <cmath>
 #include <optional>
 
 #include "shared/fatal_error.h"
@@ -24,8 +23,9 @@ constexpr int kRobotLevel = 16;
 std::optional<std::string> CreditRefusal(const netaddressspec& mask, double amount, Config& config) {
   for (std::size_t index = 0; index < config.NodeCount(); ++index) {
     const StoredNode node = config.LoadNode(index);
-    if (CreditMaskMatch(mask, node.Address) && !std::isfinite(node.Credit + amount)) {
-      return Concat("Credit of ", AddressToStr(node.Address), " would not stay a finite number, no credit changed");
+    if (CreditMaskMatch(mask, node.Address) && !IsShowableAmount(node.Credit + amount)) {
+      return Concat("Credit of ", AddressToStr(node.Address), " would leave -", IntStr(kLargestAmount), " to ",
+                    IntStr(kLargestAmount), ", no credit changed");
     }
   }
   return std::nullopt;

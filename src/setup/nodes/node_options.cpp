@@ -11,7 +11,6 @@ namespace {
 constexpr int kInternetOptionsTopic = 46;
 constexpr int kLongestInternetAddress = 50;
 constexpr int kLastBillDay = 28;
-constexpr double kLargestAmount = 9999999;
 constexpr int kAmountWidth = 12;
 
 constexpr std::string_view kSendChoices[] = {"Nothing", "Mail", "Files", "Mail and files", "Everything on hold"};

@@ -26,6 +26,12 @@ enum class NodeLayout : std::uint8_t {
   Current,
 };
 
+// A credit, a level or a fee of a system lies within this and its negative: all that its screen can show and take.
+inline constexpr std::int32_t kLargestAmount = 9999999;
+
+// Neither an infinite amount nor a bigger one could be shown, nor typed over.
+constexpr bool IsShowableAmount(double amount) { return amount >= -kLargestAmount && amount <= kLargestAmount; }
+
 struct NodeMGRrec {
   // The archiver that a Compression of 0 stands for.
   static constexpr std::uint8_t kDefaultCompression = 5;

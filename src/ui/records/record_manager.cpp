@@ -30,7 +30,7 @@ ScreenRect AboveKeyLine(ScreenRect corners, int screenRows) {
 
 ManagerOBJ::ManagerOBJ(DialogKit& kit, std::string_view path, std::string_view name, std::size_t recordSize,
                        const ScreenRect& corners, std::string_view title)
-    : WindowBox(kit, AboveKeyLine(corners, kit.ScreenRows()), title),
+    : WindowBox(kit, AboveKeyLine(corners, kit.OpeningSize().Rows), title),
       layout_{std::string(path), std::string(name.substr(0, kLongestName)), recordSize} {
   if (recordSize > kLargestRecord) throw FatalError("Record size larger than maximum!");
   defaultRecord_ = curRecord_ = std::string(recordSize, '\0');

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shared/text/concat.h"
+#include "ui/terminal/screen_fit.h"
 
 namespace gorvan {
 namespace {
@@ -45,33 +46,6 @@ std::string_view ShapeSequence(CursorShape shape) {
       break;
   }
   return "\x1B[?25l";
-}
-
-// Where each of the image's rows or columns is on the terminal's; see the class. Of a run of like ones, the first and
-// the last stay, so that no word loses one of its double letters.
-template <typename Alike>
-std::vector<int> Placement(int image, int terminal, Alike alike) {
-  std::vector<bool> left(image + 1, false);
-  if (terminal < image) {
-    std::vector<int> spare;
-    for (int place = 2; place < image; ++place) {
-      if (alike(place - 1, place) && alike(place, place + 1)) spare.push_back(place);
-    }
-    // Twice the distance from the middle, to stay in whole numbers.
-    const auto distance = [&](int place) { return std::abs(2 * place - image - 1); };
-    std::stable_sort(spare.begin(), spare.end(), [&](int a, int b) { return distance(a) > distance(b); });
-    spare.resize(std::min<std::size_t>(spare.size(), image - terminal));
-    for (const int place : spare) left[place] = true;
-  }
-  const int kept = image - static_cast<int>(std::count(left.begin(), left.end(), true));
-  std::vector<int> at(image + 1, 0);
-  int shown = (terminal - kept) / 2;
-  for (int place = 1; place <= image; ++place) {
-    if (left[place]) continue;
-    ++shown;
-    if (shown >= 1 && shown <= terminal) at[place] = shown;
-  }
-  return at;
 }
 
 // The terminal's place for one of the image that may be left out: the nearest shown one before it, else after it.
@@ -118,19 +92,24 @@ std::string AnsiPainter::Paint(const ScreenImage& image, const ScreenCursor& cur
   if (!terminal_.Holds(kSmallestScreen)) return noticeShown_ ? "" : TooSmallNotice();
 
   std::string out;
+  // A screen of another size is shown whole, on a cleared terminal.
+  if (shown_ && shown_->Size() != image.Size()) {
+    Forget();
+    out = kClearAll;
+  }
   if (Place(image) && shown_) {
     Forget();
     out = kClearAll;
   }
-  for (int row = 1; row <= size_.Rows; ++row) {
+  for (int row = 1; row <= image.Size().Rows; ++row) {
     if (!shown_ || !shown_->HasSameRow(image, row)) PaintRow(out, image, row);
   }
   if (!out.empty()) shown_ = image;
 
   // A hidden cursor is placed too: screen readers follow it.
   if (!out.empty() || cursor_ != cursor) {
-    out += MoveTo(NearestShown(columnAt_, cursor.Column, terminal_.Columns),
-                  NearestShown(rowAt_, cursor.Row, terminal_.Rows));
+    out += MoveTo(NearestShown(fit_.ColumnAt, cursor.Column, terminal_.Columns),
+                  NearestShown(fit_.RowAt, cursor.Row, terminal_.Rows));
   }
   if (!cursor_ || cursor_->Shape != cursor.Shape) out += ShapeSequence(cursor.Shape);
   cursor_ = cursor;
@@ -146,41 +125,35 @@ std::string AnsiPainter::TooSmallNotice() {
 }
 
 bool AnsiPainter::Place(const ScreenImage& image) {
-  const auto columnsAlike = [&](int one, int other) {
-    for (int row = 1; row <= size_.Rows; ++row) {
-      if (!(image.At(one, row) == image.At(other, row))) return false;
-    }
-    return true;
-  };
-  const auto rowsAlike = [&](int one, int other) { return image.HasSameRow(image, one, other); };
   // What is left out is kept so while it still only repeats, so that the screen does not shift under the operator.
-  const auto stillAlike = [&](const std::vector<int>& at, int shown, const auto& alike) {
+  const auto stillAlike = [&](const std::vector<int>& at, int shown, const auto& repeats) {
     if (std::ssize(at) != shown + 1) return false;
     for (int place = 2; place < shown; ++place) {
-      if (at[place] == 0 && !(alike(place - 1, place) && alike(place, place + 1))) return false;
+      if (at[place] == 0 && !repeats(place)) return false;
     }
     return true;
   };
-  if (terminal_ == placedFor_ && stillAlike(columnAt_, size_.Columns, columnsAlike) &&
-      stillAlike(rowAt_, size_.Rows, rowsAlike)) {
+  const ScreenSize size = image.Size();
+  if (terminal_ == placedFor_ && size == placedSize_ &&
+      stillAlike(fit_.ColumnAt, size.Columns, [&](int column) { return RepeatsItsNeighbours(image, column); }) &&
+      stillAlike(fit_.RowAt, size.Rows, [&](int row) { return RowRepeatsItsNeighbours(image, row); })) {
     return false;
   }
   placedFor_ = terminal_;
-  std::vector<int> columns = Placement(size_.Columns, terminal_.Columns, columnsAlike);
-  std::vector<int> rows = Placement(size_.Rows, terminal_.Rows, rowsAlike);
-  if (columns == columnAt_ && rows == rowAt_) return false;
-  columnAt_ = std::move(columns);
-  rowAt_ = std::move(rows);
+  placedSize_ = size;
+  ScreenFit fit = FitOf(image, terminal_);
+  if (fit == fit_) return false;
+  fit_ = std::move(fit);
   return true;
 }
 
 void AnsiPainter::PaintRow(std::string& out, const ScreenImage& image, int row) {
-  const int shownRow = rowAt_[row];
+  const int shownRow = fit_.RowAt[row];
   if (shownRow == 0) return;
   // Where the terminal's cursor stands after the last glyph.
   int next = 0;
-  for (int column = 1; column <= size_.Columns; ++column) {
-    const int shownColumn = columnAt_[column];
+  for (int column = 1; column <= image.Size().Columns; ++column) {
+    const int shownColumn = fit_.ColumnAt[column];
     if (shownColumn == 0) continue;
     const ScreenCell cell = image.At(column, row);
     if (shown_ && shown_->At(column, row) == cell) continue;
@@ -198,14 +171,15 @@ std::string AnsiPainter::LeaveCleared() { return Concat(kReset, MoveTo(1, 1), kE
 
 std::string AnsiPainter::Leave() {
   const int used = LastUsedRow();
-  if (used == 0 || rowAt_.empty()) return LeaveCleared();
-  return Concat(kReset, MoveTo(1, NearestShown(rowAt_, used, terminal_.Rows)), '\n', kEraseBelow);
+  if (used == 0 || fit_.RowAt.empty()) return LeaveCleared();
+  return Concat(kReset, MoveTo(1, NearestShown(fit_.RowAt, used, terminal_.Rows)), '\n', kEraseBelow);
 }
 
 // 0 for nothing shown.
 int AnsiPainter::LastUsedRow() const {
-  const ScreenImage blank(size_);
-  int row = shown_ ? size_.Rows : 0;
+  if (!shown_) return 0;
+  const ScreenImage blank(shown_->Size());
+  int row = shown_->Size().Rows;
   while (row > 0 && shown_->HasSameRow(blank, row)) --row;
   return row;
 }

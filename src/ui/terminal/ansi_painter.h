@@ -7,24 +7,22 @@
 
 #include "shared/text/code_page.h"
 #include "ui/terminal/painter.h"
+#include "ui/terminal/screen_fit.h"
 
 namespace gorvan {
 
 // Paints a terminal by ANSI sequences, and only the cells that changed. It uses no alternate screen: what a program
 // leaves on the screen stays there, with the shell's prompt below it.
 //
-// The image keeps its size when the terminal changes its own, and is placed with its middle on the terminal's, as the
-// layout is at the start. On a terminal smaller than the image, rows and columns that only repeat the one before them
-// are left out first, those farthest from the middle first, so that the frame, its key line and the windows stay in
-// sight; what is still too much is cut off evenly at both sides. A terminal too small for the screens is told so
-// instead.
+// An image of another size than the terminal's, as that of a screen laid out before the terminal was resized, is fitted
+// to it as ScreenFit says. A terminal too small for the screens is told so instead.
 class AnsiPainter final : public Painter {
  public:
   // Undoes every mode that painting sets: colours, line wrap, the cursor's shape and its hiding.
   static constexpr std::string_view kReset = "\x1B[0m\x1B[?7h\x1B[0 q\x1B[?25h";
 
   AnsiPainter(ScreenSize size, ScreenSize terminal, TerminalEncoding encoding, bool colour)
-      : size_(size), terminal_(terminal), encoding_(encoding), colour_(colour), latest_(size) {}
+      : terminal_(terminal), encoding_(encoding), colour_(colour), latest_(size) {}
 
   std::string Enter(ScreenSize terminal) override;
   std::string Paint(const ScreenImage& image, const ScreenCursor& cursor) override;
@@ -41,7 +39,6 @@ class AnsiPainter final : public Painter {
   void PaintRow(std::string& out, const ScreenImage& image, int row);
   int LastUsedRow() const;
 
-  ScreenSize size_;
   ScreenSize terminal_;
   TerminalEncoding encoding_;
   bool colour_;
@@ -49,10 +46,9 @@ class AnsiPainter final : public Painter {
   ScreenImage latest_;
   ScreenCursor latestCursor_;
   bool painted_ = false;
-  // Where each column and row of the image is on the terminal, from 1; 0 where it is left out.
-  std::vector<int> columnAt_;
-  std::vector<int> rowAt_;
+  ScreenFit fit_;
   ScreenSize placedFor_;
+  ScreenSize placedSize_;
   // What the terminal is known to show and to be set to.
   std::optional<ScreenImage> shown_;
   std::optional<ScreenCursor> cursor_;

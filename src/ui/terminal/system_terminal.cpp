@@ -160,12 +160,14 @@ void SystemTerminal::Resume() {
   screenTaken = isatty(STDOUT_FILENO);
   resized = false;
   output_ = SizeOfOutput();
+  size_ = ScreenSizeFor(output_);
   WriteOut(painter_->Enter(output_));
 }
 
 void SystemTerminal::FollowResize() {
   resized = false;
   output_ = SizeOfOutput();
+  size_ = ScreenSizeFor(output_);
   WriteOut(painter_->Resize(output_));
 }
 

@@ -13,9 +13,9 @@ namespace gorvan {
 // Standard input and output, taken over for as long as it lives. Either may be a file or a pipe. The terminal is left
 // as it was found, also when a signal ends the program. One at a time.
 //
-// The screen has the size of the terminal at the start, and no less than the smallest for which screens are drawn.
-// When the terminal is resized, the screen is shown again, whole; while the terminal is too small, it says so and keys
-// are dropped.
+// The screen has the size of the terminal, and no less than the smallest for which screens are drawn. When the terminal
+// is resized, the screen is shown again, whole, fitted to it until the next screen opens; while the terminal is too
+// small, it says so and keys are dropped.
 class SystemTerminal final : public Terminal {
  public:
   SystemTerminal();

@@ -12,7 +12,7 @@ class Terminal {
  public:
   virtual ~Terminal() = default;
 
-  // The same for as long as the terminal lives.
+  // What a screen opened now is laid out for. It follows the terminal when that is resized.
   virtual ScreenSize Size() const = 0;
   virtual bool HasColour() const = 0;
 

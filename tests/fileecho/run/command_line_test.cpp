@@ -33,6 +33,8 @@ TEST(CommandLine, RefusesWhatItCannotAccountForAndSaysWhy) {
       {"c 2:280/1 12x", "Bad amount: '12x'"},
       {"Credit 2:280/1 inf", "Bad amount: 'inf'"},
       {"Credit 2:280/1 nan", "Bad amount: 'nan'"},
+      {"Credit 2:280/1 1e308", "Bad amount: '1e308', it must be from -9999999 to 9999999"},
+      {"Credit 2:280/1 -10000000", "Bad amount: '-10000000', it must be from -9999999 to 9999999"},
       {"Credit x 1", "Bad address mask: 'x'"},
       {"Credit 2:x/1 1", "Bad address mask: '2:x/1'"},
       {"FakeMgr 2:280/1", "FakeMgr needs an address and a request"},

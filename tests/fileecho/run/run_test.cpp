@@ -170,17 +170,24 @@ TEST_F(ProcessingRun, CreditChangesTheMatchingSystemsOnly) {
   EXPECT_THROW(UpdateCredits(ParseAddressSpec("*")->Spec, 1, Open(), log, counters), FatalError);
 }
 
-TEST_F(ProcessingRun, CreditChangesNothingWhenACreditWouldNotStayFinite) {
-  AddNode(test::kLink).Credit = -1e308;
+TEST_F(ProcessingRun, CreditChangesNothingWhenACreditWouldLeaveWhatTheNodeScreenShows) {
+  AddNode(test::kLink).Credit = 9999990;
   AddNode(test::kOtherLink).Credit = 0;
-  EXPECT_EQ(CreditRefusal(ParseAddressSpec("*")->Spec, -1e308, Open()),
-            "Credit of 2:280/200 would not stay a finite number, no credit changed");
-  EXPECT_FALSE(CreditRefusal(ParseAddressSpec("281/300")->Spec, -1e308, Open()));
-  UpdateCredits(ParseAddressSpec("*")->Spec, -1e308, Open(), log, counters);
-  EXPECT_EQ(Reopen().FindNode(test::kLink).Credit, -1e308);
+  for (const double amount : {10.0, 1e308}) {
+    EXPECT_EQ(CreditRefusal(ParseAddressSpec("*")->Spec, amount, Open()),
+              "Credit of 2:280/200 would leave -9999999 to 9999999, no credit changed");
+  }
+  EXPECT_FALSE(CreditRefusal(ParseAddressSpec("281/300")->Spec, 10, Open()));
+  UpdateCredits(ParseAddressSpec("*")->Spec, 10, Open(), log, counters);
+  EXPECT_EQ(Reopen().FindNode(test::kLink).Credit, 9999990);
   EXPECT_EQ(Open().FindNode(test::kOtherLink).Credit, 0);
   EXPECT_EQ(counters.MgrRequests, 0);
-  EXPECT_THAT(LogText(), testing::ContainsRegex("\\? .* Credit of 2:280/200 would not stay a finite number"));
+  EXPECT_THAT(LogText(), testing::ContainsRegex("\\? .* Credit of 2:280/200 would leave -9999999 to 9999999"));
+
+  // The largest credit is logged as it is stored.
+  UpdateCredits(ParseAddressSpec("2:280/200")->Spec, 9, Open(), log, counters);
+  EXPECT_EQ(Reopen().FindNode(test::kLink).Credit, 9999999);
+  EXPECT_THAT(shown, testing::HasSubstr("Updating credit for 2:280/200 from 9999990.00 to 9999999.00\n"));
 }
 
 }  // namespace
