@@ -101,7 +101,8 @@ bool Dbase::Append(RecTypes type, std::string_view data) const {
   // A record cut off by a full disk or a machine that stopped would swallow the one appended after it.
   const Result<std::string> bytes = file->ReadUpTo(0, file->Size());
   if (!bytes) return false;
-  const auto sizeBefore = static_cast<std::int64_t>(WalkWholeRecords(*bytes, [](const RecordHead&, std::string_view) {}));
+  const auto sizeBefore =
+      static_cast<std::int64_t>(WalkWholeRecords(*bytes, [](const RecordHead&, std::string_view) {}));
   if (sizeBefore < file->Size() && !file->Truncate(sizeBefore)) {
     std::ignore = file->Close();
     return false;

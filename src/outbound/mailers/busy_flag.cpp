@@ -57,8 +57,9 @@ void RunFlags::Erase(OwnFlag flag) {
 
 // The other program holds the flag for dead, and erasing it in turn would let the mailer work without one.
 void RunFlags::LeaveToOther(const OwnFlag& flag) {
-  log_.WriteLog(0, LogSet::Main, '!',
-                Concat("Busy flag ", flag.Location().Text(), " was replaced by another program's, which is left to it"));
+  log_.WriteLog(
+      0, LogSet::Main, '!',
+      Concat("Busy flag ", flag.Location().Text(), " was replaced by another program's, which is left to it"));
 }
 
 std::optional<OwnFlag> RunFlags::TakeBack(const Path& flag) {
