@@ -75,7 +75,12 @@ void ProcessTic(TicContext& context, TicBatch& batch, const Path& ticFile) {
 
 // A mailer delivers a file before its TIC. So directories are listed after the TICs, and then show all their files.
 void ProcessDirectory(TicContext& context, const std::string& directory) {
-  const std::vector<std::string> ticNames = NameIndex(Path::Exact(directory)).Matching("*.TIC");
+  const NameIndex names(Path::Exact(directory));
+  const std::vector<std::string> settled = SettleCutShortTics(context, names, directory);
+  std::vector<std::string> ticNames = names.Matching("*.TIC");
+  std::erase_if(ticNames, [&](const std::string& name) {
+    return std::find(settled.begin(), settled.end(), name) != settled.end();
+  });
   context.Files.Forget();
   TicBatch batch(context);
   for (const std::string& name : ticNames) ProcessTic(context, batch, Path::Exact(directory, name));

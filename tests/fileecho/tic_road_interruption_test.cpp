@@ -142,7 +142,7 @@ void StampEveryFile(const TicStation& hub) {
 }
 
 // What is wrong after an interrupted run and the two after it; empty when nothing is.
-std::string FaultsAfter(TicStation& hub) {
+std::string FaultsAfter(TicStation& hub, const std::vector<std::string>& inboundAsIfUndisturbed) {
   if (!IsImported(hub)) return "the file is not in the echo and its list";
   if (!IsQueued(hub, kLinkFlow) || !IsQueued(hub, kOtherFlow)) return "a link does not get it";
   if (!hub.dir.List("netmail").empty()) return "a netmail waits that the mailer never sends";
@@ -155,6 +155,16 @@ std::string FaultsAfter(TicStation& hub) {
   }
   for (const std::string& name : hub.dir.List("flow/out")) {
     if (name.ends_with("gv")) return Concat("lines wait in flow/out/", name);
+  }
+  // A file that stays in the inbound would be taken for an orphan, and moved to where the BBS offers it.
+  for (const std::string& name : hub.dir.List("in")) {
+    // Temporary files of the archivers and of file replacement are not looked at here.
+    const bool isDelivered =
+        (name.starts_with("A.") && !name.ends_with("$$$")) || name.ends_with(".TIC") || name.ends_with(".TI$");
+    if (isDelivered &&
+        std::find(inboundAsIfUndisturbed.begin(), inboundAsIfUndisturbed.end(), name) == inboundAsIfUndisturbed.end()) {
+      return Concat("in/", name, " stays in the inbound");
+    }
   }
   // A TIC that could not be erased comes up again.
   if (!hub.dir.List("bad").empty() && !Contains(hub.LogText(), "Duplicate file")) return "the TIC is refused";
@@ -179,6 +189,7 @@ class Interruption : public testing::TestWithParam<Scene> {
     const std::unique_ptr<TicStation> undisturbed = makeStation();
     undisturbed->RunFile();
     const std::map<std::string, std::string> asIfUndisturbed = FilesOf(*undisturbed);
+    const std::vector<std::string> inboundAsIfUndisturbed = undisturbed->dir.List("in");
 
     std::vector<std::string> faults;
     for (int nth = 1;; ++nth) {
@@ -195,7 +206,7 @@ class Interruption : public testing::TestWithParam<Scene> {
       }
 
       const std::string point = Concat("change ", nth, " (", interrupted.At, ")");
-      std::string fault = FaultsAfter(hub);
+      std::string fault = FaultsAfter(hub, inboundAsIfUndisturbed);
       // A failure that made a difference is named, with its reason, while the log can still be written.
       if (fault.empty() && isUnsaid) fault = "the failure is not named in the log";
       if (!fault.empty()) {

@@ -21,15 +21,25 @@ struct RecordHead {
 };
 static_assert(sizeof(RecordHead) == 3);
 
+// Calls `visit` with each whole record up to a damaged or cut-off tail, and gives where that tail begins.
+template <typename Visit>
+std::size_t WalkWholeRecords(std::string_view bytes, Visit visit) {
+  std::size_t at = 0;
+  while (bytes.size() - at >= sizeof(RecordHead)) {
+    const auto head = RecordFrom<RecordHead>(bytes, at);
+    const std::size_t size = sizeof head + head.Length;
+    if (head.Length == 0 || head.Length > kMaxDataLength || size > bytes.size() - at) break;
+    visit(head, bytes.substr(at, size));
+    at += size;
+  }
+  return at;
+}
+
 std::string LiveRecords(std::string_view bytes) {
   std::string live;
-  while (!bytes.empty()) {
-    const auto head = RecordFrom<RecordHead>(bytes);
-    const std::size_t size = sizeof head + head.Length;
-    if (head.Length == 0 || head.Length > kMaxDataLength || size > bytes.size()) break;
-    if (head.Type != RecTypes::Deleted) live += bytes.substr(0, size);
-    bytes.remove_prefix(size);
-  }
+  WalkWholeRecords(bytes, [&](const RecordHead& head, std::string_view record) {
+    if (head.Type != RecTypes::Deleted) live += record;
+  });
   return live;
 }
 
@@ -88,8 +98,15 @@ bool Dbase::Append(RecTypes type, std::string_view data) const {
   Result<File> file = AppendFileEx(fileName_);
   if (!file) return false;
   const RecordHead head{static_cast<std::uint16_t>(data.size()), type};
-  const std::int64_t sizeBefore = file->Size();
-  // A record cut off by a full disk would hide every one that is appended after it.
+  // A record cut off by a full disk or a machine that stopped would swallow the one appended after it.
+  const Result<std::string> bytes = file->ReadUpTo(0, file->Size());
+  if (!bytes) return false;
+  const auto sizeBefore =
+      static_cast<std::int64_t>(WalkWholeRecords(*bytes, [](const RecordHead&, std::string_view) {}));
+  if (sizeBefore < file->Size() && !file->Truncate(sizeBefore)) {
+    std::ignore = file->Close();
+    return false;
+  }
   if (!file->Append(Concat(BytesOf(head), data))) {
     std::ignore = file->Truncate(sizeBefore);
     std::ignore = file->Close();

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fileecho/tic/tic_context.h"
+#include "shared/files/directory.h"
 
 namespace gorvan {
 
@@ -23,6 +25,7 @@ class TicBatch {
 
  private:
   void Begin();
+  void GiveUp(const Path& ticFile, const Path& spent, std::uint32_t dupeKey);
 
   struct Handled {
     Path TicFile;
@@ -37,5 +40,15 @@ class TicBatch {
   Timer_Obj age_;
   std::vector<Handled> handled_;
 };
+
+// A file that goes with its TIC is named, with the TIC's dupe key, in a note beside the TIC for as long as the two are
+// erased: a run cut short between the two leaves the note, and the next run finishes the work. Until then the file
+// is no orphan of the inbound. "A1B2C3D4.TIC" has the note "A1B2C3D4.TI$".
+constexpr std::string_view kSpentNoteMask = "*.TI$";
+// The file that a note names; nothing for what is not one.
+std::optional<Path> SpentFileOf(const Path& note);
+
+// Finishes what the notes in a directory say, and gives the names of the TICs that went with them.
+std::vector<std::string> SettleCutShortTics(TicContext& context, const NameIndex& directory, const std::string& name);
 
 }  // namespace gorvan

@@ -32,9 +32,11 @@ bool ExistsInOtherCase(const Path& flag) {
 
 RunFlags::~RunFlags() {
   for (const OwnFlag& flag : stuck_) {
-    if (const IoResult erased = flag.Erase(); !erased) {
+    if (const Result<bool> erased = flag.Erase(); !erased) {
       log_.WriteLog(0, LogSet::Main, '?',
-                    Concat("Unable to erase busy flag ", flag.Location().Text(), "; IO error ", erased.Code()));
+                    Concat("Unable to erase busy flag ", flag.Location().Text(), "; IO error ", erased.Error().Code()));
+    } else if (!*erased) {
+      LeaveToOther(flag);
     }
   }
   for (const FlagMaker::NotErased& original : maker_.EraseOriginals()) {
@@ -44,14 +46,31 @@ RunFlags::~RunFlags() {
   }
 }
 
+void RunFlags::Erase(OwnFlag flag) {
+  const Result<bool> erased = flag.Erase();
+  if (!erased) {
+    stuck_.push_back(std::move(flag));
+  } else if (!*erased) {
+    LeaveToOther(flag);
+  }
+}
+
+// The other program holds the flag for dead, and erasing it in turn would let the mailer work without one.
+void RunFlags::LeaveToOther(const OwnFlag& flag) {
+  log_.WriteLog(
+      0, LogSet::Main, '!',
+      Concat("Busy flag ", flag.Location().Text(), " was replaced by another program's, which is left to it"));
+}
+
 std::optional<OwnFlag> RunFlags::TakeBack(const Path& flag) {
   const auto listed =
       std::find_if(stuck_.begin(), stuck_.end(), [&](const OwnFlag& own) { return own.Location() == flag; });
   if (listed == stuck_.end()) return std::nullopt;
   OwnFlag own = std::move(*listed);
   stuck_.erase(listed);
-  if (!NameExists(flag)) return std::nullopt;
-  return own;
+  if (own.IsAtItsName()) return own;
+  if (NameExists(flag)) LeaveToOther(own);
+  return std::nullopt;
 }
 
 bool RunFlags::TakeOver(const Path& flag) {
@@ -100,7 +119,7 @@ BusyFlag::BusyFlag(BusyFlag&& other) noexcept
 }
 
 BusyFlag::~BusyFlag() {
-  if (held_ && !own_.Erase()) runFlags_->Add(std::move(own_));
+  if (held_) runFlags_->Erase(std::move(own_));
 }
 
 }  // namespace gorvan

@@ -14,7 +14,7 @@ namespace gorvan {
 // The flags of this run: it makes them, and keeps those that could not be erased when they were done with. While one
 // stays, the mailer and every later run keep away from its system; so one of this run is taken up again by the next
 // claim on it and tried again when this goes, one that an ended run left is taken over, and each that will not go is
-// named in the log.
+// named in the log. A flag that another program has put in the place of ours is never erased, and is named too.
 class RunFlags {
  public:
   explicit RunFlags(Log& log) : log_(log) {}
@@ -23,13 +23,16 @@ class RunFlags {
   ~RunFlags();
 
   Result<OwnFlag> Make(const Path& flag) { return maker_.Make(flag); }
-  void Add(OwnFlag flag) { stuck_.push_back(std::move(flag)); }
+  // A flag that is done with. One that will not go is kept, to be tried again.
+  void Erase(OwnFlag flag);
   // The flag when it is ours still. It is no longer listed.
   [[nodiscard]] std::optional<OwnFlag> TakeBack(const Path& flag);
   // True when a flag in the way was one that an ended run of ours left, and it is gone.
   [[nodiscard]] bool TakeOver(const Path& flag);
 
  private:
+  void LeaveToOther(const OwnFlag& flag);
+
   Log& log_;
   FlagMaker maker_;
   std::vector<OwnFlag> stuck_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/config.h"
+#include "fileecho/tic/tic_batch.h"
 #include "fileecho/tic/tic_record.h"
 #include "robots/maintenance/outgoing_names.h"
 #include "shared/files/directory.h"
@@ -18,7 +19,7 @@ constexpr std::int32_t kOrphanLevel = 64;
 // Mail, TICs and the mailer's own files are some other pass's or program's business. Packets that the tosser refused or
 // found damaged, and TICs refused in place, wait there for the operator.
 bool BelongsInInbound(std::string_view name) {
-  constexpr std::string_view kExtensions[] = {".PKT", ".TIC", ".PTF", ".REQ", ".UKN", ".PWD", ".DST", ".BAD"};
+  constexpr std::string_view kExtensions[] = {".PKT", ".TIC", ".PTF", ".REQ", ".UKN", ".PWD", ".DST", ".BAD", ".TI$"};
   const std::string extension = UpperStr(SplitFileName(name).Extension);
   return WeekdayOfExtension(extension) || IsPackageExtension(extension) || EqualsNoCase(name, ")(.ID") ||
          std::count(std::begin(kExtensions), std::end(kExtensions), extension) > 0;
@@ -43,12 +44,21 @@ void KeepFilesOfRefusedTics(const std::vector<DirEntry>& files, const netaddress
   }
 }
 
+// A run cut short while it gave up a TIC and its file leaves a note, and the next File run erases the file.
+void KeepFilesOfSettlingTics(const std::vector<DirEntry>& files, PendingTicFiles& pending) {
+  for (const DirEntry& file : files) {
+    if (!MatchSearchMask(kSpentNoteMask, file.Name)) continue;
+    if (const std::optional<Path> spent = SpentFileOf(file.Location)) pending.AddPendingTicFile(spent->Name());
+  }
+}
+
 void MoveOrphans(const Path& inbound, const Path& received, const netaddress& mainAddress, PendingTicFiles& pending,
                  Log& log) {
   if (IsSameFile(inbound, received)) return;
   NameIndex taken(received);
   const std::vector<DirEntry> files = ListDirectory(inbound).ValueOr({});
   KeepFilesOfRefusedTics(files, mainAddress, pending);
+  KeepFilesOfSettlingTics(files, pending);
   for (const DirEntry& file : files) {
     if (!pending.NotInPendingList(file.Name) || BelongsInInbound(file.Name)) continue;
     const std::string name = FreeName(file.Name, taken);

@@ -166,6 +166,19 @@ IoResult File::SetFileTime(FileTime time) {
   return ResultOf(::futimens(descriptor_, accessAndChange));
 }
 
+IoResult File::SetTimesToNow() { return ResultOf(::futimens(descriptor_, nullptr)); }
+
+std::optional<FileIdentity> File::Identity() const {
+  struct stat status {};
+  if (::fstat(descriptor_, &status) != 0) return std::nullopt;
+  return FileIdentity{.Device = static_cast<std::uint64_t>(status.st_dev), .Inode = status.st_ino};
+}
+
+std::int64_t File::NameCount() const {
+  struct stat status {};
+  return ::fstat(descriptor_, &status) == 0 ? static_cast<std::int64_t>(status.st_nlink) : 0;
+}
+
 IoResult File::CopyModeOf(const Path& model) {
   struct stat status {};
   if (::stat(model.CStr(), &status) != 0) return LastErrorFor(model);

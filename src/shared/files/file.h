@@ -79,6 +79,13 @@ class File {
   // The modification time; -1 when the system cannot tell.
   FileTime GetFileTime() const;
   IoResult SetFileTime(FileTime time);
+  // Gives it the time of now, to the fraction of a second, as when it has just been made.
+  IoResult SetTimesToNow();
+
+  // Nothing when the system cannot tell.
+  std::optional<FileIdentity> Identity() const;
+  // The number of names it has; 0 when the system cannot tell.
+  std::int64_t NameCount() const;
 
   // Gives this file the permissions and, where allowed, the owner of another.
   IoResult CopyModeOf(const Path& model);

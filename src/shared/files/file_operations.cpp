@@ -108,6 +108,12 @@ bool IsSameFile(const Path& a, const Path& b) {
          first.st_ino == second.st_ino;
 }
 
+std::optional<FileIdentity> IdentityOf(const Path& path) {
+  struct stat status {};
+  if (::lstat(path.CStr(), &status) != 0) return std::nullopt;
+  return FileIdentity{.Device = static_cast<std::uint64_t>(status.st_dev), .Inode = status.st_ino};
+}
+
 bool IsSameEntry(const Path& a, const Path& b) {
   return a.Name() == b.Name() && IsSameFile(Path::Exact(a.Directory() + '.'), Path::Exact(b.Directory() + '.'));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ bool FileCanBeOpened(const Path& path);
 bool IsSameFile(const Path& a, const Path& b);
 // They are one entry of one directory, and not two hard links or a symbolic link and its target.
 bool IsSameEntry(const Path& a, const Path& b);
+// Of the entry itself, also when it is a symbolic link; nothing when there is none.
+std::optional<FileIdentity> IdentityOf(const Path& path);
 // Both can be read and hold the same bytes, as when an earlier run has put a copy there already.
 bool HaveSameContents(const Path& a, const Path& b);
 

@@ -73,6 +73,23 @@ IoResult EraseFlag(const Path& flag) {
   return erased.IsMissing() ? IoResult() : erased;
 }
 
+// A mailer may take away a flag it holds for dead and make its own in its place: that one is left alone, and the result
+// is false. The name is looked at just before it goes.
+Result<bool> EraseIfStill(const Path& flag, const FileIdentity& identity) {
+  const std::optional<FileIdentity> there = IdentityOf(flag);
+  if (!there) return true;
+  if (*there != identity) return false;
+  if (const IoResult erased = EraseFlag(flag); !erased) return erased;
+  return true;
+}
+
+// Of an open flag: while it stands under its name, and only then.
+Result<bool> EraseIfStill(const Path& flag, const File& file) {
+  const std::optional<FileIdentity> identity = file.Identity();
+  if (!identity) return false;
+  return EraseIfStill(flag, *identity);
+}
+
 Path PreparingName(const Path& flag) {
   std::string name = flag.Text();
   name.back() = '$';
@@ -82,7 +99,9 @@ Path PreparingName(const Path& flag) {
 // A run that died while it made a flag leaves its text under the preparing name, which is ours whatever it holds.
 bool ClearAway(const Path& preparing) {
   const std::optional<Unheld> left = LookAt(preparing, Whose::OursByName);
-  return left && !left->MakerRuns && EraseFlag(preparing);
+  if (!left || left->MakerRuns) return false;
+  const Result<bool> erased = EraseIfStill(preparing, left->Locked);
+  return erased && *erased;
 }
 
 // A run's original is named for its process, and for which of its makers in that process it is; what it holds does
@@ -91,7 +110,7 @@ Path OriginalName(std::string_view directory, std::int64_t process, int maker) {
   return Path::Exact(directory, Concat(".GVN", process, maker == 0 ? "" : Concat('-', maker), ".$$$"));
 }
 
-constexpr int kMakersInAProcess = 10;
+constexpr int kMakersInAProcess = 100;
 constexpr int kLockWaits = 100;
 
 std::optional<std::int64_t> MakerOfOriginal(std::string_view name) {
@@ -105,7 +124,11 @@ std::optional<std::int64_t> MakerOfOriginal(std::string_view name) {
   const auto [end, error] = std::from_chars(middle.data(), middle.data() + middle.size(), process);
   if (error != std::errc() || process <= 0) return std::nullopt;
   const std::string_view rest(end, middle.data() + middle.size());
-  if (!rest.empty() && (rest.size() != 2 || rest[0] != '-' || rest[1] < '1' || rest[1] > '9')) return std::nullopt;
+  if (rest.empty()) return process;
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const bool numbered = rest.size() <= 3 && rest[0] == '-' && rest.size() > 1 && rest[1] != '0' &&
+                        std::all_of(rest.begin() + 1, rest.end(), isDigit);
+  if (!numbered) return std::nullopt;
   return process;
 }
 
@@ -129,10 +152,15 @@ void ClearAwayOriginals(const std::string& directory) {
 std::optional<OwnFlag::LeftBehind> OwnFlag::EraseLeftBehind(const Path& flag) {
   const std::optional<Unheld> left = LookAt(flag, Whose::OursByText);
   if (!left || !left->Maker || left->MakerRuns) return std::nullopt;
-  return LeftBehind{.Maker = *left->Maker, .Erased = EraseFlag(flag)};
+  // Another may have taken its place since it was looked at.
+  const Result<bool> erased = EraseIfStill(flag, left->Locked);
+  if (erased && !*erased) return std::nullopt;
+  return LeftBehind{.Maker = *left->Maker, .Erased = erased.Error()};
 }
 
-IoResult OwnFlag::Erase() const { return EraseFlag(path_); }
+bool OwnFlag::IsAtItsName() const { return IdentityOf(path_) == identity_; }
+
+Result<bool> OwnFlag::Erase() const { return EraseIfStill(path_, identity_); }
 
 FlagMaker::FlagMaker() : process_(::getpid()), text_(FlagText(process_)) {}
 
@@ -151,13 +179,16 @@ std::vector<FlagMaker::NotErased> FlagMaker::EraseOriginals() {
   return stayed;
 }
 
-// Nothing when none can be made now, as when the directory is not there yet.
-FlagMaker::Original* FlagMaker::OriginalFor(const std::string& directory) {
-  const auto known = std::find_if(originals_.begin(), originals_.end(),
-                                  [&](const Original& original) { return original.Directory == directory; });
-  if (known != originals_.end()) return &*known;
-
-  ClearAwayOriginals(directory);
+// Nothing when none can be made now, as when the directory is not there yet. Where names cannot be linked, the one that
+// says so.
+FlagMaker::Original* FlagMaker::FreeOriginalFor(const std::string& directory) {
+  bool known = false;
+  for (Original& original : originals_) {
+    if (original.Directory != directory) continue;
+    known = true;
+    if (!original.Linkable || original.Locked.NameCount() == 1) return &original;
+  }
+  if (!known) ClearAwayOriginals(directory);
   Path name;
   Result<File> made = IoResult::NameTaken();
   for (int maker = 0; maker < kMakersInAProcess && !made && made.Error().IsNameTaken(); ++maker) {
@@ -172,11 +203,13 @@ FlagMaker::Original* FlagMaker::OriginalFor(const std::string& directory) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     locked = made->Lock(OpenMode::Exclusive);
   }
-  if (locked.IsInUse() || !made->WriteAt(0, text_)) {
+  const std::optional<FileIdentity> identity = made->Identity();
+  if (locked.IsInUse() || !identity || !made->WriteAt(0, text_)) {
     DiscardFile(name);
     return nullptr;
   }
-  return &originals_.emplace_back(Original{.Directory = directory, .Name = name, .Locked = *std::move(made)});
+  return &originals_.emplace_back(
+      Original{.Directory = directory, .Name = name, .Locked = *std::move(made), .Identity = *identity});
 }
 
 Result<OwnFlag> FlagMaker::Make(const Path& flag) {
@@ -188,10 +221,12 @@ Result<OwnFlag> FlagMaker::Make(const Path& flag) {
   }
   const std::string directory = flag.Directory();
   for (int attempt = 0; attempt < 2; ++attempt) {
-    Original* original = OriginalFor(directory);
+    Original* original = FreeOriginalFor(directory);
     if (!original || !original->Linkable) break;
+    // A flag with the time of an earlier one would look older than it is. One made apart has the time of its making.
+    if (!original->Locked.SetTimesToNow()) break;
     const IoResult linked = LinkFileIO(original->Name, flag);
-    if (linked) return OwnFlag(flag, File());
+    if (linked) return OwnFlag(flag, File(), original->Identity);
     // The flags made of it keep their lock in either case.
     if (!NameExists(original->Name)) {
       // Somebody has cleared it away: the run makes another.
@@ -214,13 +249,14 @@ Result<OwnFlag> FlagMaker::MakeWritten(const Path& flag) const {
   if (!made && made.Error().IsNameTaken() && ClearAway(preparing)) made = File::CreateExclusive(preparing);
   if (!made) return made.Error();
   std::ignore = made->Lock(OpenMode::Exclusive);
-  IoResult done = made->WriteAt(0, text_);
+  const std::optional<FileIdentity> identity = made->Identity();
+  IoResult done = identity ? made->WriteAt(0, text_) : IoResult::FromSystemError(EIO);
   if (done) done = RenameFileIO(preparing, flag);
   if (!done) {
     DiscardFile(preparing);
     return done;
   }
-  return OwnFlag(flag, *std::move(made));
+  return OwnFlag(flag, *std::move(made), *identity);
 }
 
 }  // namespace gorvan

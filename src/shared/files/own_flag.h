@@ -14,7 +14,7 @@ namespace gorvan {
 // A flag of ours. Its one line is the id of the process that made it, this system's name and the host's, as
 // "4711 GORVAN hub\n": a mailer that reads a process id from a flag finds ours. The process holds a lock on the flag
 // for as long as the flag stands, and the text appears whole with the name, so a run that dies, or whose erase fails
-// to its end, leaves a flag whose maker is plainly gone.
+// to its end, leaves a flag whose maker is plainly gone. Its times are those of its making.
 class OwnFlag {
  public:
   // Holds nothing.
@@ -29,24 +29,32 @@ class OwnFlag {
   static std::optional<LeftBehind> EraseLeftBehind(const Path& flag);
 
   const Path& Location() const { return path_; }
-  // A flag that somebody else has erased is gone all the same.
-  IoResult Erase() const;
+  // The flag stands under its name still, and not another file that somebody has put there since.
+  bool IsAtItsName() const;
+  // Erases the flag while it is ours, and gives false when another file stands under its name, which is left alone. A
+  // flag that somebody else has erased is gone all the same.
+  Result<bool> Erase() const;
 
  private:
   friend class FlagMaker;
-  OwnFlag(Path path, File file) : path_(std::move(path)), file_(std::move(file)) {}
+  OwnFlag(Path path, File file, FileIdentity identity)
+      : path_(std::move(path)), file_(std::move(file)), identity_(identity) {}
 
   Path path_;
   // Unless the flag is a name of its maker's original, whose lock it shares.
   File file_;
+  FileIdentity identity_;
 };
 
-// Makes the flags of one run. In each directory the run keeps one locked file of its own that holds the flags' line,
-// and each flag is a further name of it: a flag costs one link, and appears whole. Where names cannot be linked, a flag
-// is written under a side name, its name with the last character made "$", and then given its name. The originals go
-// with this object, which the flags must not outlive; one that an ended run left is cleared away with the next run's
-// first flag in its directory. An original is hidden from listings, and named for its process: ".GVN4711.$$$", or
-// ".GVN4711-1.$$$" for the next maker of that process in the directory.
+// Makes the flags of one run. In each directory the run keeps a locked file of its own that holds the flags' line, and
+// each flag is a further name of it: a flag costs one link, and appears whole. A name shares the times of its file, so
+// an original stands for one flag at a time and is given the time of now before it gets the next: a mailer that clears
+// flags older than some minutes sees each as young as it is. A second flag in the directory while the first stands
+// gets a second original. Where names cannot be linked, a flag is written under a side name, its name with the last
+// character made "$", and then given its name. The originals go with this object, which the flags must not outlive;
+// one that an ended run left is cleared away with the next run's first flag in its directory. An original is hidden
+// from listings, and named for its process: ".GVN4711.$$$", then ".GVN4711-1.$$$" and on to "-99" for the next in the
+// directory, of this maker or another of that process.
 class FlagMaker {
  public:
   FlagMaker();
@@ -69,9 +77,11 @@ class FlagMaker {
     std::string Directory;
     Path Name;
     File Locked;
+    FileIdentity Identity;
     bool Linkable = true;
   };
-  Original* OriginalFor(const std::string& directory);
+  // One that stands for no flag now.
+  Original* FreeOriginalFor(const std::string& directory);
   Result<OwnFlag> MakeWritten(const Path& flag) const;
 
   // A child of the run's makes flags of its own, and leaves the originals of its parent alone.

@@ -1,6 +1,7 @@
 // File names: taking them apart, and finding their spelling on a file system that tells upper from lower case.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,14 @@ namespace gorvan {
 // lower case and then against its directory's entries ignoring case. From the first missing component on, the path
 // stays as written. A path that exists just as it is written, "\" included, is never changed.
 std::string ResolveFileCase(std::string_view path);
+
+// Which file a name or an open file stands for. Two names that give one identity are names of one file; a file keeps
+// its identity while any name or open of it is left, and none other takes it meanwhile.
+struct FileIdentity {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
 
 // What every file operation takes: a name as it is on disk.
 //

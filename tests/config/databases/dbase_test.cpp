@@ -79,6 +79,17 @@ TEST_F(DbaseTest, ScansSkipDamagedRecordsAndPackCutsADamagedTail) {
   }
 }
 
+// As a failed cut-back or a machine that stopped leaves it: the next record starts after the last whole one.
+TEST_F(DbaseTest, AnAppendAfterACutOffRecordSwallowsNothing) {
+  for (const std::string& tail : {Removed('X').substr(0, 30), "\x35"s, "\x58\2\3xx"s}) {
+    dir.Write("GORVAN.DAT", Removed('A') + tail);
+    ASSERT_TRUE(dbase.DbaseAppend(RemovedEchoDbaseRec{FileEchoTagStr("B")}));
+    EXPECT_EQ(RemovedTags(), "AB");
+    ASSERT_TRUE(dbase.DbasePack());
+    EXPECT_EQ(dir.Read("GORVAN.DAT"), Removed('A') + Removed('B'));
+  }
+}
+
 TEST_F(DbaseTest, AFailedPackLeavesTheOldFile) {
   const std::string bytes = "\1\0\0x"s + Removed('A');
   dir.Write("GORVAN.DAT", bytes);

@@ -210,6 +210,65 @@ TEST_F(FlowFileTest, OurFlagThatWillNotGoIsTriedAgainAndElseNamed) {
   }
 }
 
+// A mailer set to clear flags older than some minutes must not take a live one of ours for dead.
+TEST_F(FlowFileTest, EachFlagIsAsYoungAsItIs) {
+  const std::string original = dir / Concat("flow/out/.GVN", ::getpid(), ".$$$");
+  const auto age = [&](const std::string& name) {
+    struct stat status {};
+    EXPECT_EQ(::stat((dir / ("flow/out/" + name)).c_str(), &status), 0) << name;
+    return std::time(nullptr) - status.st_mtime;
+  };
+  const auto makeOld = [](const std::string& path) {
+    const timespec anHourAgo[] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), anHourAgo, 0), 0);
+  };
+  Outbound outbound = Make();
+  ASSERT_FALSE(outbound.Claim(kNode)->IsBusy());
+  makeOld(original);
+  const std::optional<FlowClaim> first = outbound.Claim(kNode);
+  ASSERT_TRUE(first && !first->IsBusy());
+  EXPECT_LE(age("00fa0001.bsy"), 5);
+
+  makeOld(dir / "flow/out/00fa0001.bsy");
+  const std::optional<FlowClaim> second = outbound.Claim({2, 250, 2, 0});
+  ASSERT_TRUE(second && !second->IsBusy());
+  EXPECT_LE(age("00fa0002.bsy"), 5);
+  EXPECT_GE(age("00fa0001.bsy"), 3600);
+}
+
+// At its end a run erases only what is still its own: a mailer that took our flag for dead works under its own.
+TEST_F(FlowFileTest, AFlagThatAMailerPutInPlaceOfOursIsLeftToIt) {
+  for (const bool stuck : {false, true}) {
+    SCOPED_TRACE(stuck);
+    shown.clear();
+    {
+      Outbound outbound = Make();
+      {
+        std::optional<test::Faults> faults;
+        if (stuck) faults.emplace(test::FaultPlan{.On = test::Call::Erase, .PathHolds = ".bsy"});
+        const std::optional<FlowClaim> claim = outbound.Claim(kNode);
+        ASSERT_TRUE(claim && !claim->IsBusy());
+        if (!stuck) {
+          dir.Remove("flow/out/00fa0001.bsy");
+          dir.Write("flow/out/00fa0001.bsy", "4711\n");
+        }
+      }
+      // Ours would not go, and is tried again by the next claim.
+      if (stuck) {
+        dir.Remove("flow/out/00fa0001.bsy");
+        dir.Write("flow/out/00fa0001.bsy", "4711\n");
+      }
+      EXPECT_EQ(outbound.FlowFileAttach(kNode, std::array{Attachment{"/a"}}, {Normal}), "00fa0001.fgv");
+    }
+    EXPECT_THAT(dir.ListShown("flow/out"), ElementsAre("00fa0001.bsy", "00fa0001.fgv"));
+    EXPECT_EQ(dir.Read("flow/out/00fa0001.bsy"), "4711\n");
+    EXPECT_THAT(shown, HasSubstr(Concat("Busy flag ", dir / "flow/out/00fa0001.bsy",
+                                        " was replaced by another program's, which is left to it\n")));
+    dir.Remove("flow/out/00fa0001.bsy");
+    dir.Remove("flow/out/00fa0001.fgv");
+  }
+}
+
 // A flag says which run of ours holds it; the mailer and other programs make their own.
 TEST_F(FlowFileTest, AFlagThatADeadRunOfOursLeftIsTakenOverAndNoOtherIs) {
   const std::string flag = dir / "flow/out/00fa0001.bsy";
@@ -254,21 +313,26 @@ TEST_F(FlowFileTest, AFlagThatADeadRunOfOursLeftIsTakenOverAndNoOtherIs) {
   EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.flo"));
 }
 
-// Every flag of a run is a name of one file in its directory, which the run holds locked; it goes with the run.
-TEST_F(FlowFileTest, TheFlagsOfARunShareOneLockedOriginal) {
+// Every flag of a run is a name of a file in its directory that the run holds locked, one for each flag that stands at
+// the same time; they go with the run.
+TEST_F(FlowFileTest, TheFlagsOfARunAreNamesOfLockedOriginals) {
   const std::string original = Concat(".GVN", ::getpid(), ".$$$");
+  const std::string next = Concat(".GVN", ::getpid(), "-1.$$$");
+  const auto inode = [&](const std::string& name) {
+    struct stat status {};
+    EXPECT_EQ(::stat((dir / ("flow/out/" + name)).c_str(), &status), 0) << name;
+    return status.st_ino;
+  };
   {
     Outbound outbound = Make();
+    for (const std::uint16_t node : {2, 3}) ASSERT_FALSE(outbound.Claim({2, 250, node, 0})->IsBusy());
     const std::optional<FlowClaim> first = outbound.Claim(kNode);
     const std::optional<FlowClaim> second = outbound.Claim({2, 250, 2, 0});
     ASSERT_TRUE(first && !first->IsBusy() && second && !second->IsBusy());
-    EXPECT_THAT(dir.List("flow/out"), ElementsAre(original, "00fa0001.bsy", "00fa0002.bsy"));
+    EXPECT_THAT(dir.List("flow/out"), ElementsAre(next, original, "00fa0001.bsy", "00fa0002.bsy"));
     EXPECT_TRUE(outbound.Claim(kNode)->IsBusy());
-    struct stat one {
-    }, other{};
-    ASSERT_EQ(::stat((dir / "flow/out/00fa0001.bsy").c_str(), &one), 0);
-    ASSERT_EQ(::stat((dir / ("flow/out/" + original)).c_str(), &other), 0);
-    EXPECT_EQ(one.st_ino, other.st_ino);
+    EXPECT_EQ(inode("00fa0001.bsy"), inode(original));
+    EXPECT_EQ(inode("00fa0002.bsy"), inode(next));
     const int reader = ::open((dir / "flow/out/00fa0002.bsy").c_str(), O_RDONLY);
     EXPECT_NE(::flock(reader, LOCK_EX | LOCK_NB), 0);
     ::close(reader);
@@ -284,10 +348,12 @@ TEST_F(FlowFileTest, TheFlagsOfARunShareOneLockedOriginal) {
     Outbound another = Make();
     const std::optional<FlowClaim> third = another.Claim({2, 250, 3, 0});
     ASSERT_TRUE(third && !third->IsBusy());
-    const std::string its = Concat(".GVN", ::getpid(), "-1.$$$");
-    ASSERT_EQ(::stat((dir / "flow/out/00fa0003.bsy").c_str(), &one), 0);
-    ASSERT_EQ(::stat((dir / ("flow/out/" + its)).c_str(), &other), 0);
-    EXPECT_EQ(one.st_ino, other.st_ino);
+    const std::vector<std::string> names = dir.List("flow/out");
+    const auto isIts = [&](const std::string& name) {
+      return name.starts_with(".GVN") && inode(name) == inode("00fa0003.bsy");
+    };
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), isIts), 1);
+    for (const char* flag : {"00fa0001.bsy", "00fa0002.bsy", "00fa0004.bsy"}) EXPECT_FALSE(isIts(flag));
   }
   EXPECT_THAT(dir.List("flow/out"), IsEmpty());
 
