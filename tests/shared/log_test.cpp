@@ -138,17 +138,16 @@ TEST(Console, WritesCodePage437InTheEncodingOfTheLocale) {
     std::optional<std::string> All;
     std::optional<std::string> Lang;
     std::string_view Shown;
-  } cases[] = {{std::nullopt, "C.UTF-8", "\u2502 \u00B7 M\u00FCller \uFFFD\uFFFD (Unknown)\n"},
-               {"de_DE.ISO8859-1", "C.UTF-8", "| . Muller ?? (Unknown)\n"},
-               {std::nullopt, std::nullopt, "| . Muller ?? (Unknown)\n"}};
+  } cases[] = {{std::nullopt, "C.UTF-8", "\u2502 \u00B7 M\u00FCller\n"},
+               {"de_DE.ISO8859-1", "C.UTF-8", "| . Muller\n"},
+               {std::nullopt, std::nullopt, "| . Muller\n"}};
   const ScopedEnv noCharacterType("LC_CTYPE", std::nullopt);
   for (const auto& c : cases) {
     const ScopedEnv all("LC_ALL", c.All);
     const ScopedEnv lang("LANG", c.Lang);
     std::ostringstream out;
     Console console(out, true, EncodingOfLocale());
-    // The tosser's mark of a packet's product is a character that code page 437 lacks.
-    console.WriteLine("\xB3 \xFA M\x81ller \xFF\xFF (Unknown)");
+    console.WriteLine("\xB3 \xFA M\x81ller");
     EXPECT_EQ(out.str(), c.Shown) << c.All.value_or("") << c.Lang.value_or("");
   }
 }

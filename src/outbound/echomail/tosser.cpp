@@ -12,7 +12,6 @@
 #include "shared/files/sibling.h"
 #include "shared/kilobytes.h"
 #include "shared/run_error.h"
-#include "shared/text/code_page.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 #include "shared/text/strings.h"
@@ -27,6 +26,8 @@ constexpr std::string_view kNetmailArea = "NETMAIL";
 constexpr std::string_view kCorrupt = "Pkt file corrupt";
 // The reader's code for a message that is not whole.
 constexpr int kBrokenMessage = -1;
+// Two U+FFFD, in UTF-8.
+constexpr std::string_view kProductMark = "\xEF\xBF\xBD\xEF\xBF\xBD";
 
 // Zone 0 is the main zone's, of a type 2 header or of a careless writer.
 netaddress InZone(netaddress address, const netaddress& main) {
@@ -41,7 +42,7 @@ std::string ProductLine(const TPktHeaderInfo& info, std::string_view product, st
   const std::string version = plus ? Concat(' ', info.RevisionMajor(), '.', info.RevisionMinor()) : "";
   const std::string_view month = info.Month < kMonthNames.size() ? kMonthNames[info.Month] : "???";
   const std::string monthName = Concat(month.substr(0, 1), LowerStr(month.substr(1)));
-  return Concat(' ', kNoGlyph, kNoGlyph, '(', product, version, ") ", plus ? "(type 2+) (" : "(type 2) (",
+  return Concat(' ', kProductMark, '(', product, version, ") ", plus ? "(type 2+) (" : "(type 2) (",
                 WholeKilobytes(size), "kb, ", info.Day, '-', monthName, '-', info.Year, ' ', ZeroPadded(info.Hour, 2),
                 ':', ZeroPadded(info.Minute, 2), ':', ZeroPadded(info.Second, 2), ')');
 }

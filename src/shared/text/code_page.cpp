@@ -17,7 +17,7 @@ constexpr std::u16string_view kGlyphs =
     u"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ"
     u"áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
     u"└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
-    u"αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\uFFFD";
+    u"αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
 
 // The half blocks are the shadows of buttons, which look better missing than spelt out.
 constexpr std::string_view kLikenesses =
@@ -28,7 +28,7 @@ constexpr std::string_view kLikenesses =
     "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"
     "aiounNao?--24!<>.:#|++++++|+++++"
     "++++-++++++++=+++++++++++++# || "
-    "aBGpSsutFTOd8fen=+><()/~o..*n2#?";
+    "aBGpSsutFTOd8fen=+><()/~o..*n2# ";
 
 static_assert(kGlyphs.size() == 256 && kLikenesses.size() == 256);
 

@@ -9,10 +9,6 @@ namespace gorvan {
 
 enum class TerminalEncoding { Ascii, Utf8 };
 
-// The one byte that the code page leaves blank. It stands for a character that the code page lacks, and the terminal
-// shows its own replacement character for it.
-inline constexpr char kNoGlyph = '\xFF';
-
 // UTF-8 when the locale names it, else ASCII. Every program decides alike, full screen or line by line.
 TerminalEncoding EncodingOfLocale();
 

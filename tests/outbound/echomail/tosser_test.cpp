@@ -90,7 +90,7 @@ TEST_F(TosserTest, EchomailIsStoredAndPassedOnWithMergedSeenByAndPath) {
   EXPECT_EQ(counts.Tossed, 2);
   EXPECT_EQ(counts.Exported, 2);
   EXPECT_THAT(LogText(), HasSubstr("Tossing 00000001.pkt from 2:280/1 to 2:280/100\n"));
-  EXPECT_THAT(LogText(), HasSubstr(" \xFF\xFF(Unknown 1.5) (type 2+) (0kb, 5-Mar-2024 14:07:09)\n"));
+  EXPECT_THAT(LogText(), HasSubstr(" \xEF\xBF\xBD\xEF\xBF\xBD(Unknown 1.5) (type 2+) (0kb, 5-Mar-2024 14:07:09)\n"));
 }
 
 TEST_F(TosserTest, AMessageThatHasTravelledFarArrivesWhole) {
