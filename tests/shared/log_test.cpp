@@ -138,16 +138,17 @@ TEST(Console, WritesCodePage437InTheEncodingOfTheLocale) {
     std::optional<std::string> All;
     std::optional<std::string> Lang;
     std::string_view Shown;
-  } cases[] = {{std::nullopt, "C.UTF-8", "\u2502 \u00B7 M\u00FCller\n"},
-               {"de_DE.ISO8859-1", "C.UTF-8", "| . Muller\n"},
-               {std::nullopt, std::nullopt, "| . Muller\n"}};
+  } cases[] = {{std::nullopt, "C.UTF-8", "\u2502 \u00B7 M\u00FCller\u00A0 \uFFFD\uFFFD(Unknown)\n"},
+               {"de_DE.ISO8859-1", "C.UTF-8", "| . Muller  ?\?(Unknown)\n"},
+               {std::nullopt, std::nullopt, "| . Muller  ?\?(Unknown)\n"}};
   const ScopedEnv noCharacterType("LC_CTYPE", std::nullopt);
   for (const auto& c : cases) {
     const ScopedEnv all("LC_ALL", c.All);
     const ScopedEnv lang("LANG", c.Lang);
     std::ostringstream out;
     Console console(out, true, EncodingOfLocale());
-    console.WriteLine("\xB3 \xFA M\x81ller");
+    // The tosser's mark of a packet's product is in UTF-8; the code page's own blank stays a blank.
+    console.WriteLine("\xB3 \xFA M\x81ller\xFF \xEF\xBF\xBD\xEF\xBF\xBD(Unknown)");
     EXPECT_EQ(out.str(), c.Shown) << c.All.value_or("") << c.Lang.value_or("");
   }
 }

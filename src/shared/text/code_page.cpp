@@ -67,9 +67,17 @@ void AppendGlyph(std::string& out, char byte, TerminalEncoding encoding) {
 }
 
 std::string Glyphs(std::string_view text, TerminalEncoding encoding) {
+  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
   std::string out;
   out.reserve(text.size());
-  for (const char byte : text) AppendGlyph(out, byte, encoding);
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text.substr(at, kReplacement.size()) == kReplacement) {
+      out += encoding == TerminalEncoding::Utf8 ? kReplacement : "?";
+      at += kReplacement.size() - 1;
+    } else {
+      AppendGlyph(out, text[at], encoding);
+    }
+  }
   return out;
 }
 

@@ -15,7 +15,8 @@ TerminalEncoding EncodingOfLocale();
 // Appends the picture of a byte, or its nearest likeness in ASCII. No byte ever becomes a control character.
 void AppendGlyph(std::string& out, char byte, TerminalEncoding encoding);
 
-// The text with every byte turned into its picture.
+// The text with every byte turned into its picture. The UTF-8 bytes of U+FFFD, which the log has for a character that
+// a packet's product name lacks, become the terminal's own replacement character.
 std::string Glyphs(std::string_view text, TerminalEncoding encoding);
 
 // The byte from 128 upwards that shows a Unicode character.
