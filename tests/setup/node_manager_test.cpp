@@ -115,6 +115,8 @@ TEST_F(NodeManagerTest, NewNodesStartFromTheDefaultsThatF3Edits) {
   EXPECT_EQ(node.FileAttachStatus, SendStatus::Crash);
   EXPECT_TRUE(node.ForwardRequests && node.AllowAutoAdd && node.AuthorizedGroups == GroupArray{0});
   EXPECT_EQ(Concat(node.SysOp, node.UseAka, node.Compression), "SysOp-15");
+  // As the upgrade sets it for older records.
+  EXPECT_TRUE(node.CompressArcMail);
 }
 
 TEST_F(NodeManagerTest, ValuesOutOfRangeShowAsEmptyAndAreKept) {
