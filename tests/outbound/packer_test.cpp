@@ -263,7 +263,6 @@ TEST(Packer, ALinkThatTakesPacketsGetsThemAsTheyAre) {
   }
 }
 
-
 // A mailer does not call its own system: a packet for it goes where its tosser takes this system's own packets.
 void ExpectPacketForItselfInSecondInbound(std::uint16_t point) {
   test::Station station;

@@ -350,8 +350,8 @@ TEST_F(TosserTest, WhatAPacketLeftBehindHasTossedIsADuplicateLater) {
   }
 }
 
-// Four bytes, none of them NUL, that give `text` the CRC-32 `wanted` when they stand at `at`. A CRC-32 changes with each
-// bit of a text of fixed length by a constant, so they are found by elimination over those 32 changes.
+// Four bytes, none of them NUL, that give `text` the CRC-32 `wanted` when they stand at `at`. A CRC-32 changes with
+// each bit of a text of fixed length by a constant, so they are found by elimination over those 32 changes.
 std::optional<std::string> BytesForCrc(std::string text, std::size_t at, std::uint32_t wanted) {
   text.replace(at, 4, 4, '\0');
   const std::uint32_t base = StrCrc32(text);
@@ -456,8 +456,8 @@ TEST_F(TosserTest, AReadErrorKeepsThePacketForTheNextRun) {
       ASSERT_TRUE(faults.Fired());
     }
     // What was stored before the error is marked beside the packet.
-    const std::vector<std::string> left =
-        nth == 1 ? std::vector<std::string>{"00000001.pkt"} : std::vector<std::string>{"00000001.pkt", "00000001.pkt.DONE"};
+    const std::vector<std::string> left = nth == 1 ? std::vector<std::string>{"00000001.pkt"}
+                                                   : std::vector<std::string>{"00000001.pkt", "00000001.pkt.DONE"};
     ASSERT_EQ(dir.List("in"), left);
     const std::string runLog = LogText().substr(logged);
     EXPECT_THAT(runLog,

@@ -168,8 +168,8 @@ bool Packer::PackInto(Packet& packet, std::optional<FlowClaim>& claim) {
 bool Packer::SendUncompressed(const Packet& packet, const std::optional<FlowClaim>& claim) {
   const GORVANcfg& setup = config_.Setup();
   const bool held = !packet.Node.HoldingDir.empty();
-  const Path target = Path::Exact(config_.HostDirectory(held ? packet.Node.HoldingDir.View() : setup.OutboundPath.View()),
-                                  packet.Renamed.Name());
+  const Path target = Path::Exact(
+      config_.HostDirectory(held ? packet.Node.HoldingDir.View() : setup.OutboundPath.View()), packet.Renamed.Name());
   log_.WriteLog(kPackLevel, LogSet::Main, '#',
                 Concat("Msg  Packing files for ", AddressToStr(packet.Dest), " (", target.Name(), ")"));
   // T-Mail's box takes the packet itself.
@@ -178,8 +178,9 @@ bool Packer::SendUncompressed(const Packet& packet, const std::optional<FlowClai
     return Attach(packet, packet.Renamed, Wrapping::Packet, claim);
   }
   if (!held && !Attach(packet, target, Wrapping::Packet, claim)) return false;
-  const IoResult moved = packet.Renamed.Directory() == target.Directory() ? RenameFileIO(packet.Renamed, target)
-                                                                           : MoveFileTo(packet.Renamed, target, IfTaken::Fail);
+  const IoResult moved = packet.Renamed.Directory() == target.Directory()
+                             ? RenameFileIO(packet.Renamed, target)
+                             : MoveFileTo(packet.Renamed, target, IfTaken::Fail);
   if (!moved) Failed("move", packet.Renamed, moved);
   return static_cast<bool>(moved);
 }
@@ -332,8 +333,9 @@ bool Packer::Attach(const Packet& packet, const Path& file, Wrapping wrapping, c
       case MailerModeType::BinkleyMode:
       case MailerModeType::PortalOfPower:
       case MailerModeType::McMailMode:
-        if (claim && claim->Attach(std::array{Attachment{file, isPacket ? AfterSending::Delete : AfterSending::Truncate}},
-                                   flavours)) {
+        if (claim &&
+            claim->Attach(std::array{Attachment{file, isPacket ? AfterSending::Delete : AfterSending::Truncate}},
+                          flavours)) {
           return attached("Msg  Updating flo file for ");
         }
         break;

@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "shared/files/file.h"
 #include "shared/crc32.h"
+#include "shared/files/file.h"
 #include "shared/files/file_operations.h"
 #include "shared/files/replacement.h"
 #include "shared/text/strings.h"

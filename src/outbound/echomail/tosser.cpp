@@ -251,8 +251,8 @@ void Tosser::DupesFailed(Packet& packet, int code) const {
 // Without them the next run would do again what this one did of the packet.
 void Tosser::KeepMarks(const Packet& packet) const {
   if (!packet.MarksHold) return;
-  const IoResult kept = packet.Done.Empty() ? PacketMarks::Erase(packet.File)
-                                            : packet.Done.Save(packet.File, packet.ReadUpTo);
+  const IoResult kept =
+      packet.Done.Empty() ? PacketMarks::Erase(packet.File) : packet.Done.Save(packet.File, packet.ReadUpTo);
   if (!kept) {
     log_.WriteLog(kTossLevel, LogSet::Main, '?',
                   Concat("Err  ", UnableText("write", PacketMarks::FileOf(packet.File), kept)));

@@ -41,7 +41,8 @@ MessageLines ReadLines(std::string_view text) {
 
 class PacketScan {
  public:
-  PacketScan(RequestIntake& intake, WaitingPackets& waiting, Log& log) : intake_(intake), waiting_(waiting), log_(log) {}
+  PacketScan(RequestIntake& intake, WaitingPackets& waiting, Log& log)
+      : intake_(intake), waiting_(waiting), log_(log) {}
 
   // False when it cannot be read, or be erased or kept for its replies afterwards.
   bool ScanPacket(const Path& packet) {
@@ -77,7 +78,8 @@ class PacketScan {
                   Concat('(', messages, ") message(s) whereof (", requests, ") FileFind request(s)"));
   }
 
-  bool Take(const TPktMessage& packed, const MessageLines& lines, const std::function<std::function<bool()>()>& expect) {
+  bool Take(const TPktMessage& packed, const MessageLines& lines,
+            const std::function<std::function<bool()>()>& expect) {
     const std::string toName = UpperStr(packed.ToName);
     if (!Contains(toName, "GORVAN")) return false;
     const GORVANcfg& setup = intake_.Setup();

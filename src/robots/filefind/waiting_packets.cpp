@@ -57,8 +57,8 @@ bool WaitingPackets::TakeIn(Packet& packet) {
     }
     if (!moved.IsNameTaken()) {
       log_.WriteLog(kFileFindLogLevel, LogSet::Main, '?',
-                    Concat("Unable to keep the FileFind requests of ", packet.file_.Text(), " in ", directory_,
-                           ": ", MoveErrorText(moved)));
+                    Concat("Unable to keep the FileFind requests of ", packet.file_.Text(), " in ", directory_, ": ",
+                           MoveErrorText(moved)));
       return false;
     }
   }
