@@ -88,7 +88,8 @@ TEST_F(NodeManagerTest, EveryFieldOfEveryFormReachesItsOffset) {
       {211, static_cast<char>(hold.size()) + hold},
       {278, "\x10\x40\3Pkt"},
       {289, "\17jan@example.org"},
-      {350, "\4\2\1\2\1"},
+      // The last: ArcMail switched off, from the Yes that a new record starts with.
+      {350, "\4\2\1\2\0"s},
   };
   for (const auto& [offset, bytes] : fields) wanted.replace(offset, bytes.size(), bytes);
   EXPECT_EQ(SystemFile("NODEFILE.GVN"), wanted);
