@@ -13,6 +13,7 @@
 #include "robots/filefind/packet_scan.h"
 #include "robots/filefind/search_terms.h"
 #include "shared/fields.h"
+#include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
 #include "support/station.h"
 
@@ -57,9 +58,12 @@ void FuzzPacket(std::string_view bytes) {
   static const FileFindAreas areas(station.SystemDir());
   RequestIntake intake(config.Setup(), areas, station.counters, {2024, 3, 5});
   Archives archives(config, station.log);
+  WaitingPackets waiting(station.SystemDir(), station.log);
   const std::string packet = station.dir.Write("in/fuzz.pkt", bytes);
-  (void)ScanPacketForFileFind(Path(packet), intake, archives, station.log);
+  (void)ScanPacketForFileFind(Path(packet), intake, waiting, archives, station.log);
   RequireBounded(intake);
+  // Nothing answers them here.
+  for (const Path& left : waiting.Left()) DiscardFile(left);
 }
 
 // A byte for the kind, then each file of the base behind its 16-bit length.

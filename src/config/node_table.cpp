@@ -18,6 +18,8 @@ NodeMGRrec DefaultNodeRecord(const GORVANcfg& setup, const netaddress& address) 
   node.SysOp = "SysOp";
   node.UseAka = kNoPreferredAka;
   node.NodeLayoutMark = NodeLayout::Current;
+  // As the upgrade sets it for older records: nothing changes for a link until its operator says otherwise.
+  node.CompressArcMail = true;
   node.IncludeTemplate = defaults.IncludeTemplate;
   node.TicMode = defaults.TicMode;
   node.PackMode = defaults.PackMode;

@@ -142,6 +142,7 @@ bool Packer::PackInto(Packet& packet, std::optional<FlowClaim>& claim) {
   }
 
   packet.Node = config_.FindNode(packet.Dest);
+  if (!packet.Node.CompressArcMail) return SendUncompressed(packet, claim);
   const FlavourTypeSet flavours = BundleFlavours(packet.Node);
   const std::optional<Bundle> bundle = ArcMailName(packet.Dest, packet.Node, flavours);
   if (!bundle) return false;
@@ -151,7 +152,7 @@ bool Packer::PackInto(Packet& packet, std::optional<FlowClaim>& claim) {
 
   // A bundle that nobody was told of would never be sent, and later packets would be added to it; so the packet
   // stays until its bundle is on its way.
-  if (bundle->IsNew && packet.Node.HoldingDir.empty() && !Attach(packet, *bundle, claim)) {
+  if (bundle->IsNew && packet.Node.HoldingDir.empty() && !Attach(packet, bundle->File, Wrapping::Bundle, claim)) {
     WithdrawBundle(bundle->File);
     return false;
   }
@@ -159,6 +160,29 @@ bool Packer::PackInto(Packet& packet, std::optional<FlowClaim>& claim) {
     log_.WriteLog(kPackLevel, LogSet::Main, '?', Concat("Err  Unable to erase ", packet.Renamed.Text()));
   }
   return true;
+}
+
+// A system that takes its mail as .PKT files gets the packet itself, under the name it was given for packing, where its
+// bundle would lie, and the mailer is told of it as of a new bundle. It is announced before it is there, so that a run
+// that dies in between leaves it to be sent again rather than lying unannounced.
+bool Packer::SendUncompressed(const Packet& packet, const std::optional<FlowClaim>& claim) {
+  const GORVANcfg& setup = config_.Setup();
+  const bool held = !packet.Node.HoldingDir.empty();
+  const Path target = Path::Exact(
+      config_.HostDirectory(held ? packet.Node.HoldingDir.View() : setup.OutboundPath.View()), packet.Renamed.Name());
+  log_.WriteLog(kPackLevel, LogSet::Main, '#',
+                Concat("Msg  Packing files for ", AddressToStr(packet.Dest), " (", target.Name(), ")"));
+  // T-Mail's box takes the packet itself.
+  if (!held && setup.MailerMode == MailerModeType::TMailMode && !outbound_.Directory().empty() &&
+      !SendsFilesViaInternet(packet.Node)) {
+    return Attach(packet, packet.Renamed, Wrapping::Packet, claim);
+  }
+  if (!held && !Attach(packet, target, Wrapping::Packet, claim)) return false;
+  const IoResult moved = packet.Renamed.Directory() == target.Directory()
+                             ? RenameFileIO(packet.Renamed, target)
+                             : MoveFileTo(packet.Renamed, target, IfTaken::Fail);
+  if (!moved) Failed("move", packet.Renamed, moved);
+  return static_cast<bool>(moved);
 }
 
 // A new bundle holds nothing but the copy of a packet that is kept. Emptied, it counts as sent, so the next packing
@@ -278,13 +302,16 @@ int Packer::RunPacker(const Path& bundle, const std::string& packetName, const S
   return kArchiverFailed;
 }
 
-bool Packer::Attach(const Packet& packet, const Bundle& bundle, const std::optional<FlowClaim>& claim) {
+bool Packer::Attach(const Packet& packet, const Path& file, Wrapping wrapping, const std::optional<FlowClaim>& claim) {
   const GORVANcfg& setup = config_.Setup();
   const StoredNode& node = packet.Node;
-  const FlavourTypeSet flavours = BundleFlavours(node);
+  // A packet is never added to, so the mailer may take it away once it is sent.
+  const bool isPacket = wrapping == Wrapping::Packet;
+  FlavourTypeSet flavours = BundleFlavours(node);
+  if (isPacket) flavours.Clear(FlavourType::Truncate);
   const std::string destination = AddressToStr(packet.Dest);
   const auto attached = [&](std::string_view text) {
-    log_.WriteLog(kAttachLevel, LogSet::Main, '$', Concat(text, destination, " (", bundle.File.Text(), ")"));
+    log_.WriteLog(kAttachLevel, LogSet::Main, '$', Concat(text, destination, " (", file.Text(), ")"));
     return true;
   };
 
@@ -292,25 +319,29 @@ bool Packer::Attach(const Packet& packet, const Bundle& bundle, const std::optio
   if (!viaInternet) {
     switch (setup.MailerMode) {
       case MailerModeType::FrontDoorSTQ:
-        if (outbound_.StqAddEntry(packet.Dest, {bundle.File, AfterSending::Delete}, flavours))
+        if (outbound_.StqAddEntry(packet.Dest, {file, AfterSending::Delete}, flavours))
           return attached("Msg  Updating STQ for ");
         break;
       case MailerModeType::TMailMode:
         // The box gets a copy, and the mailer's sending empties only that; so the original is emptied here, which
         // tells the next packing that the bundle is on its way.
-        if (outbound_.FileBoxAttach(packet.Dest, bundle.File, flavours, Transfer::Copy) && TruncateFile(bundle.File)) {
+        if (isPacket ? outbound_.FileBoxAttach(packet.Dest, file, flavours, Transfer::Move)
+                     : outbound_.FileBoxAttach(packet.Dest, file, flavours, Transfer::Copy) && TruncateFile(file)) {
           return attached("Msg  Updating filebox for ");
         }
         break;
       case MailerModeType::BinkleyMode:
       case MailerModeType::PortalOfPower:
       case MailerModeType::McMailMode:
-        if (claim && claim->Attach(std::array{Attachment{bundle.File, AfterSending::Truncate}}, flavours)) {
+        if (claim &&
+            claim->Attach(std::array{Attachment{file, isPacket ? AfterSending::Delete : AfterSending::Truncate}},
+                          flavours)) {
           return attached("Msg  Updating flo file for ");
         }
         break;
       case MailerModeType::DBridgeMode:
-        if (outbound_.AddDBridgeQueueEntry(packet.Dest, {bundle.File, AfterSending::Keep}, flavours)) {
+        if (outbound_.AddDBridgeQueueEntry(packet.Dest, {file, isPacket ? AfterSending::Delete : AfterSending::Keep},
+                                           flavours)) {
           return attached("Msg  Updating queue file for ");
         }
         break;
@@ -326,7 +357,7 @@ bool Packer::Attach(const Packet& packet, const Bundle& bundle, const std::optio
                          mode == MailerModeType::TMailMode || mode == MailerModeType::DBridgeMode;
   if (!viaInternet && hasFormat) {
     log_.WriteLog(kAttachLevel, LogSet::Main, '?',
-                  Concat("Msg  Unable to tell the mailer of ", bundle.File.Text(), " for ", destination));
+                  Concat("Msg  Unable to tell the mailer of ", file.Text(), " for ", destination));
   }
   const std::uint8_t aka = [&] {
     for (std::size_t index = 0; index < kAkaCount; ++index) {
@@ -335,11 +366,11 @@ bool Packer::Attach(const Packet& packet, const Bundle& bundle, const std::optio
     return std::uint8_t{0};
   }();
   const FileAttachMsg message{
-      .Files = {bundle.File.Text()}, .From = setup.Aka(aka), .Flavours = flavours, .ViaInternet = viaInternet};
+      .Files = {file.Text()}, .From = setup.Aka(aka), .Flavours = flavours, .ViaInternet = viaInternet};
   if (SendFileAttachMsg(poster_, log_, node, message) != AttachResult::Attached) return false;
-  if (netmailAttached_ && !viaInternet) netmailAttached_->insert(bundle.File.Text());
+  if (netmailAttached_ && !viaInternet) netmailAttached_->insert(file.Text());
   log_.WriteLog(kAttachLevel, LogSet::Main, '$',
-                Concat("Msg  Echoing to ", destination, " (", poster_.LastMsgName(), ") (", bundle.File.Text(), ")"));
+                Concat("Msg  Echoing to ", destination, " (", poster_.LastMsgName(), ") (", file.Text(), ")"));
   return true;
 }
 

@@ -1,5 +1,5 @@
 // The packer: the outbound packets *.QQQ go into ArcMail bundles, one a day for each system, which are handed to the
-// mailer.
+// mailer; a system that takes its mail uncompressed gets each packet as it is.
 #pragma once
 
 #include <cstdint>
@@ -41,8 +41,11 @@ class Packer {
   int RunPacker(const Path& bundle, const std::string& packetName, const StoredNode& node);
   bool IsAnnounced(const netaddress& address, const StoredNode& node, FlavourTypeSet flavours, const Path& bundle);
   bool AttachedByNetmail(const Path& bundle);
-  // Tells the mailer of a new bundle, or failing that sends a file-attach netmail. False when neither worked.
-  bool Attach(const Packet& packet, const Bundle& bundle, const std::optional<FlowClaim>& claim);
+  bool SendUncompressed(const Packet& packet, const std::optional<FlowClaim>& claim);
+  enum class Wrapping { Bundle, Packet };
+  // Tells the mailer of a new bundle, or of a packet sent as it is, or failing that sends a file-attach netmail. False
+  // when neither worked.
+  bool Attach(const Packet& packet, const Path& file, Wrapping wrapping, const std::optional<FlowClaim>& claim);
   void WithdrawBundle(const Path& bundle);
   std::optional<Path> RenameUnderFreeName(const Path& from, const std::string& directory);
   // Logs a failure of ours, after which the packet waits for the next run.

@@ -6,6 +6,7 @@
 #include "msgbase/kludge_block.h"
 #include "msgbase/kludge_lines.h"
 #include "outbound/echomail/echo_body.h"
+#include "outbound/echomail/packet_marks.h"
 #include "reports/msg_routing.h"
 #include "shared/crc32.h"
 #include "shared/files/file_operations.h"
@@ -47,13 +48,6 @@ std::string ProductLine(const TPktHeaderInfo& info, std::string_view product, st
                 ':', ZeroPadded(info.Minute, 2), ':', ZeroPadded(info.Second, 2), ')');
 }
 
-// What a message is known by in msgdupe.gvn when parts of its tossing are to be remembered: its storing, and its
-// copy for each link.
-std::uint32_t PartKey(std::string_view identity, std::string_view part) {
-  return StrCrc32(Concat(identity, '\0', part));
-}
-constexpr std::string_view kStoredPart = "stored";
-
 // A stranger's subject names files that the mailer would send from wherever they are. Here they are only names.
 std::string AttachedNames(std::string_view subject) {
   std::vector<std::string> names;
@@ -70,9 +64,13 @@ struct Tosser::Packet {
   gvDataBase Dupes;
   // The keys of the messages that were stored and passed on, for msgdupe.gvn once the packet is done.
   std::unordered_set<std::uint32_t> NewKeys;
-  // The parts of messages that were done, for msgdupe.gvn when the packet stays: so that a run after this one does
-  // only what is left, however often a base or a link's packet fails meanwhile.
-  std::vector<std::uint32_t> DoneParts;
+  // What this run and those before it have done of the packet: kept beside it when it stays, so that a run after this
+  // one does only what is left, however often a base or a link's packet fails meanwhile.
+  PacketMarks Done;
+  // The marks of this run may be kept: nothing that was written was lost at a close.
+  bool MarksHold = false;
+  // Where the whole messages that were read end.
+  std::int64_t ReadUpTo = 0;
   std::unordered_map<std::string, std::optional<StoredMsgArea>> Areas;
   bool Incomplete = false;
   std::string ShownArea;
@@ -80,8 +78,8 @@ struct Tosser::Packet {
 };
 
 struct Tosser::Message {
-  // Its header, area and text: the same in each run that tosses the message, and another for any other message.
-  std::string Identity;
+  // Where it begins in its packet.
+  std::int64_t Offset = 0;
   std::string Area;
   const StoredMsgArea* Echo = nullptr;
   PacketRecord Header;
@@ -134,8 +132,16 @@ void Tosser::TossPacketDir() {
 }
 
 void Tosser::TossPackets(const std::string& directory, bool trusted) {
-  for (const DirEntry& entry : ListDirectory(Path::Exact(directory), "*pkt").ValueOr({})) {
-    TossPacket(entry.Location, trusted);
+  const std::vector<DirEntry> entries = ListDirectory(Path::Exact(directory)).ValueOr({});
+  std::unordered_set<std::string> names;
+  for (const DirEntry& entry : entries) names.insert(entry.Name);
+  for (const DirEntry& entry : entries) {
+    if (EndsWithNoCase(entry.Name, "pkt")) {
+      TossPacket(entry.Location, trusted);
+    } else if (IsPacketMarksName(entry.Name) && !names.contains(PacketOfMarks(entry.Location).Name())) {
+      // What a run killed between erasing a packet and erasing its marks left.
+      std::ignore = EraseFileEx(entry.Location);
+    }
   }
 }
 
@@ -201,20 +207,27 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
     DupesFailed(packet, error.Code());
   }
 
+  packet.Done = PacketMarks::Load(file);
   TossMessages(packet, *reader);
   if (const IoResult read = reader->ReadResult(); !read) ReadFailed(file, read);
   if (reader->IsDamaged()) ShowBrokenMessage(packet);
   if (reader->IsDamaged()) {
     log_.WriteLog(kTossLevel, LogSet::Main, '!', Concat("Msg  ", kCorrupt));
+    KeepMarks(packet);
     SetAside(file, ".bad");
   } else if (packet.Incomplete) {
     // The failure has been logged where it happened. The packet is sound, so it waits for the next run as it is.
+    KeepMarks(packet);
     log_.WriteLog(kTossLevel, LogSet::Main, '?',
                   Concat("Msg  Not every message was stored and passed on; ", file.Name(), " stays for the next run"));
   } else if (!EraseFileEx(file)) {
     log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  Unable to erase ", file.Text()));
     // It is tossed again, and no more of it must be done twice.
-    Remember(packet, packet.DoneParts);
+    KeepMarks(packet);
+  } else if (const IoResult erased = PacketMarks::Erase(file); !erased) {
+    // The next pass over the inbound clears them away.
+    log_.WriteLog(kTossLevel, LogSet::Main, '?',
+                  Concat("Err  ", UnableText("erase", PacketMarks::FileOf(file), erased)));
   }
   if (packet.Dupes.IsOpen()) {
     if (const IoResult closed = packet.Dupes.Close(); !closed) DupesFailed(packet, closed.Code());
@@ -233,6 +246,17 @@ std::string Tosser::DupesName() const { return config_.SystemDir() + "msgdupe.gv
 void Tosser::DupesFailed(Packet& packet, int code) const {
   log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  Error updating '", DupesName(), "': ", RunErrorText(code)));
   (void)packet.Dupes.Close();
+}
+
+// Without them the next run would do again what this one did of the packet.
+void Tosser::KeepMarks(const Packet& packet) const {
+  if (!packet.MarksHold) return;
+  const IoResult kept =
+      packet.Done.Empty() ? PacketMarks::Erase(packet.File) : packet.Done.Save(packet.File, packet.ReadUpTo);
+  if (!kept) {
+    log_.WriteLog(kTossLevel, LogSet::Main, '?',
+                  Concat("Err  ", UnableText("write", PacketMarks::FileOf(packet.File), kept)));
+  }
 }
 
 void Tosser::Remember(Packet& packet, const std::vector<std::uint32_t>& keys) const {
@@ -262,16 +286,21 @@ void Tosser::SetAside(const Path& packet, std::string_view extension) const {
   if (!aside) {
     log_.WriteLog(kTossLevel, LogSet::Main, '?',
                   Concat("Err  Unable to rename ", packet.Text(), ": ", MoveErrorText(aside.Error())));
+  } else if (const IoResult followed = PacketMarks::Follow(packet, *aside); !followed) {
+    log_.WriteLog(kTossLevel, LogSet::Main, '?',
+                  Concat("Err  ", UnableText("rename", PacketMarks::FileOf(packet), followed)));
   }
 }
 
 void Tosser::TossMessages(Packet& packet, PktReader& reader) {
   bool allStored = true;
   Poster::Batch batch(poster_);
-  while (const std::optional<TPktMessage> raw = reader.ReadMessage()) {
+  for (;;) {
+    const std::int64_t offset = reader.WholeEnd();
+    const std::optional<TPktMessage> raw = reader.ReadMessage();
     // A text without its NUL may have lost its end.
-    if (raw->IsCut) break;
-    Message message;
+    if (!raw || raw->IsCut) break;
+    Message message{.Offset = offset};
     const TossResult result = ReadPacketMessage(packet, *raw, message);
     bool done = true;
     if (result != TossResult::Duplicate && result != TossResult::PassThru) done = StoreOnce(packet, message);
@@ -284,18 +313,18 @@ void Tosser::TossMessages(Packet& packet, PktReader& reader) {
   const bool finished = batch.Finish();
   packet.Incomplete = !allStored || !finished || !reader.ReadResult();
   // What a failed close may have lost must not pass for done next time.
+  packet.MarksHold = finished;
+  packet.ReadUpTo = reader.WholeEnd();
   if (!finished) return;
   // A message that was wholly done is a duplicate from now on, also while its packet waits or is set aside.
   Remember(packet, {packet.NewKeys.begin(), packet.NewKeys.end()});
-  if (packet.Incomplete || reader.IsDamaged()) Remember(packet, packet.DoneParts);
 }
 
 // A part that an earlier run has done is passed over, and one done now is noted.
 bool Tosser::StoreOnce(Packet& packet, const Message& message) {
-  const std::uint32_t part = PartKey(message.Identity, kStoredPart);
-  if (Remembers(packet, part)) return true;
+  if (packet.Done.Has(message.Offset, PacketMarks::kStored)) return true;
   if (!Store(message)) return false;
-  packet.DoneParts.push_back(part);
+  packet.Done.Add(message.Offset, PacketMarks::kStored);
   return true;
 }
 
@@ -324,20 +353,14 @@ TossResult Tosser::ReadPacketMessage(Packet& packet, const TPktMessage& raw, Mes
   std::string_view body = raw.Text;
   std::string_view rest = body;
   const std::string_view first = TakeLine(rest);
-  const auto identify = [&] {
-    message.Identity = Concat(raw.ToName, '\0', raw.FromName, '\0', raw.Subject, '\0', date, '\0', message.Area, '\0',
-                              HexLong(StrCrc32(raw.Text)));
-  };
   if (!first.starts_with(kAreaPrefix)) {
     message.Area = kNetmailArea;
-    identify();
     message.IsNetmail = true;
     message.Stored = EchoBody(body).StoredText(false, "");
     return TossResult::Tossed;
   }
 
   message.Area = UpperStr(TrimmedView(first.substr(kAreaPrefix.size())));
-  identify();
   body = rest;
   const std::optional<StoredMsgArea>& area = FindArea(packet, message.Area);
   TossResult result = TossResult::Tossed;
@@ -441,15 +464,14 @@ bool Tosser::ExportToLinks(Packet& packet, Message& message) {
                     Concat("Msg  Skipping ", AddressToStr(link.Address), ", already in seenby list"));
       continue;
     }
-    const std::uint32_t part = PartKey(message.Identity, AddressToStr(link.Address));
-    if (Remembers(packet, part)) continue;
+    if (packet.Done.Has(message.Offset, link.Address)) continue;
     hdr.Dest = link.Address;
     const LinkPacket& target = PacketFor(link.Address);
     hdr.PktPassword = target.Password;
     hdr.Target = target.Target;
     if (poster_.WriteMsgToPacket(hdr, text, tid_)) {
       ++counts_.Exported;
-      packet.DoneParts.push_back(part);
+      packet.Done.Add(message.Offset, link.Address);
     } else {
       written = false;
     }

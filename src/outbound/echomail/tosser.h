@@ -40,7 +40,8 @@ struct EchoCounts {
 
 // A packet is erased only when every message in it was stored and passed on. One that is refused or damaged stays in
 // the inbound under another extension: ".ukn", ".pwd", ".dst" or ".bad". One that could not be wholly stored or passed
-// on, because something failed here, keeps its name for the next run, which does only what was left.
+// on, because something failed here, keeps its name for the next run, which does only what was left: what was done of
+// it is kept beside it (PacketMarks), and goes with it when it is set aside.
 class Tosser {
  public:
   // Without `doDupeCheck` only the areas that ask for it are checked for duplicates.
@@ -84,6 +85,7 @@ class Tosser {
   std::string DupesName() const;
   void DupesFailed(Packet& packet, int code) const;
   void ReadFailed(const Path& packet, const IoResult& failure) const;
+  void KeepMarks(const Packet& packet) const;
   void Remember(Packet& packet, const std::vector<std::uint32_t>& keys) const;
   bool Remembers(Packet& packet, std::uint32_t key) const;
   const LinkPacket& PacketFor(const netaddress& link);

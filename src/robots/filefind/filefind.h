@@ -10,6 +10,7 @@
 #include "filebase/fdb_handler.h"
 #include "robots/filefind/areas.h"
 #include "robots/filefind/intake.h"
+#include "robots/filefind/waiting_packets.h"
 #include "shared/files/path.h"
 
 namespace gorvan {
@@ -32,19 +33,21 @@ class FileFind {
  public:
   explicit FileFind(const FileFindServices& services);
 
-  // Queues the requests of the message bases, and decides whether packets are scanned too.
+  // Queues the requests of the message bases, and decides whether packets are scanned too: then first those whose
+  // replies an earlier run could not store.
   void ScanMessageBases();
   // Whether packets for this system are to be handed to ScanPacket in this run.
   bool ScansPackets() const { return scansPackets_; }
   // For the netmail scan and the flow files: true when the packet or bundle is done with.
   bool ScanPacket(const Path& file);
-  // Answers what has been queued, and empties the queue.
+  // Answers what has been queued, and empties the queue. A packet goes once the replies to its requests are stored.
   void ProcessRequests();
 
  private:
   FileFindServices services_;
   FileFindAreas areas_;
   RequestIntake intake_;
+  WaitingPackets waiting_;
   Archives archives_;
   // One handler for the file lists of every BBS type.
   FDBRegistry registry_;

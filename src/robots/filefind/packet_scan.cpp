@@ -41,36 +41,45 @@ MessageLines ReadLines(std::string_view text) {
 
 class PacketScan {
  public:
-  PacketScan(RequestIntake& intake, Log& log) : intake_(intake), log_(log) {}
+  PacketScan(RequestIntake& intake, WaitingPackets& waiting, Log& log)
+      : intake_(intake), waiting_(waiting), log_(log) {}
 
-  // False when it cannot be read, or erased afterwards.
+  // False when it cannot be read, or be erased or kept for its replies afterwards.
   bool ScanPacket(const Path& packet) {
-    Result<PktReader> reader = PktReader::CreateReadOnly(packet);
-    if (!reader) return false;
-    if (reader->HasHeader()) ScanMessages(packet, *reader);
+    WaitingPackets::Packet& scanned = waiting_.Begin(packet);
+    {
+      Result<PktReader> reader = PktReader::CreateReadOnly(packet);
+      if (!reader) return false;
+      if (reader->HasHeader()) ScanMessages(packet, *reader, scanned);
+    }
+    if (scanned.HasRequests()) return waiting_.TakeIn(scanned);
     return static_cast<bool>(EraseFileEx(packet));
   }
 
  private:
-  void ScanMessages(const Path& packet, PktReader& reader) {
+  void ScanMessages(const Path& packet, PktReader& reader, WaitingPackets::Packet& scanned) {
     const TPktHeaderInfo& info = reader.Info();
     log_.WriteLog(kFileFindLogLevel, LogSet::Main, '#',
                   Concat("Unpacking ", packet.Name(), " from (", HeaderAddress(info.Orig, info.Kind), ") to (",
                          HeaderAddress(info.Dest, info.Kind), ')'));
     int messages = 0;
     int requests = 0;
-    while (const std::optional<TPktMessage> message = reader.ReadMessage()) {
+    for (;;) {
+      const std::int64_t begin = reader.WholeEnd();
+      const std::optional<TPktMessage> message = reader.ReadMessage();
+      if (!message) break;
       ++messages;
       const MessageLines lines = ReadLines(message->Text);
       log_.ShowProgress(
           Concat(packet.Name(), ": ", messages, " -> ", lines.AreaTag.empty() ? "Netmail" : lines.AreaTag));
-      if (Take(*message, lines)) ++requests;
+      if (Take(*message, lines, [&] { return scanned.Expect(begin, reader.WholeEnd()); })) ++requests;
     }
     log_.WriteLog(kFileFindLogLevel, LogSet::Main, '#',
                   Concat('(', messages, ") message(s) whereof (", requests, ") FileFind request(s)"));
   }
 
-  bool Take(const TPktMessage& packed, const MessageLines& lines) {
+  bool Take(const TPktMessage& packed, const MessageLines& lines,
+            const std::function<std::function<bool()>()>& expect) {
     const std::string toName = UpperStr(packed.ToName);
     if (!Contains(toName, "GORVAN")) return false;
     const GORVANcfg& setup = intake_.Setup();
@@ -87,19 +96,21 @@ class PacketScan {
       log_.ShowProgress(":Unknown area");
       return false;
     }
-    intake_.Queue(message, lines.MsgId);
+    intake_.Queue(message, lines.MsgId, expect());
     return true;
   }
 
   RequestIntake& intake_;
+  WaitingPackets& waiting_;
   Log& log_;
 };
 
 }  // namespace
 
-bool ScanPacketForFileFind(const Path& file, RequestIntake& intake, Archives& archives, Log& log) {
+bool ScanPacketForFileFind(const Path& file, RequestIntake& intake, WaitingPackets& waiting, Archives& archives,
+                           Log& log) {
   if (!NameExists(file)) return true;
-  PacketScan scan(intake, log);
+  PacketScan scan(intake, waiting, log);
   if (EndsWithNoCase(file.Text(), ".PKT")) return scan.ScanPacket(file);
 
   const ArchiveType type = archives.DetectArchiveType(file);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "robots/filefind/intake.h"
+#include "robots/filefind/waiting_packets.h"
 #include "shared/files/path.h"
 
 namespace gorvan {
@@ -10,8 +11,10 @@ class Archives;
 class Log;
 
 // Queues the requests in a packet, or in the packets of a bundle, and erases what it has read: a packet with all its
-// other mail, since it was meant for no one else. A bundle is unpacked into a directory of its own, and goes only when
-// every packet in it could be read. True when the file is done with.
-bool ScanPacketForFileFind(const Path& file, RequestIntake& intake, Archives& archives, Log& log);
+// other mail, since it was meant for no one else. One that holds requests waits until their replies are stored. A
+// bundle is unpacked into a directory of its own, and goes only when every packet in it could be read and erased or
+// kept. True when the file is done with.
+bool ScanPacketForFileFind(const Path& file, RequestIntake& intake, WaitingPackets& waiting, Archives& archives,
+                           Log& log);
 
 }  // namespace gorvan

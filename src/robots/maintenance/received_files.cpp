@@ -5,6 +5,7 @@
 #include "config/config.h"
 #include "fileecho/tic/tic_batch.h"
 #include "fileecho/tic/tic_record.h"
+#include "outbound/echomail/packet_marks.h"
 #include "robots/maintenance/outgoing_names.h"
 #include "shared/files/directory.h"
 #include "shared/files/file_operations.h"
@@ -17,12 +18,13 @@ namespace {
 constexpr std::int32_t kOrphanLevel = 64;
 
 // Mail, TICs and the mailer's own files are some other pass's or program's business. Packets that the tosser refused or
-// found damaged, and TICs refused in place, wait there for the operator.
+// found damaged, and TICs refused in place, wait there for the operator; what the tosser has done of a packet waits
+// beside it.
 bool BelongsInInbound(std::string_view name) {
   constexpr std::string_view kExtensions[] = {".PKT", ".TIC", ".PTF", ".REQ", ".UKN", ".PWD", ".DST", ".BAD", ".TI$"};
   const std::string extension = UpperStr(SplitFileName(name).Extension);
   return WeekdayOfExtension(extension) || IsPackageExtension(extension) || EqualsNoCase(name, ")(.ID") ||
-         std::count(std::begin(kExtensions), std::end(kExtensions), extension) > 0;
+         std::count(std::begin(kExtensions), std::end(kExtensions), extension) > 0 || IsPacketMarksName(name);
 }
 
 // "NEWS.TXT", else "NEWS.1.TXT" and so on.

@@ -1,5 +1,6 @@
 #include "outbound/echomail/packer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -204,6 +205,62 @@ void PackOutboundOf(test::Station& station) {
   Outbound outbound(config, station.log);
   Archives archives(config, station.log);
   Packer(config, station.log, poster, outbound, archives).PackOutbound();
+}
+
+// A link that takes its mail as .PKT files gets each packet under the name it was packed as, told of as a bundle is;
+// the others still get bundles.
+TEST(Packer, ALinkThatTakesPacketsGetsThemAsTheyAre) {
+  using enum MailerModeType;
+  for (const MailerModeType mode : {BinkleyMode, DBridgeMode, TMailMode, FrontDoorSTQ, FrontDoorMode}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    test::Station station;
+    station.AddNode(kLink).CompressArcMail = false;
+    station.AddNode(test::kOtherLink);
+    station.setup.MailerMode = mode;
+    const std::string packet = test::PacketHeader(kHub, kLink) + test::PackedMessage(kHub, kLink, "AREA:G\rHi\r") +
+                               std::string(test::kPacketEnd);
+    station.dir.Write("out/a.qqq", packet);
+    station.dir.Write("out/b.qqq", test::PacketHeader(kHub, test::kOtherLink) +
+                                       test::PackedMessage(kHub, test::kOtherLink, "AREA:G\rHi\r") +
+                                       std::string(test::kPacketEnd));
+    PackOutboundOf(station);
+
+    const std::string bundle = Concat(HexLong(station.Open().AddressKey(test::kOtherLink)), ".TU0");
+    std::vector<std::string> out = station.dir.List("out");
+    ASSERT_NE(std::find(out.begin(), out.end(), bundle), out.end());
+    std::erase(out, bundle);
+    // T-Mail's box takes the packet itself, and no copy stays behind.
+    const std::string box = "flow/out/0208O068.00/";
+    std::vector<std::string> sent = mode == TMailMode ? station.dir.List(box) : out;
+    ASSERT_THAT(sent, SizeIs(1));
+    EXPECT_TRUE(sent[0].size() == 12 && sent[0].ends_with(".pkt")) << sent[0];
+    const std::string where = mode == TMailMode ? box + sent[0] : "out/" + sent[0];
+    EXPECT_EQ(station.dir.Read(where), packet);
+    const std::string path = station.dir / where;
+    switch (mode) {
+      case BinkleyMode:
+        EXPECT_EQ(station.dir.Read("flow/out/011800c8.flo"), Concat('^', path, '\n'));
+        break;
+      case DBridgeMode:
+        EXPECT_EQ(station.dir.Read("flow/out/Q-00207S.05K"), Concat("N T ", path, ' ', sent[0], " K\n"));
+        break;
+      case TMailMode:
+        EXPECT_THAT(out, testing::IsEmpty());
+        break;
+      case FrontDoorSTQ: {
+        std::optional<FileQueue> fileQueue = Outbound(station.Open(), station.log).OpenFileQueue();
+        ASSERT_TRUE(fileQueue);
+        const std::optional<stq_record> entry = fileQueue->ReadFileQueueEntry();
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->Address + ' ' + entry->FileName, "2:280/200 " + path);
+        break;
+      }
+      default:
+        EXPECT_THAT(station.LogText(), HasSubstr(Concat("(", path, ")\n")));
+        EXPECT_EQ(station.dir.List("netmail").size(), 2U);
+        break;
+    }
+  }
 }
 
 // A mailer does not call its own system: a packet for it goes where its tosser takes this system's own packets.

@@ -1,5 +1,8 @@
 #include "outbound/echomail/tosser.h"
 
+#include <array>
+#include <optional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -151,7 +154,7 @@ TEST_F(TosserTest, PacketsAreJudgedBeforeTheirMessages) {
       {"cut header", PacketHeader(kUplink, kHub).substr(0, 40), {"00000001.bad"}, "Pkt file corrupt"},
       {"cut message",
        PacketHeader(kUplink, kHub, "secret") + Echo("GAMES") + Echo("GAMES", kBody, "Two").substr(0, 10),
-       {"00000001.bad"},
+       {"00000001.bad", "00000001.bad.DONE"},
        "Msg  Pkt file corrupt",
        "  GAMES (1)\n  GAMES  Unknown error : -1\n"},
       {"cut text",
@@ -212,7 +215,7 @@ TEST_F(TosserTest, AFailureHereKeepsThePacketAndNothingIsDoneTwice) {
         const auto faults = test::Faults::Unwritable(failing);
         Toss(packet);
       }
-      ASSERT_THAT(dir.List("in"), ElementsAre("00000001.pkt"));
+      ASSERT_THAT(dir.List("in"), ElementsAre("00000001.pkt", "00000001.pkt.DONE"));
       const std::string runLog = LogText().substr(logged);
       EXPECT_THAT(runLog, HasSubstr("? 14:07:09  Msg  Not every message was stored and passed on; 00000001.pkt "
                                     "stays for the next run\n"));
@@ -347,6 +350,96 @@ TEST_F(TosserTest, WhatAPacketLeftBehindHasTossedIsADuplicateLater) {
   }
 }
 
+// Four bytes, none of them NUL, that give `text` the CRC-32 `wanted` when they stand at `at`. A CRC-32 changes with
+// each bit of a text of fixed length by a constant, so they are found by elimination over those 32 changes.
+std::optional<std::string> BytesForCrc(std::string text, std::size_t at, std::uint32_t wanted) {
+  text.replace(at, 4, 4, '\0');
+  const std::uint32_t base = StrCrc32(text);
+  // Each row: the change in its low half, the bits that make it in its high half.
+  std::array<std::uint64_t, 32> basis{};
+  for (int bit = 0; bit < 32; ++bit) {
+    std::string flipped = text;
+    flipped[at + bit / 8] = static_cast<char>(1 << (bit % 8));
+    std::uint64_t row = (StrCrc32(flipped) ^ base) | std::uint64_t{1} << (32 + bit);
+    for (int pivot = 31; pivot >= 0 && row != 0; --pivot) {
+      if ((row >> pivot & 1) == 0) continue;
+      if (basis[pivot] == 0) {
+        basis[pivot] = row;
+        break;
+      }
+      row ^= basis[pivot];
+    }
+  }
+  std::uint64_t sum = wanted ^ base;
+  for (int pivot = 31; pivot >= 0; --pivot) {
+    if ((sum >> pivot & 1) != 0) sum ^= basis[pivot];
+  }
+  if ((sum & 0xFFFFFFFF) != 0) return std::nullopt;
+  std::string bytes;
+  for (int byte = 0; byte < 4; ++byte) bytes += static_cast<char>(sum >> (32 + 8 * byte));
+  if (bytes.find('\0') != std::string::npos) return std::nullopt;
+  return bytes;
+}
+
+// How the marks of what was done of a waiting packet were once kept: by a CRC-32 among the keys of every message that
+// was ever tossed.
+std::string FormerIdentity(std::string_view subject, std::string_view text, std::string_view part) {
+  return Concat("All", '\0', "Alice", '\0', subject, '\0', "05 Mar 24  14:07:09", '\0', "GAMES", '\0',
+                HexLong(StrCrc32(text)), '\0', part);
+}
+
+// A subject that makes a message's mark for `part` the dupe key of an earlier message.
+std::string SubjectMeeting(std::uint32_t key, std::string_view part) {
+  const std::string text = Concat("AREA:GAMES\r", kBody);
+  for (int attempt = 0;; ++attempt) {
+    const std::string subject = Concat("Meets ", part, ' ', attempt, "....");
+    const std::size_t at = std::string_view("All.Alice.").size() + subject.size() - 4;
+    if (const auto bytes = BytesForCrc(FormerIdentity(subject, text, part), at, key)) {
+      const std::string meeting = subject.substr(0, subject.size() - 4) + *bytes;
+      EXPECT_EQ(StrCrc32(FormerIdentity(meeting, text, part)), key);
+      return meeting;
+    }
+  }
+}
+
+// No key that another message left can stand for what was done of this one.
+TEST_F(TosserTest, AMessageIsNeverPassedOverForAnotherMessagesKey) {
+  Toss(PacketHeader(kUplink, kHub, "secret") + Echo("GAMES"));
+  const std::uint32_t earlier = StrCrc32("AllAliceHello05 Mar 24  14:07:09");
+  Toss(PacketHeader(kUplink, kHub, "secret") + Echo("GAMES", kBody, SubjectMeeting(earlier, "stored")) +
+       Echo("GAMES", kBody, SubjectMeeting(earlier, AddressToStr(kLink))));
+  EXPECT_THAT(dir.List("in"), IsEmpty());
+  EXPECT_THAT(dir.List("msgbase/games"), testing::SizeIs(3));
+  EXPECT_EQ(Occurrences(dir.Read(LinkPacket(kLink)), "AREA:GAMES"), 3);
+  EXPECT_EQ(counts.Duplicates, 0);
+}
+
+// What was done of a packet goes with it when it is set aside, holds after the operator cut off its damage, and holds
+// for no other packet.
+TEST_F(TosserTest, WhatWasDoneOfAPacketIsKeptForItAlone) {
+  doDupeCheck = false;
+  const std::string whole = PacketHeader(kUplink, kHub, "secret") + Echo("GAMES");
+  Toss(whole + Echo("GAMES", kBody, "Two").substr(0, 10));
+  ASSERT_THAT(dir.List("in"), ElementsAre("00000001.bad", "00000001.bad.DONE"));
+  dir.Remove("in/00000001.bad");
+  dir.Write("in/00000001.pkt.DONE", dir.Read("in/00000001.bad.DONE"));
+  dir.Remove("in/00000001.bad.DONE");
+  Toss(whole + Echo("GAMES", kBody, "Two"));
+  EXPECT_THAT(dir.List("in"), IsEmpty());
+  EXPECT_THAT(dir.List("msgbase/games"), testing::SizeIs(2));
+  EXPECT_EQ(Occurrences(dir.Read(LinkPacket(kLink)), "AREA:GAMES"), 2);
+
+  // Marks that a killed run left: beside another packet of that name, and beside none.
+  Toss(whole + Echo("GAMES", kBody, "Three").substr(0, 10));
+  dir.Write("in/00000001.pkt.DONE", dir.Read("in/00000001.bad.DONE"));
+  dir.Write("in/00000007.pkt.DONE", dir.Read("in/00000001.bad.DONE"));
+  dir.Remove("in/00000001.bad");
+  dir.Remove("in/00000001.bad.DONE");
+  Toss(PacketHeader(kUplink, kHub, "secret") + Echo("GAMES", kBody, "Four"));
+  EXPECT_THAT(dir.List("in"), IsEmpty());
+  EXPECT_THAT(dir.List("msgbase/games"), testing::SizeIs(4));
+}
+
 // A packet that the disk fails to read is not damaged: it waits under its name, and the next run tosses the rest.
 TEST_F(TosserTest, AReadErrorKeepsThePacketForTheNextRun) {
   const std::string large = Concat("\x01MSGID: 2:280/1 2\r", std::string(70'000, 'x'), "\r * Origin: Up (2:280/1)\r");
@@ -362,7 +455,10 @@ TEST_F(TosserTest, AReadErrorKeepsThePacketForTheNextRun) {
       Toss(packet);
       ASSERT_TRUE(faults.Fired());
     }
-    ASSERT_THAT(dir.List("in"), ElementsAre("00000001.pkt"));
+    // What was stored before the error is marked beside the packet.
+    const std::vector<std::string> left = nth == 1 ? std::vector<std::string>{"00000001.pkt"}
+                                                   : std::vector<std::string>{"00000001.pkt", "00000001.pkt.DONE"};
+    ASSERT_EQ(dir.List("in"), left);
     const std::string runLog = LogText().substr(logged);
     EXPECT_THAT(runLog,
                 HasSubstr(Concat("? 14:07:09  Err  Unable to read ", dir / "in/00000001.pkt", ": Disk read error")));

@@ -5,6 +5,7 @@
 #include "msgbase/pkt/pkt_header.h"
 #include "msgbase/pkt/pkt_message.h"
 #include "shared/programs/program_runner.h"
+#include "support/faults.h"
 
 namespace gorvan::test {
 namespace {
@@ -72,6 +73,32 @@ TEST_F(PacketScan, OnlyTheRobotOfAKnownAreaIsAsked) {
   EXPECT_EQ(counters.FileFindReplies, 1);
   // The echomail reply goes into the packet of the system's own echomail.
   EXPECT_THAT(dir.List("out"), ElementsAre("011600B4.QQQ"));
+}
+
+// A packet whose replies could not be stored waits with the requests still to be answered, and a later run answers
+// each of them once.
+TEST_F(PacketScan, ARequestWhoseReplyFailsIsAnsweredOnceByALaterRun) {
+  const struct {
+    std::string Name;
+    std::string Failing;  // in the first run
+  } cases[] = {{"every reply", "netmail/"}, {"the second reply", "netmail/2."}};
+  for (const auto& sample : cases) {
+    SCOPED_TRACE(sample.Name);
+    dir.Remove("netmail");
+    dir.MakeDir("netmail");
+    dir.Write("out/a.PKT", TwoRequests());
+    {
+      const auto faults = Faults::Unwritable(sample.Failing);
+      EXPECT_TRUE(Scan(dir / "out/a.PKT"));
+    }
+    EXPECT_THAT(dir.List("out"), IsEmpty());
+    EXPECT_THAT(dir.List("system/FILEFIND"), testing::SizeIs(1));
+    RunFileFind();
+    RunFileFind();
+    EXPECT_THAT(dir.List("system/FILEFIND"), IsEmpty());
+    ASSERT_THAT(dir.List("netmail"), ElementsAre("1.msg", "2.msg"));
+    EXPECT_NE(dir.Read("netmail/1.msg").substr(0, 100), dir.Read("netmail/2.msg").substr(0, 100));
+  }
 }
 
 TEST_F(PacketScan, AnUnreadableBundleIsKept) {

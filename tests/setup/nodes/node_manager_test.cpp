@@ -88,7 +88,8 @@ TEST_F(NodeManagerTest, EveryFieldOfEveryFormReachesItsOffset) {
       {211, static_cast<char>(hold.size()) + hold},
       {278, "\x10\x40\3Pkt"},
       {289, "\17jan@example.org"},
-      {350, "\4\2\1\2\1"},
+      // The last: ArcMail switched off, from the Yes that a new record starts with.
+      {350, "\4\2\1\2\0"s},
   };
   for (const auto& [offset, bytes] : fields) wanted.replace(offset, bytes.size(), bytes);
   EXPECT_EQ(SystemFile("NODEFILE.GVN"), wanted);
@@ -115,6 +116,8 @@ TEST_F(NodeManagerTest, NewNodesStartFromTheDefaultsThatF3Edits) {
   EXPECT_EQ(node.FileAttachStatus, SendStatus::Crash);
   EXPECT_TRUE(node.ForwardRequests && node.AllowAutoAdd && node.AuthorizedGroups == GroupArray{0});
   EXPECT_EQ(Concat(node.SysOp, node.UseAka, node.Compression), "SysOp-15");
+  // As the upgrade sets it for older records.
+  EXPECT_TRUE(node.CompressArcMail);
 }
 
 TEST_F(NodeManagerTest, ValuesOutOfRangeShowAsEmptyAndAreKept) {
