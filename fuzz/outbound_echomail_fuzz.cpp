@@ -4,6 +4,7 @@
 #include "outbound/echomail/echo_body.h"
 #include "outbound/echomail/tosser.h"
 #include "require.h"
+#include "shared/text/concat.h"
 #include "support/station.h"
 
 namespace gorvan {
@@ -19,14 +20,18 @@ void Toss(std::string_view input) {
     station.setup.BadMailArea = {MsgBaseType::Msg, {}, ShortString<60>(station.dir.MakeDir("bad")), {}};
     return station.Open();
   }();
-  static Poster poster(config, station.log, station.counters);
-  static Tosser tosser(config, station.log, poster, true);
+  // A run's own, for they remember the folders as they found them.
+  Poster poster(config, station.log, station.counters);
+  Tosser tosser(config, station.log, poster, true);
 
   station.dir.Write("in/00000001.pkt", input);
   tosser.TossPacketDir();
   // Whatever it held, the packet is tossed or set aside.
   Require(!station.dir.Exists("in/00000001.pkt"));
-  for (const std::string& name : station.dir.List("in")) station.dir.Remove("in/" + name);
+  // Emptied, so that no folder ever fills up.
+  for (const std::string_view folder : {"in", "bad", "msgbase/games", "netmail", "out"}) {
+    for (const std::string& name : station.dir.List(folder)) station.dir.Remove(Concat(folder, "/", name));
+  }
 }
 
 void Merge(std::string_view text) {

@@ -69,7 +69,7 @@ Poster::Poster(const Config& config, Log& log, RunCounters& counters, std::uint3
       serial_(log.GetClock(), serialOffset),
       netmail_(config, log, counters, lastMsgName_),
       packets_(config, log) {
-  RegisterWriter(MsgBaseType::Msg, std::make_unique<MsgAreaWriter>(log));
+  RegisterWriter(MsgBaseType::Msg, std::make_unique<MsgAreaWriter>(log, counters));
   RegisterWriter(MsgBaseType::Null, std::make_unique<NullWriter>());
   defaultNetmailFlavours_.Set(FlavourType::KillSent, !config.Setup().KeepSentNetmail);
 }

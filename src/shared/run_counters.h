@@ -40,6 +40,10 @@ struct RunCounters {
   int InetResentCount = 0;
   int InetFreqCount = 0;  // file-request mails handled
   int InetDupeCount = 0;  // parts received a second time
+
+  // What waits until the operator mends its cause, such as a *.MSG folder that is full. The run goes on, and ends
+  // with the exit code of a failure.
+  int Failures = 0;
 };
 
 }  // namespace gorvan

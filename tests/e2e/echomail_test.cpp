@@ -79,5 +79,28 @@ TEST(GorvanEcho, ALocalAttachFromAPacketSendsNothingAfterScan) {
   EXPECT_TRUE(station.dir.Exists("system/setup.gvn"));
 }
 
+// Strangers' mail fills the bad area: nothing is lost, and both the log and the exit code tell the operator where.
+TEST(GorvanEcho, AFullBadAreaKeepsItsPacketAndEndsTheRunAsAFailure) {
+  test::Station station(kHub);
+  station.AddMsgArea("GAMES", {kUplink});
+  station.setup.BadMailArea = {MsgBaseType::Msg, {}, ShortString<60>(station.dir.MakeDir("msgbase/bad")), {}};
+  station.dir.Write("msgbase/bad/65535.msg", "");
+  const std::string packet = test::PacketHeader(kUplink, kHub) +
+                             test::PackedMessage(kUplink, kHub, "AREA:NOWHERE\rHi\r") + std::string(test::kPacketEnd);
+  station.dir.Write("in/0000000a.pkt", packet);
+  test::ProgramRun run = RunGorvan(station, {"Echo"});
+  EXPECT_EQ(run.ExitCode, 254) << run.Output;
+  EXPECT_THAT(station.LogText(), HasSubstr("  Unable to create .MSG file: " + station.dir / "msgbase/bad/" +
+                                           " is full: it holds message number 65535\n"));
+  EXPECT_EQ(station.dir.Read("in/0000000a.pkt"), packet);
+
+  // As renumbering the area would.
+  station.dir.Remove("msgbase/bad/65535.msg");
+  run = RunGorvan(station, {"Echo"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_THAT(station.dir.List("in"), IsEmpty());
+  EXPECT_THAT(station.dir.List("msgbase/bad"), SizeIs(1));
+}
+
 }  // namespace
 }  // namespace gorvan

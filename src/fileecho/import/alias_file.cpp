@@ -42,7 +42,7 @@ struct AliasLine {
       const std::string_view word = rest.substr(0, rest.find_first_not_of(' ', rest.find(' ')));
       if (Words.size() >= 2 && word.rfind('/') == 0) {
         entry = TrimmedRightView(entry.substr(0, entry.size() - rest.size()), {' '});
-        Words.back() = Trimmed(Words.back());
+        Words.back().resize(TrimmedRightView(Words.back(), {' '}).size());
         break;
       }
       Words.emplace_back(word);

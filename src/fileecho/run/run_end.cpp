@@ -97,6 +97,7 @@ void CreateFlagFile(std::string_view name, const Config& config, Log& log) {
 }
 
 int HaltWithErrorlevel(const RunCounters& counters, int otherwise) {
+  if (counters.Failures > 0) otherwise = kFatalExitCode;
   if (counters.NetmailWritten > 0) return PostedReports(counters) ? kNetmailAndReports : kNetmail;
   if (PostedReports(counters)) return kReports;
   if (counters.FilesImported > 0) return kImported;

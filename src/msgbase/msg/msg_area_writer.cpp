@@ -19,9 +19,17 @@ bool MsgAreaWriter::Write(const MsgPart& part) {
   if (!hdr.Target.empty()) {
     const auto [known, isNew] = areas_.try_emplace(hdr.Target, hdr.Target);
     if (isNew) MakeMissingArea(known->second);
-    if (known->second.WriteNewMessage(message) != 0) return true;
+    const Result<std::uint16_t> written = known->second.WriteNewMessage(message);
+    if (written) return true;
+    const std::string full = known->second.FullText();
     // The area may be made or renumbered before the next try.
     areas_.erase(hdr.Target);
+    // Only the operator can make room, and until then every message for the area waits.
+    if (written.Error().IsNameTaken()) {
+      ++counters_.Failures;
+      log_.WriteLog(0, LogSet::Main, '?', Concat("Unable to create .MSG file: ", full));
+      return false;
+    }
   }
   log_.WriteLog(0, LogSet::Main, '!', "Unable to create .MSG file");
   return false;

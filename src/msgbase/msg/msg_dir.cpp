@@ -44,10 +44,9 @@ void CloseGaps(std::string_view directory, const std::vector<MsgFileEntry>& mess
 
 std::uint16_t TMsgDir::HighestNumber() { return numbers_.Scan() ? numbers_.Highest() : 0; }
 
-std::uint16_t TMsgDir::WriteNewMessage(const TMsgMessage& message) {
+Result<std::uint16_t> TMsgDir::WriteNewMessage(const TMsgMessage& message) {
   const std::string bytes = EncodeMsgFile(message);
-  return numbers_.ClaimNext([&](std::uint16_t number) { return CreateFileWith(MsgFileName(number), bytes); })
-      .ValueOr(0);
+  return numbers_.ClaimNext([&](std::uint16_t number) { return CreateFileWith(MsgFileName(number), bytes); });
 }
 
 TMsgPackStats TMsgDir::Purge(FileTime now, const MsgPurgeRules& rules) {

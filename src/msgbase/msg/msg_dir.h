@@ -40,8 +40,9 @@ class TMsgDir {
   std::uint16_t HighestNumber();
   Path MsgFileName(std::uint16_t number) const { return numbers_.PathOf(number); }
 
-  // The message's number; 0 when it could not be written, and then nothing of it is left.
-  [[nodiscard]] std::uint16_t WriteNewMessage(const TMsgMessage& message);
+  // The message's number. After a failure nothing of it is left; the failure IsNameTaken when the area is full.
+  Result<std::uint16_t> WriteNewMessage(const TMsgMessage& message);
+  std::string FullText() const { return numbers_.FullText(); }
 
   // Erases by count and age, and with an age limit also files without a whole header. What cannot be read or erased is
   // kept, and renumbering never replaces a file.

@@ -77,6 +77,11 @@ Result<std::uint16_t> MsgNumbering::ClaimNext(const Claim& claim) {
   return ClaimAboveHighest(claim);
 }
 
+std::string MsgNumbering::FullText() const {
+  return Concat(directory_, " is full: ",
+                afterLast_ == AfterLast::Fail ? "it holds message number 65535" : "every number up to 65535 is taken");
+}
+
 Result<std::uint16_t> MsgNumbering::ClaimAboveHighest(const Claim& claim) {
   while (highest_ < kLastNumber) {
     const IoResult claimed = TryNumber(++highest_, claim);

@@ -52,8 +52,11 @@ class MsgNumbering {
 
   // Claims one number. When a message has it, in either case, the failure IsNameTaken.
   IoResult TryNumber(std::uint16_t number, const Claim& claim) const;
-  // Claims the next number that is not taken. Any other failure ends the search.
+  // Claims the next number that is not taken. Any other failure ends the search. When no number is left, the failure
+  // IsNameTaken: the directory is full, and FullText says so.
   Result<std::uint16_t> ClaimNext(const Claim& claim);
+  // Names the directory, for the log.
+  std::string FullText() const;
 
  private:
   Result<std::uint16_t> ClaimAboveHighest(const Claim& claim);

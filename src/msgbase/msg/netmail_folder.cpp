@@ -88,6 +88,12 @@ Result<std::uint16_t> NetmailFolder::RenameTempFile(std::uint16_t number) {
 }
 
 bool NetmailFolder::NoteOutcome(const Result<std::uint16_t>& number) {
+  if (!number && number.Error().IsNameTaken()) {
+    // The mailer must send and erase some before another can be written.
+    ++counters_.Failures;
+    log_.WriteLog(0, LogSet::Main, '?', Concat("Unable to create .MSG file: ", Numbers().FullText()));
+    return false;
+  }
   if (!number) {
     log_.WriteLog(0, LogSet::Main, '?', Concat("Unable to create .MSG file; IO error ", number.Error().Code()));
     return false;

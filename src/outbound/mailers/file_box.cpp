@@ -1,5 +1,6 @@
 #include "outbound/mailers/file_box.h"
 
+#include "shared/files/sibling.h"
 #include "shared/log.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
@@ -14,11 +15,14 @@ bool Named(Log& log, std::string_view action, const Path& path, IoResult result)
 }
 
 // A copy is made beside the box and then moved in, for the mailer would send whatever it finds there, whole or not.
+// Its name is one that nothing else has, for a file of any name beside the boxes may be another program's.
 bool CopyIntoBox(std::string_view box, const Path& file, const Path& target, Log& log) {
-  const Path staged = Path::Exact(Concat(TrimmedRightView(box, {'/'}), ".TMP"));
-  if (!Named(log, "create", staged, CopyFileTo(file, staged, IfTaken::Replace))) return false;
-  if (Named(log, "create", target, MoveFileTo(staged, target, IfTaken::Replace))) return true;
-  DiscardFile(staged);
+  const Path beside = Path::Exact(std::string(TrimmedRightView(box, {'/'})));
+  const Result<Path> staged =
+      ClaimSiblingName(beside, ".TMP", [&](const Path& name) { return CopyFileTo(file, name, IfTaken::Fail); });
+  if (!staged) return Named(log, "create", beside, staged.Error());
+  if (Named(log, "create", target, MoveFileTo(*staged, target, IfTaken::Replace))) return true;
+  DiscardFile(*staged);
   return false;
 }
 

@@ -33,6 +33,9 @@ TEST_F(AliasFile, ByNameChangesOrAddsTheLine) {
   for (const auto& [before, after] : cases) EXPECT_EQ(Updated(kPlain, before, UpdateAliasByName, "NEWS"), after);
   EXPECT_EQ(Updated(MailerModeType::BinkleyMode, "@A     /x/A\n", UpdateAliasByName, "NEWS"),
             "@A     /x/A\n@NEWS  /f/NEW.ZIP\n");
+  // The line of another alias stays byte for byte, also with what no editor would write.
+  const std::string other("A /x/A\0\0 /pw\n", 13);
+  EXPECT_EQ(Updated(kPlain, other + "NEWS /x/D\n", UpdateAliasByName, "NEWS"), other + "NEWS /f/NEW.ZIP\n");
 }
 
 TEST_F(AliasFile, ByMaskReplacesTheMatchingFilesOfTheDirectory) {

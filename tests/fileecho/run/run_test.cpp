@@ -117,6 +117,9 @@ TEST_F(ProcessingRun, ExitCodeTellsWhatWasDoneEvenAfterAFatalError) {
     EXPECT_EQ(End([]() -> int { throw FatalError(); }), exitCode);
   }
   EXPECT_EQ(End([] { return 0; }), 0);
+  // What waits for the operator ends an otherwise quiet run as a failure.
+  counters = {.Failures = 1};
+  EXPECT_EQ(End([] { return 0; }), 254);
 }
 
 TEST_F(ProcessingRun, RunTimeErrorIsLoggedAndAlwaysEndsWith254) {

@@ -55,6 +55,8 @@ TEST(Refusals, AreLoggedSetAsideAndChangeNothing) {
       {"From 2:9/9\nArea NEW", "Msg  Undefined node : 2:9/9"},
       {"From 2:65816/1", "Msg  Undefined node : 2:65816/1\n"},
       {"Pw GUESS\nArea NEW", "Msg  Invalid password '***' from : 2:280/1"},
+      {.Logged = "Msg  Invalid password '***' from : 2:280/1",
+       .Prepare = [](TicStation& hub) { hub.uplink.EchoPassword = "UP"; }},
       {"From 2:280/200\nArea NEW", "Msg  Undefined area: 'NEW', 2:280/200 not allowed to auto-add fileechos"},
       {"Area BAD TAG", "Msg  Undefined area: 'BAD TAG'\n"},
       {"From 2:281/300", "Msg  2:281/300 is not allowed to send files in: GAMES"},

@@ -44,9 +44,9 @@ TEST_F(MsgDirTest, NewMessagesReplaceNoneAndStopAtTheLastNumber) {
   for (const char* name : {"3.MSG", "65532.MSG", "NOTES.MSG", "70000.MSG"}) dir.Write(name, "");
   EXPECT_EQ(area.HighestNumber(), 65532);
   dir.Write("65533.MSG", "theirs");
-  EXPECT_EQ(area.WriteNewMessage({}), 65534);
-  EXPECT_EQ(area.WriteNewMessage({.Text = "last"}), 65535);
-  EXPECT_EQ(area.WriteNewMessage({}), 0);
+  EXPECT_EQ(*area.WriteNewMessage({}), 65534);
+  EXPECT_EQ(*area.WriteNewMessage({.Text = "last"}), 65535);
+  EXPECT_TRUE(area.WriteNewMessage({}).Error().IsNameTaken());
 
   EXPECT_EQ(dir.Read("65533.MSG"), "theirs");
   EXPECT_EQ(dir.Read("65535.MSG"), std::string(190, '\0') + "last" + '\0');
@@ -71,7 +71,7 @@ TEST_F(MsgDirTest, PurgeKeepsTheNewestAndClosesTheGaps) {
   EXPECT_THAT(dir.List(), ElementsAre("0.MSG", "1.msg", "2.MSG"));
   EXPECT_EQ(dir.Read("1.msg") + dir.Read("2.MSG"), "10.msg11.MSG");
   EXPECT_THAT(stats, testing::FieldsAre(5, 2, 2, 27, 12));
-  EXPECT_EQ(area.WriteNewMessage({}), 3);
+  EXPECT_EQ(*area.WriteNewMessage({}), 3);
 }
 
 TEST_F(MsgDirTest, PurgeByAge) {

@@ -122,6 +122,17 @@ TEST_F(NetmailTest, AFailureIsLoggedAtOnceAndLeavesNoFile) {
   EXPECT_EQ(station.counters.NetmailWritten, 0);
 }
 
+// Nothing is lost, for the caller keeps the message; but only the operator can make room, so the run must say where.
+TEST_F(NetmailTest, AFullFolderIsNamedAndCountsAsAFailure) {
+  const PostOptions toArea{.Echo = true, .Base = MsgBaseType::Msg, .Origin = kTextAsItIs};
+  dir.Write("areas/bad/65535.msg", "");
+  hdr.Target = dir / "areas/bad";
+  EXPECT_FALSE(poster.PostMessage(hdr, TextOf("Line\r"), toArea));
+  EXPECT_THAT(station.LogText(), HasSubstr("? 14:07:09  Unable to create .MSG file: " + dir / "areas/bad/" +
+                                           " is full: it holds message number 65535\n"));
+  EXPECT_EQ(station.counters.Failures, 1);
+}
+
 TEST_F(NetmailTest, AnEchoAreaGetsHeadersWithoutAddressesAndIsMadeWhenMissing) {
   const PostOptions toArea{.Echo = true, .Base = MsgBaseType::Msg, .Origin = kTextAsItIs};
   hdr.Flavours = {FlavourType::Lcl, FlavourType::Pvt, FlavourType::Crash};

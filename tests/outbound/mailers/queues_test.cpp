@@ -43,12 +43,15 @@ TEST_F(QueueTest, DBridgeSaysWhenAFileIsNotQueued) {
 TEST_F(QueueTest, EveryTMailLinkGetsTheFileWhichStaysInItsArea) {
   const std::string file = dir.Write("files/Game.zip", "game");
   const std::string tic = dir.Write("tic/A.TIC", "tic");
+  // Beside the boxes, where a copy is made before it goes in, other programs have files too.
+  for (const char* theirs : {"flow/out/024SS001.00.TMP", "flow/out/024SS001.TMP"}) dir.Write(theirs, "theirs");
   EXPECT_TRUE(outbound.FileBoxAttach(kNode, file, {Normal}, Transfer::Copy));
   EXPECT_TRUE(outbound.FileBoxAttach({1024, 32767, 32768, 33}, file, {Hold}, Transfer::Copy));
   EXPECT_TRUE(outbound.FileBoxAttach(kNode, tic, {Normal}, Transfer::Move));
   EXPECT_FALSE(outbound.FileBoxAttach(kNode, dir / "files/missing", {Normal}, Transfer::Copy));
 
-  EXPECT_THAT(dir.List("flow/out"), ElementsAre("00VVV000.11H", "024SS001.00"));
+  EXPECT_THAT(dir.List("flow/out"), ElementsAre("00VVV000.11H", "024SS001.00", "024SS001.00.TMP", "024SS001.TMP"));
+  EXPECT_EQ(dir.Read("flow/out/024SS001.00.TMP") + dir.Read("flow/out/024SS001.TMP"), "theirstheirs");
   EXPECT_THAT(dir.List("flow/out/024SS001.00"), ElementsAre("A.TIC", "Game.zip"));
   EXPECT_EQ(dir.Read("flow/out/00VVV000.11H/Game.zip"), "game");
   EXPECT_EQ(dir.Read(file), "game");

@@ -341,6 +341,23 @@ TEST(FileRequest, AliasesStandForPathsAndKeepTheirPassword) {
   EXPECT_TRUE(station.items.at(0).Found);
 }
 
+// A directory's password holds however a request reaches it: through the index, or through an alias that has none.
+TEST(FileRequest, ADirectoryListPasswordHoldsForTheIndexAndForAliases) {
+  FreqStation station;
+  station.File("locked/key.zip");
+  station.setup.FileRequest.PublicDirList = station.dir.Write("dirs.lst", station.dir / "locked /Sesame\n");
+  station.setup.AliasFile = station.dir.Write("alias.txt", Concat("VAULT ", station.dir / "locked/key.zip\n"));
+  const std::string sent = "+" + station.dir / "locked/key.zip\n";
+  station.dir.Write("system/REQUEST.IDX", Concat("\x0c", station.dir / "locked/", " 0\n\x06KEY.ZIP\n"));
+  EXPECT_THAT(station.Request(station.Session(), "key.zip"), Not(HasSubstr(sent)));
+  EXPECT_TRUE(station.items.at(0).PasswordError);
+  EXPECT_THAT(station.Request(station.Session(), "key.zip !sesame"), HasSubstr(sent));
+
+  EXPECT_THAT(station.Request(station.Session(), "vault"), Not(HasSubstr(sent)));
+  EXPECT_TRUE(station.items.at(0).PasswordError);
+  EXPECT_THAT(station.Request(station.Session(), "vault !sesame"), HasSubstr(sent));
+}
+
 TEST(FileRequest, ServicesGetTheirArgumentsWhole) {
   FreqStation station;
   const std::string arguments = station.dir / "arguments";

@@ -25,6 +25,9 @@ std::string FrameBytes(const TSquishMessage& message, std::int32_t previous) {
   return Concat(BytesOf(head), message.Ctrl, message.Text, '\0');
 }
 
+// Other programs may lay their base header out otherwise, and what this system writes into it would damage theirs.
+bool HasOwnHeaderLength(const SqBaseHdr& info) { return info.HdrLen == kSizeOf<SqBaseHdr>; }
+
 bool LengthsAgree(const SqFrameHdr& frame) {
   return frame.CtrlLength >= 0 && frame.MsgLength >= kSizeOf<SqMsgHdr> + frame.CtrlLength;
 }
@@ -62,7 +65,12 @@ std::optional<TSquishMessage> TSquishBase::ReadMessage(std::int64_t n) const {
 
 SquishChain TSquishBase::ReadChain() const {
   SquishChain chain;
-  const SqBaseHdr info = ReadInfo().value_or(SqBaseHdr{});
+  const std::optional<SqBaseHdr> header = ReadInfo();
+  if (header && !HasOwnHeaderLength(*header)) {
+    chain.IsSound = false;
+    return chain;
+  }
+  const SqBaseHdr info = header.value_or(SqBaseHdr{});
   if (info.NumMsg == 0 && info.LastFrame == 0) return chain;
 
   const std::int64_t size = sqdFile_.Size();
@@ -125,7 +133,7 @@ BaseResult TSquishBase::AppendMessage(TSquishMessage& message) {
   const bool isNew = change.SizeOf(sqdFile_) < offset;
   auto info = isNew ? NewBaseHeader() : ReadInfo();
   if (!info) return BaseFault::FileError;
-  if (info->HdrLen != kSizeOf<SqBaseHdr> || info->NumMsg < 0 || info->NumMsg > MsgCount()) return BaseFault::Damaged;
+  if (!HasOwnHeaderLength(*info) || info->NumMsg < 0 || info->NumMsg > MsgCount()) return BaseFault::Damaged;
 
   const bool isFirst = info->NumMsg == 0;
   const std::int32_t previous = isFirst ? 0 : info->LastFrame.Value();

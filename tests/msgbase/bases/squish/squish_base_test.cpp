@@ -131,7 +131,7 @@ TEST_F(SquishTest, DamagedChainIsLeftAsItIs) {
       {"cycle", FrameAt(2) + 4, FrameAt(0)},    {"early end", FrameAt(0) + 4, 0},
       {"link outside", FrameAt(1) + 4, 99999},  {"signature", FrameAt(1), 0},
       {"long", FrameAt(2) + 16, 0x7FFFFFFF},    {"short", FrameAt(1) + 16, 10},
-      {"control length", FrameAt(1) + 20, 500},
+      {"control length", FrameAt(1) + 20, 500}, {"header length", 0, 300},
   };
   for (const auto& [what, offset, value] : damages) {
     station.Write("echo.SQD", sound);
