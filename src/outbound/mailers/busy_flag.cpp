@@ -34,13 +34,13 @@ RunFlags::~RunFlags() {
   for (const OwnFlag& flag : stuck_) {
     if (const IoResult erased = flag.Erase(); !erased) {
       log_.WriteLog(0, LogSet::Main, '?',
-                    Concat("Unable to erase busy flag ", flag.Location().Text(), "; IO error ", erased.Code()));
+                    Concat("Unable to erase busy flag ", flag.Location().Text(), "; IO error ", erased.CodeText()));
     }
   }
   for (const FlagMaker::NotErased& original : maker_.EraseOriginals()) {
     log_.WriteLog(
         0, LogSet::Main, '?',
-        Concat("Unable to erase busy flag file ", original.Original.Text(), "; IO error ", original.Error.Code()));
+        Concat("Unable to erase busy flag file ", original.Original.Text(), "; IO error ", original.Error.CodeText()));
   }
 }
 
@@ -60,7 +60,7 @@ bool RunFlags::TakeOver(const Path& flag) {
   if (!left->Erased) {
     log_.WriteLog(0, LogSet::Main, '?',
                   Concat("Unable to erase busy flag ", flag.Text(), " left by ended process ", left->Maker,
-                         "; IO error ", left->Erased.Code()));
+                         "; IO error ", left->Erased.CodeText()));
     return false;
   }
   log_.WriteLog(0, LogSet::Main, '#',
