@@ -49,6 +49,8 @@ void ClearFromRow(DialogKit& kit, int row) {
 // The directory is joined to each file name, so it gets its separator, whether or not the operator wrote one.
 std::string AsConfigDir(std::string directory) { return AddTrailingChar(std::move(directory), '/'); }
 
+std::string GetConfigDirFromEnv() { return AsConfigDir(GetEnv("GORVAN")); }
+
 }  // namespace
 
 void UpdateMain(Terminal& terminal, std::span<const std::string> arguments) {
@@ -59,7 +61,7 @@ void UpdateMain(Terminal& terminal, std::span<const std::string> arguments) {
   kit.ScreenReaderMode = EqualsNoCase(argument(0), "-SFI");
   if (!forceMode) DrawTitleScreen(kit);
   SetColourScheme(kit);
-  UpdateDialogs(kit, AsConfigDir(forceMode ? argument(1) : GetEnv("GORVAN")), forceMode).ConfirmAndConvert();
+  UpdateDialogs(kit, forceMode ? AsConfigDir(argument(1)) : GetConfigDirFromEnv(), forceMode).ConfirmAndConvert();
   // A forced run leaves the last status line where it is.
   if (!forceMode) ClearFromRow(kit, kBannerRows + 1);
 }
