@@ -187,6 +187,8 @@ int main(int argc, char** argv) {
   SystemClock clock;
   Log log(clock, [&](std::string_view text) { console.WriteLine(text); });
   log.SetProgress([&](std::string_view text) { console.WriteProgress(text); });
+  Console errors = Console::ForErrors();
+  log.SetSpill([&](std::string_view text) { errors.WriteLine(text); }, Console::OutputIsErrors());
   RunCounters counters;
   const auto run = [&] { return Process({argv + 1, argv + argc}, console, log, counters); };
   return RunCoreExitProc(run, counters, log, console);

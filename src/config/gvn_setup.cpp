@@ -26,7 +26,9 @@ GORVANcfg ReadCurrentRecord(std::string_view systemDir) {
   const std::string name = JoinPath(systemDir, kSetupFileName);
   TSetupFile file;
   const TSetupLoadResult result = file.Load(SetupFileIn(systemDir));
-  if (result == TSetupLoadResult::slFileNotFound) throw FatalError(Concat("File not found : '", name, "'"));
+  if (result == TSetupLoadResult::slFileNotFound) {
+    throw FatalError(Concat("File not found : '", name, "'\n", ConfigDirSearchText()));
+  }
   if (result == TSetupLoadResult::slFileError) throw FatalError(Concat("Unable to open : '", name, "'"));
   if (result == TSetupLoadResult::slCorrupt) throw FatalError("SETUP file is corrupt, or incorrect version");
   if (file.Setup.Version != GORVANcfg::kCurrentVersion) {

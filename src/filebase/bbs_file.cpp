@@ -8,7 +8,7 @@
 namespace gorvan {
 
 void BbsFileError::Report(Log& log) const {
-  log.WriteLog(0, LogSet::Main, '?', Concat("Error: unable to use ", file_.Text(), " IO=", Code()));
+  log.WriteLog(0, LogSet::Main, '?', Concat("Error: unable to use ", file_.Text(), " IO=", Result().CodeText()));
 }
 
 void BbsFile::Check(IoResult result) const {

@@ -49,9 +49,7 @@ bool Outbound::UsesFlowFiles() const { return gorvan::UsesFlowFiles(config_.Setu
 
 std::optional<FlowClaim> Outbound::Claim(const netaddress& address) {
   if (directory_.empty()) return std::nullopt;
-  std::optional<FlowClaim> claim = FlowClaim::Take(names_, address, settled_, runFlags_, log_);
-  if (!claim) log_.WriteLog(0, LogSet::Main, '#', "Unable to create holding directory for " + AddressToStr(address));
-  return claim;
+  return FlowClaim::Take(names_, address, settled_, runFlags_, log_);
 }
 
 std::optional<std::string> Outbound::FlowFileAttach(const netaddress& address, std::span<const Attachment> files,
@@ -194,7 +192,7 @@ bool Outbound::FileBoxAttach(const netaddress& address, const Path& file, const 
   const Path copy = Path::Exact(FileBox(address, flavours), file.Name());
   if (const IoResult erased = EraseFileEx(copy); !erased && !erased.IsMissing()) {
     log_.WriteLog(0, LogSet::Main, '?',
-                  Concat("Unable to take ", copy.Text(), " back out of its filebox; IO error ", erased.Code()));
+                  Concat("Unable to take ", copy.Text(), " back out of its filebox; IO error ", erased.CodeText()));
   }
   return false;
 }

@@ -1,5 +1,6 @@
 #include "shared/console.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,6 +27,13 @@ constexpr std::size_t kProgressWidth = 79;
 Console::Console() : Console(std::cout, ::isatty(STDOUT_FILENO) == 1, EncodingOfLocale()) {}
 
 Console Console::ForErrors() { return {std::cerr, ::isatty(STDERR_FILENO) == 1, EncodingOfLocale()}; }
+
+bool Console::OutputIsErrors() {
+  struct stat output {};
+  struct stat errors {};
+  return ::fstat(STDOUT_FILENO, &output) == 0 && ::fstat(STDERR_FILENO, &errors) == 0 &&
+         output.st_dev == errors.st_dev && output.st_ino == errors.st_ino;
+}
 
 void Console::FlushOutput() {
   std::cout.flush();

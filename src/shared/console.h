@@ -18,6 +18,8 @@ class Console {
       : out_(out), isTerminal_(isTerminal), encoding_(encoding) {}
   // Standard error, for what tells the operator of a mistake.
   static Console ForErrors();
+  // Standard output and standard error are one file, terminal or pipe, so a line on one is on the other.
+  static bool OutputIsErrors();
 
   bool IsTerminal() const { return isTerminal_; }
 

@@ -60,4 +60,12 @@ std::string FindConfigDir(std::string_view programDirectory) {
   return named.empty() ? current : AbsolutePath(ResolveFileCase(AsDirectory(named)));
 }
 
+std::string ConfigDirSearchText(std::string_view programDirectory) {
+  const std::string named = GetEnv("GORVAN");
+  return Concat("Looked for ", kSetupFileName, " in the current directory ", CurrentDirectory(),
+                ", in the program's directory ", AsDirectory(programDirectory), " and in the directory of GORVAN",
+                named.empty() ? std::string(", which is not set") : Concat(", ", named),
+                ".\nStart the program in the station's directory, or set GORVAN to that directory.");
+}
+
 }  // namespace gorvan

@@ -22,5 +22,7 @@ inline constexpr std::string_view kSetupFileName = "setup.gvn";
 // file, otherwise the one that the variable GORVAN names, otherwise the current directory. Where none holds it, that is
 // where a new one is made, so it is never the program's.
 std::string FindConfigDir(std::string_view programDirectory = ProgramDirectory());
+// For the operator whose setup file was not found: where FindConfigDir looked, and how to point a program at a station.
+std::string ConfigDirSearchText(std::string_view programDirectory = ProgramDirectory());
 
 }  // namespace gorvan

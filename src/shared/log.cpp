@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "shared/environment.h"
 #include "shared/files/path.h"
@@ -66,20 +67,28 @@ void Log::ShowProgress(std::string_view text) const {
   if (progress_) progress_(text);
 }
 
+void Log::Spill(std::string_view line, bool shown) const {
+  if (spill_ && !(shown && echoGoesThere_)) spill_(line);
+}
+
 void Log::Open(LogChannel& channel, std::string_view name, std::string_view header) {
   channel = {.Tried = true};
   if (name.empty()) return;
   std::string path = ExpandEnvVars(name);
   if (SplitFileName(path).Directory.empty()) path = JoinPath(settings_.SystemDir, path);
+  channel.Name = path;
 
   Result<File> file = File::OpenForAppending(path);
   if (!file) {
-    Show(Concat("Unable to create log file: '", path, "'; IO error ", file.Error().Code()));
+    channel.Failing = true;
+    const std::string failure = Concat("Unable to create log file: '", path, "'; IO error ", file.Error().CodeText());
+    Show(failure);
+    Spill(failure, static_cast<bool>(echo_));
     return;
   }
   channel.Out = std::move(*file);
   std::string opening = FillDateAndTime(StyleOf(settings_).Header, clock_.NowPacked());
-  // A log that cannot be written is no reason to stop moving mail.
+  // A log that cannot be written is no reason to stop moving mail. Its lines go to the spill instead.
   (void)channel.Out.Append(opening.replace(opening.find('@'), 1, header));
 }
 
@@ -110,16 +119,16 @@ void Log::WriteLog(std::int32_t level, LogSet log, char marker, std::string_view
   // A log that cannot be opened says so before the line that wanted it.
   LogChannel& channel = ChannelFor(log);
   Show(text);
-  WriteTo(channel, level, marker, text);
+  WriteTo(channel, level, marker, text, static_cast<bool>(echo_));
 }
 
 void Log::WriteLogUnechoed(std::int32_t level, LogSet log, char marker, std::string_view text) {
-  WriteTo(ChannelFor(log), level, marker, text);
+  WriteTo(ChannelFor(log), level, marker, text, false);
 }
 
-void Log::WriteTo(LogChannel& channel, std::int32_t level, char marker, std::string_view text) {
+void Log::WriteTo(LogChannel& channel, std::int32_t level, char marker, std::string_view text, bool shown) {
   const bool passes = settings_.LogLevelMask < 0 || (level & settings_.LogLevelMask) == level;
-  if (!channel.Out.IsOpen() || !passes) return;
+  if (!passes || (!channel.Out.IsOpen() && !channel.Failing)) return;
 
   std::string line = TimeStamp();
   std::replace(line.begin(), line.end(), '^', marker);
@@ -127,7 +136,15 @@ void Log::WriteTo(LogChannel& channel, std::int32_t level, char marker, std::str
   // A stranger's text must not be able to add lines of its own.
   std::replace_if(
       line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  (void)channel.Out.Append(line += '\n');
+  if (channel.Out.IsOpen()) {
+    const IoResult written = channel.Out.Append(line + '\n');
+    if (written) return;
+    // Said once; a log that takes lines again is written again, and the lines it missed are on the spill.
+    if (!std::exchange(channel.Failing, true)) {
+      Spill(Concat("Unable to write log file: '", channel.Name, "'; IO error ", written.CodeText()), false);
+    }
+  }
+  Spill(line, shown);
 }
 
 }  // namespace gorvan

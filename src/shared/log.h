@@ -50,6 +50,12 @@ class Log {
   // What a long job is busy with, shown until the next line takes its place. It needs a SetProgress.
   void ShowProgress(std::string_view text) const;
   void SetProgress(Echo progress) { progress_ = std::move(progress); }
+  // Where the lines go that a log should have taken and could not, so that none is lost: standard error, which cron
+  // mails. With `echoGoesThere` the echo reaches the same place, and an echoed line is not given twice.
+  void SetSpill(Echo spill, bool echoGoesThere) {
+    spill_ = std::move(spill);
+    echoGoesThere_ = echoGoesThere;
+  }
 
   // The run's clock.
   Clock& GetClock() const { return clock_; }
@@ -58,16 +64,22 @@ class Log {
   struct LogChannel {
     File Out;
     bool Tried = false;
+    // It has a name, and could not be opened or written; its lines are spilled.
+    bool Failing = false;
+    std::string Name;
   };
 
   LogChannel& ChannelFor(LogSet log);
-  void WriteTo(LogChannel& channel, std::int32_t level, char marker, std::string_view text);
+  void WriteTo(LogChannel& channel, std::int32_t level, char marker, std::string_view text, bool shown);
+  void Spill(std::string_view line, bool shown) const;
   void Open(LogChannel& channel, std::string_view name, std::string_view header);
   const std::string& TimeStamp();
 
   Clock& clock_;
   Echo echo_;
   Echo progress_;
+  Echo spill_;
+  bool echoGoesThere_ = false;
   LogSettings settings_;
   LogChannel main_;
   LogChannel areaMgr_;

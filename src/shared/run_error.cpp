@@ -73,4 +73,6 @@ std::string RunErrorText(int code) {
   return Concat("Unknown runtime error #", code);
 }
 
+std::string RunErrorText(const IoResult& failure) { return failure.WithSystemReason(RunErrorText(failure.Code())); }
+
 }  // namespace gorvan

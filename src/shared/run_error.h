@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "shared/files/io_result.h"
+
 namespace gorvan {
 
 // The run-time error numbers for failures other than those of a file, which have the code of their IoResult.
@@ -11,5 +13,7 @@ inline constexpr int kUnhandledException = 217;
 
 // The text by which a run-time error is reported.
 std::string RunErrorText(int code);
+// The same for a failed file operation, with the reason the system gave.
+std::string RunErrorText(const IoResult& failure);
 
 }  // namespace gorvan

@@ -1,5 +1,7 @@
 #include "update/update_main.h"
 
+#include <utility>
+
 #include "shared/environment.h"
 #include "shared/text/concat.h"
 #include "shared/text/strings.h"
@@ -44,7 +46,10 @@ void ClearFromRow(DialogKit& kit, int row) {
   kit.ClearWindow({1, row, kit.ScreenColumns(), kit.ScreenRows()});
 }
 
-std::string GetConfigDirFromEnv() { return AddTrailingChar(GetEnv("GORVAN"), '/'); }
+// The directory is joined to each file name, so it gets its separator, whether or not the operator wrote one.
+std::string AsConfigDir(std::string directory) { return AddTrailingChar(std::move(directory), '/'); }
+
+std::string GetConfigDirFromEnv() { return AsConfigDir(GetEnv("GORVAN")); }
 
 }  // namespace
 
@@ -56,7 +61,7 @@ void UpdateMain(Terminal& terminal, std::span<const std::string> arguments) {
   kit.ScreenReaderMode = EqualsNoCase(argument(0), "-SFI");
   if (!forceMode) DrawTitleScreen(kit);
   SetColourScheme(kit);
-  UpdateDialogs(kit, forceMode ? argument(1) : GetConfigDirFromEnv(), forceMode).ConfirmAndConvert();
+  UpdateDialogs(kit, forceMode ? AsConfigDir(argument(1)) : GetConfigDirFromEnv(), forceMode).ConfirmAndConvert();
   // A forced run leaves the last status line where it is.
   if (!forceMode) ClearFromRow(kit, kBannerRows + 1);
 }

@@ -43,7 +43,7 @@ TEST_F(ContentsTest, FilesMoveAllOrNoneAndArriveWithoutTheRightToRun) {
     if (moved) break;
     EXPECT_THAT(dir.List("in"), IsEmpty());
     EXPECT_THAT(shown, HasSubstr(Concat("Msg  Unable to create ", dir / "in/", nth == 1 ? "a" : "unzip",
-                                        ": Insufficient disk space\n")));
+                                        ": Insufficient disk space (No space left on device)\n")));
   }
   Shell(dir / "in", "test -f unzip && ! test -x unzip");
 }

@@ -137,7 +137,8 @@ TEST(Config, ARecordFileThatIsThereButCannotBeOpenedEndsTheRunWithTheReason) {
     const Faults faults({.On = call, .AndAllLater = true, .PathHolds = file, .Error = EACCES});
     EXPECT_THROW(station.Open().CheckRecordFiles(), FatalError) << file;
     EXPECT_THAT(station.LogText(),
-                AllOf(HasSubstr(Concat("Unable to open ", station.SystemDir(), file, ": File access denied\n")),
+                AllOf(HasSubstr(Concat("Unable to open ", station.SystemDir(), file,
+                                       ": File access denied (Permission denied)\n")),
                       Not(HasSubstr("missing")), Not(HasSubstr("No nodes")), Not(HasSubstr("GSETUP"))))
         << file;
   }
@@ -150,9 +151,9 @@ TEST(Config, ARecordFileThatIsThereButCannotBeOpenedEndsTheRunWithTheReason) {
     station.dir.Remove("system/MAREAS.IDX");
     const Faults faults({.AndAllLater = true, .PathHolds = file, .Error = EACCES});
     EXPECT_THROW(station.Open().FindMsgArea("CHAT"), FatalError) << file;
-    EXPECT_THAT(station.LogText(),
-                AllOf(HasSubstr(Concat("Unable to create ", station.SystemDir(), file, ": File access denied\n")),
-                      Not(HasSubstr("missing"))))
+    EXPECT_THAT(station.LogText(), AllOf(HasSubstr(Concat("Unable to create ", station.SystemDir(), file,
+                                                          ": File access denied (Permission denied)\n")),
+                                         Not(HasSubstr("missing"))))
         << file;
   }
 }

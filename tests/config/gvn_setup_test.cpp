@@ -98,7 +98,14 @@ TEST_F(SetupFile, ARefusedFileIsNeverUpgraded) {
 }
 
 TEST_F(SetupFile, ARunSaysWhyItCannotUseTheFile) {
-  EXPECT_EQ(Refusal(), "File not found : '" + dir_.Root() + "setup.gvn'");
+  {
+    const test::ScopedEnv unset("GORVAN", std::nullopt);
+    EXPECT_THAT(Refusal(), testing::StartsWith("File not found : '" + dir_.Root() +
+                                               "setup.gvn'\nLooked for setup.gvn "
+                                               "in the current directory "));
+    EXPECT_THAT(Refusal(), testing::EndsWith(" and in the directory of GORVAN, which is not set.\nStart the program in "
+                                             "the station's directory, or set GORVAN to that directory."));
+  }
   EXPECT_THAT(dir_.List(), ElementsAre());
 
   const std::string corrupt = "SETUP file is corrupt, or incorrect version";

@@ -95,7 +95,8 @@ TEST_F(Gvnupdate, WriteFailureExitsWith254AndARerunConverts) {
   ASSERT_TRUE(terminal.WaitFor("Do you want"));
   terminal.Send("yo");
   EXPECT_EQ(terminal.WaitForExit(), 254);
-  EXPECT_THAT(terminal.Text(), HasSubstr("Converting MGICFILE.GVN, please wait\nDisk write error, program aborted."));
+  EXPECT_THAT(terminal.Text(),
+              HasSubstr("Converting MGICFILE.GVN, please wait\nDisk write error (File too large), program aborted."));
   EXPECT_TRUE(terminal.IsAsFound());
   EXPECT_EQ(dir.List().size(), 6u);
 

@@ -55,10 +55,31 @@ TEST(UnsaidFailure, ALineOfTheBadTicLogThatIsLostIsLoggedWithItsReason) {
       hub.Close();
       ASSERT_TRUE(faults.Fired()) << CallName(call);
     }
-    EXPECT_THAT(LineWith(hub.LogText(), "Msg  Error writing '" + hub.dir / "bad/BADTICS.LOG': Insufficient disk space"),
+    EXPECT_THAT(LineWith(hub.LogText(), "Msg  Error writing '" + hub.dir / "bad/BADTICS.LOG': Insufficient disk space "
+                                                                           "(No space left on device); its line: "),
                 StartsWith("? "))
         << CallName(call) << hub.LogText();
   }
+}
+
+// With the disk full the main log cannot take the line either, and it goes to standard error.
+TEST(UnsaidFailure, ALostLineOfTheBadTicLogReachesTheSpillWhenTheLogIsFullToo) {
+  TicStation hub;
+  std::string spilled;
+  hub.log.SetSpill([&](std::string_view line) { spilled.append(line) += '\n'; }, false);
+  hub.Deliver("A.ZIP", "data", "Crc 1");
+  {
+    const Faults full({.On = Call::Write, .AndAllLater = true});
+    hub.RunFile();
+    hub.Close();
+  }
+  EXPECT_TRUE(hub.dir.Exists("bad/1.TIC"));
+  EXPECT_THAT(LineWith(spilled, "Msg  Error writing '" + hub.dir / "bad/BADTICS.LOG': Insufficient disk space "
+                                                                   "(No space left on device); its line: "),
+              testing::AllOf(StartsWith("? "), testing::HasSubstr(" GAMES                1.TIC        A.ZIP        "
+                                                                  "CRC check failed: 'A.ZIP'")))
+      << spilled;
+  EXPECT_THAT(spilled, testing::HasSubstr("Unable to write log file: '" + hub.dir / "system/gorvan.log'"));
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ TEST_F(PosterTest, ANetmailIsTakenBackWithAllItsPartsUnlessItHasGone) {
   EXPECT_EQ(station.counters.NetmailWritten, 1);
 
   EXPECT_FALSE(poster.WithdrawNetmail(parts));
-  EXPECT_THAT(station.shown, HasSubstr("Unable to withdraw 2.msg; IO error 2\n"));
+  EXPECT_THAT(station.shown,
+              HasSubstr("Unable to withdraw " + dir / "netmail/2.msg; IO error 2 (No such file or directory)\n"));
   hdr.EMail = "ann@example.org";
   EXPECT_TRUE(poster.PostMessage(hdr, TextOf("")));
   EXPECT_THAT(poster.LastNetmailFiles(), IsEmpty());

@@ -105,8 +105,8 @@ TEST_F(NewFilesTest, AFailedWriteLeavesTheQueueUsableAndIsNamed) {
     station.shown.clear();
     const Faults faults({.On = Call::Write, .PathHolds = file});
     EXPECT_FALSE(AddToBeReported(station.Open(), station.log, FileEntry("A", "LOST", 1)));
-    EXPECT_EQ(station.shown,
-              Concat("Msg  Unable to update ", station.dir / "system/", file, ": Insufficient disk space\n"));
+    EXPECT_EQ(station.shown, Concat("Msg  Unable to update ", station.dir / "system/", file,
+                                    ": Insufficient disk space (No space left on device)\n"));
   }
   ASSERT_TRUE(AddToBeReported(station.Open(), station.log, FileEntry("A", "LAST", 1)));
   expected.emplace_back("LAST:");
@@ -128,7 +128,7 @@ TEST_F(NewFilesTest, AQueueThatCannotBeOpenedClosedOrErasedIsNamed) {
     std::ignore = c.On == Call::Erase ? queue.EraseToBeRep() : queue.CloseToBeRep();
     EXPECT_TRUE(faults.Fired());
     EXPECT_THAT(station.shown, HasSubstr(Concat("Msg  Unable to ", c.Action, ' ', station.dir / "system/toberep.idx",
-                                                ": Insufficient disk space\n")));
+                                                ": Insufficient disk space (No space left on device)\n")));
   }
 }
 

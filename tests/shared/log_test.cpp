@@ -13,6 +13,8 @@
 #include "shared/console.h"
 #include "shared/identity.h"
 #include "shared/programs/program_runner.h"
+#include "shared/text/concat.h"
+#include "support/faults.h"
 #include "support/recording_log.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -75,8 +77,44 @@ TEST_F(Logging, AreaMgrLinesGoToTheirOwnLogOrElseToTheMainOne) {
   other.log.OpenLogFile(dir / "main.log", "");
   other.log.WriteLog(0, LogSet::AreaMgr, '#', "first");
   other.log.WriteLog(0, LogSet::AreaMgr, '#', "second");
-  EXPECT_EQ(other.shown, "Unable to create log file: '" + dir / "none/area.log'; IO error 3\nfirst\nsecond\n");
+  EXPECT_EQ(other.shown, "Unable to create log file: '" +
+                             dir / "none/area.log'; IO error 3 (No such file or directory)\nfirst\nsecond\n");
   EXPECT_THAT(dir.Read("main.log"), EndsWith("first\n# 14:07:09  second\n"));
+}
+
+// Under cron standard output goes nowhere, and standard error is mailed: a full disk must not lose the run's lines.
+TEST_F(Logging, WhatTheLogCannotTakeIsSpilledOnceWhereverTheEchoGoes) {
+  const std::string full =
+      Concat("Unable to write log file: '", dir / "main.log", "'; IO error 101 (No space left on device)\n");
+  for (const bool echoGoesThere : {false, true}) {
+    SCOPED_TRACE(echoGoesThere);
+    std::string spilled;
+    RecordingLog run;
+    run.log.SetSpill([&](std::string_view line) { spilled.append(line) += '\n'; }, echoGoesThere);
+    run.log.OpenLogFile(dir / "main.log", "");
+    run.log.WriteLog(0, LogSet::Main, '#', "taken");
+    {
+      const Faults disk({.On = Call::Write, .AndAllLater = true, .PathHolds = "main.log"});
+      run.log.WriteLog(0, LogSet::Main, '!', "first");
+      run.log.WriteLogUnechoed(0, LogSet::Main, '#', "quiet");
+      run.log.WriteLog(8192, LogSet::Main, '#', "masked");
+    }
+    run.log.WriteLog(0, LogSet::Main, '#', "again");
+    EXPECT_EQ(spilled, echoGoesThere ? full + "# 14:07:09  quiet\n" : full + "! 14:07:09  first\n# 14:07:09  quiet\n");
+    EXPECT_THAT(dir.Read("main.log"), EndsWith("# 14:07:09  again\n"));
+    EXPECT_EQ(run.shown, "taken\nfirst\nmasked\nagain\n");
+  }
+
+  std::string spilled;
+  RecordingLog run;
+  run.log.SetSpill([&](std::string_view line) { spilled.append(line) += '\n'; }, false);
+  {
+    const Faults denied = Faults::Unwritable("denied.log");
+    run.log.OpenLogFile(dir / "denied.log", "");
+  }
+  run.log.WriteLog(0, LogSet::Main, '!', "kept");
+  EXPECT_EQ(spilled, Concat("Unable to create log file: '", dir / "denied.log",
+                            "'; IO error 5 (Permission denied)\n! 14:07:09  kept\n"));
 }
 
 TEST(OriginLine, IsAConfiguredOneWhereThereIsOne) {

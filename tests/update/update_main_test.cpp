@@ -64,12 +64,13 @@ TEST_F(Update, EachMenuItemConvertsItsOwnFile) {
   EXPECT_TRUE(terminal.ScriptIsUsedUp());
 }
 
-TEST_F(Update, ForcedDirectoryGetsNoSeparator) {
+TEST_F(Update, ForcedDirectoryIsJoinedWithItsSeparator) {
   dir.Write("sub/HATCH.GVN", test::OldHatchEntry().Old);
   terminal.Type("Y");
   Run({"/FORCE", dir / "sub"});
-  EXPECT_TRUE(terminal.Showed("subHATCH.GVN"));
-  EXPECT_FALSE(terminal.Showed("Run TALIK"));
+  EXPECT_FALSE(terminal.Showed("subHATCH.GVN"));
+  EXPECT_TRUE(terminal.Showed("Run TALIK"));
+  EXPECT_EQ(dir.Read("sub/HATCH.GVN"), test::OldHatchEntry().New);
 }
 
 TEST_F(Update, ForcedRunLeavesItsLastStatusLine) {

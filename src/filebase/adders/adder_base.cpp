@@ -67,7 +67,7 @@ bool TBBSAutoAdderBase::TryToOpenFiles() {
     OpenFiles();
     return true;
   } catch (const BbsFileError& error) {
-    if (!IoResult(error.Code()).IsMissing()) error.Report(log_);
+    if (!error.Result().IsMissing()) error.Report(log_);
     return false;
   }
 }

@@ -43,8 +43,9 @@ class TAutoAdder_TriBBS final : public RecordAdder<TriBbsArea> {
       update.Replace(users, WithZeroAfterEachBlock(users.ReadAll(), earlierAreas), ".GV", Durability::Synced);
       update.Commit();
     } catch (const BbsFileError& error) {
-      Logger().WriteLog(4, LogSet::Main, '?',
-                        Concat("Warn Unable to rename ", ConfiguredName("USERS.SPF file. IO error "), error.Code()));
+      Logger().WriteLog(
+          4, LogSet::Main, '?',
+          Concat("Warn Unable to rename ", ConfiguredName("USERS.SPF file. IO error "), error.Result().CodeText()));
       Logger().WriteLog(4, LogSet::Main, '!', "Warn USERS.SPF file not updated.");
     }
   }

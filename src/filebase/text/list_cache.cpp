@@ -149,7 +149,7 @@ bool ListCache::Written(const Path& path, std::shared_ptr<ListText> list, const 
   Forget(path);
   allWritten_ = false;
   unwritten_.insert(path.Text());
-  log_.WriteLog(0, LogSet::Main, '?', Concat("Error: unable to ", written.Step, " IO=", written.Result.Code()));
+  log_.WriteLog(0, LogSet::Main, '?', Concat("Error: unable to ", written.Step, " IO=", written.Result.CodeText()));
   return false;
 }
 

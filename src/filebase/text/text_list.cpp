@@ -63,7 +63,7 @@ class TextList final : public AreaList {
     StrToFixedField(name, entry.Name);
     const Path index = context_.HostFile(JoinPath(context_.Header.BbsPath, "FILESIDX.PB"));
     if (const IoResult added = AppendToFile(index, BytesOf(entry)); !added) {
-      Complain("Error: unable to update ", index.Text(), " IO=", added.Code());
+      Complain("Error: unable to update ", index.Text(), " IO=", added.CodeText());
     }
   }
 

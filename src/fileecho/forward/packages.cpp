@@ -161,8 +161,8 @@ bool Packages::AddToListFile(const Package& package, const Parcel& parcel, Load 
 bool Packages::CutBack(const Listing& listing) {
   const IoResult cut = TruncateFile(listing.List, listing.ListSizeBefore);
   if (!cut) {
-    Note('?',
-         Concat("Msg  Unable to take files back out of package list ", listing.List.Text(), "; IO error ", cut.Code()));
+    Note('?', Concat("Msg  Unable to take files back out of package list ", listing.List.Text(), "; IO error ",
+                     cut.CodeText()));
   }
   return static_cast<bool>(cut);
 }

@@ -64,7 +64,7 @@ bool CopyToHoldingDir(const Destination& to, const Parcel& parcel, const Config&
     log.WriteLog(kOutboundLevel, LogSet::Main, '#', "Msg  Created new holding directory for " + to.Name());
   }
   if (const Placed put = PutInDirectory(parcel, directory); !put.Result) {
-    const std::string_view reason = put.Reason.empty() ? MoveErrorText(put.Result) : put.Reason;
+    const std::string reason = put.Reason.empty() ? MoveErrorText(put.Result) : put.Reason;
     log.WriteLog(kOutboundLevel, LogSet::Main, '?',
                  Concat("Msg  Error copying files to holding dir for ", to.Name(), '(', directory, ") : ", reason));
     return false;

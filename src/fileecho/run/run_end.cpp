@@ -49,6 +49,11 @@ int RunErrorOf(const std::exception& error) {
   return kUnhandledException;
 }
 
+std::string RunErrorTextOf(const std::exception& error) {
+  if (const auto* io = dynamic_cast<const IoError*>(&error)) return RunErrorText(io->Result());
+  return RunErrorText(RunErrorOf(error));
+}
+
 // Only an IoError knows where it was thrown.
 std::string ErrorAddressOf(const std::exception& error) {
   const auto* io = dynamic_cast<const IoError*>(&error);
@@ -59,7 +64,7 @@ std::string ErrorAddressOf(const std::exception& error) {
 void ReportRunError(const std::exception& error, Log& log, Console& console) {
   console.ResetColour();
   log.Show("");
-  log.WriteLog(0, LogSet::Main, '!', RunErrorText(RunErrorOf(error)) + ", program aborted.");
+  log.WriteLog(0, LogSet::Main, '!', RunErrorTextOf(error) + ", program aborted.");
   log.WriteLog(0, LogSet::Main, '!', "Error address : " + ErrorAddressOf(error));
 }
 

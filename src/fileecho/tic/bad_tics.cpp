@@ -36,8 +36,13 @@ void AppendBadTicsLog(const TicContext& context, const Path& logFile, std::strin
   constexpr std::size_t kNameWidth = 12;
   constexpr int kRuleWidth = 95;
 
+  const std::string line = Concat(FormatPackedDateStyle(context.Setup().DateFormat, context.Time().NowPacked()), ' ',
+                                  PadRight(tic.Area, kEchoWidth), ' ', PadRight(ticName, kNameWidth), ' ',
+                                  PadRight(tic.File, kNameWidth), ' ', reason);
+  // The TIC has been set aside already, so the line must be kept somewhere: the log takes it, or standard error.
   const auto failed = [&](const IoResult& failure) {
-    context.Say('?', Concat("Msg  Error writing '", logFile.Text(), "': ", MoveErrorText(failure)), kMoveLevel);
+    context.Say('?',
+                Concat("Msg  Error writing '", logFile.Text(), "': ", MoveErrorText(failure), "; its line: ", line), 0);
   };
   Result<File> file = AppendFileEx(logFile);
   if (!file) return failed(file.Error());
@@ -45,9 +50,6 @@ void AppendBadTicsLog(const TicContext& context, const Path& logFile, std::strin
   if (file->Size() == 0) {
     text = Concat("Date     Fileecho             TIC file     File         Error\n", Replicate('-', kRuleWidth), '\n');
   }
-  const std::string line = Concat(FormatPackedDateStyle(context.Setup().DateFormat, context.Time().NowPacked()), ' ',
-                                  PadRight(tic.Area, kEchoWidth), ' ', PadRight(ticName, kNameWidth), ' ',
-                                  PadRight(tic.File, kNameWidth), ' ', reason);
   // The main log has the reason too.
   IoResult written = file->Append(Concat(text, ReplaceCharsInSet(line, kControlChars, ' '), '\n'));
   const IoResult closed = file->Close();
@@ -115,8 +117,9 @@ void MoveOrphan(TicContext& context, const std::string& directory, const std::st
 
 void MoveBadTic(TicContext& context, const Path& ticFile, const TICrec& tic, Refusal refusal,
                 std::string_view errorText) {
+  // The column of BADTICS.LOG is cut, the log's line with a directory in it is not.
   const std::string_view reason = errorText.substr(0, kReasonLimit);
-  if (!reason.empty()) context.Say('!', Concat("Msg  ", reason), kReasonLevel);
+  if (!errorText.empty()) context.Say('!', Concat("Msg  ", errorText), kReasonLevel);
 
   const TicDirectories& dirs = context.Dirs;
   const bool duplicate = refusal == Refusal::Duplicate;

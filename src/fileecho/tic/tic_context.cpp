@@ -45,7 +45,7 @@ TicContext::TicContext(const TicServices& services)
 
 void TicContext::MarkHandled(const Path& file) const {
   const IoResult marked = Station.Marks().ClearFileAttr(file);
-  if (!marked) Say('?', Concat("Msg  Unable to mark ", file.Text(), " as handled. IO error ", marked.Code()));
+  if (!marked) Say('?', Concat("Msg  Unable to mark ", file.Text(), " as handled. IO error ", marked.CodeText()));
 }
 
 void TicContext::SaveAreaCounters() {
@@ -54,7 +54,7 @@ void TicContext::SaveAreaCounters() {
 
 bool TicContext::EraseFile(const Path& file) {
   const IoResult erased = Files.Erase(file);
-  if (!erased) Say('?', Concat("Msg  Unable to erase ", file.Text(), ". IO error ", erased.Code()));
+  if (!erased) Say('?', Concat("Msg  Unable to erase ", file.Text(), ". IO error ", erased.CodeText()));
   return static_cast<bool>(erased);
 }
 

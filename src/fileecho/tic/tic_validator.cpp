@@ -8,6 +8,7 @@
 #include "fileecho/tic/new_echo.h"
 #include "shared/files/file_crc.h"
 #include "shared/files/file_operations.h"
+#include "shared/kilobytes.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 #include "shared/text/strings.h"
@@ -209,17 +210,19 @@ class TicValidator {
       space = DiskFreeIn(directory);
     }
     if (space) {
-      return HasRoom(*space) || Refuse(Concat("Insufficient disk space on destination drive: '", destination[0], "'"));
+      const std::int64_t needed = BytesNeeded();
+      if (context_.Switches.NoSpaceChk || (space->Free == 0 && space->Total == 0) || space->Free >= needed) return true;
+      return Refuse(Concat("Insufficient disk space on destination drive: '", destination, "' (",
+                           WholeKilobytes(space->Free), " KB free, ", WholeKilobytes(needed + 1023), " KB needed)"));
     }
     const bool isOtherEntry = NameExists(Path::Exact(std::string(TrimmedRightView(destination, {'/'}))));
-    return Refuse(isOtherEntry ? Concat("Invalid destination directory : '", destination, "'")
-                               : Concat("Invalid destination drive : '", destination[0], ":'"));
+    return Refuse(
+        Concat(isOtherEntry ? "Invalid destination directory : '" : "Invalid destination drive : '", destination, "'"));
   }
 
-  bool HasRoom(const DiskSpace& space) const {
-    if (context_.Switches.NoSpaceChk || (space.Free == 0 && space.Total == 0)) return true;
-    const std::int64_t spare = std::max(std::int64_t{context_.Setup().MinFreeKB} * 1024, kLeastSpareBytes);
-    return space.Free >= arrival_.Found.Size + spare;
+  // The file and what must stay free beside it.
+  std::int64_t BytesNeeded() const {
+    return arrival_.Found.Size + std::max(std::int64_t{context_.Setup().MinFreeKB} * 1024, kLeastSpareBytes);
   }
 
   void CheckDupe() {

@@ -104,7 +104,7 @@ std::optional<Path> TicWriter::WriteTicFile(const TICrec& tic, const FileMGRrec&
   NewTicFile file = names_.CreateTicFile(directory_, TicText(tic, echo, destination));
   if (file.Status) return std::move(file.Location);
   log_.WriteLog(kFailureLogLevel, LogSet::Main, '?',
-                Concat("Msg  Unable to create TIC file. IO error ", file.Status.Code()));
+                Concat("Msg  Unable to create TIC file in ", directory_, ". IO error ", file.Status.CodeText()));
   return std::nullopt;
 }
 

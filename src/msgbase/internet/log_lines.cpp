@@ -28,7 +28,7 @@ void LogUnusableAddress(Log& log, std::string_view address) {
 }
 
 bool Check(Log& log, IoResult result, std::string_view action) {
-  if (!result) log.WriteLog(0, LogSet::Main, '?', Concat("Unable to ", action, "; IO error ", result.Code()));
+  if (!result) log.WriteLog(0, LogSet::Main, '?', Concat("Unable to ", action, "; IO error ", result.CodeText()));
   return static_cast<bool>(result);
 }
 

@@ -90,7 +90,7 @@ bool Reception::IsDuplicateTransfer(const gvSMTPobj& mail, Record record) const 
     Check(log_, seen.Close(), "close FILEDUPE.GVN");
     return known;
   } catch (const IoError& error) {
-    Check(log_, IoResult(error.Code()), "use FILEDUPE.GVN");
+    Check(log_, error.Result(), "use FILEDUPE.GVN");
     return false;
   }
 }

@@ -31,7 +31,9 @@ bool MsgAreaWriter::Write(const MsgPart& part) {
       return false;
     }
   }
-  log_.WriteLog(0, LogSet::Main, '!', "Unable to create .MSG file");
+  log_.WriteLog(0, LogSet::Main, '!',
+                hdr.Target.empty() ? std::string("Unable to create .MSG file: the area has no directory")
+                                   : Concat("Unable to create .MSG file in ", hdr.Target));
   return false;
 }
 

@@ -55,7 +55,7 @@ bool NetmailFolder::Withdraw(std::span<const Path> files) {
   bool withdrawn = true;
   for (const Path& file : files) {
     if (const IoResult erased = EraseFileEx(file); !erased) {
-      log_.WriteLog(0, LogSet::Main, '?', Concat("Unable to withdraw ", file.Name(), "; IO error ", erased.Code()));
+      log_.WriteLog(0, LogSet::Main, '?', Concat("Unable to withdraw ", file.Text(), "; IO error ", erased.CodeText()));
       withdrawn = false;
       continue;
     }
@@ -95,7 +95,9 @@ bool NetmailFolder::NoteOutcome(const Result<std::uint16_t>& number) {
     return false;
   }
   if (!number) {
-    log_.WriteLog(0, LogSet::Main, '?', Concat("Unable to create .MSG file; IO error ", number.Error().Code()));
+    log_.WriteLog(
+        0, LogSet::Main, '?',
+        Concat("Unable to create .MSG file in ", Numbers().Directory(), "; IO error ", number.Error().CodeText()));
     return false;
   }
   lastMsgNumber_ = *number;

@@ -164,7 +164,7 @@ const std::string& PktWriter::DateText(FileTime date) {
 }
 
 void PktWriter::LogFailure(std::string_view text, std::string_view path, IoResult failure) {
-  log_.WriteLog(0, LogSet::Main, '!', Concat(text, path, "; IO error ", failure.Code()));
+  log_.WriteLog(0, LogSet::Main, '!', Concat(text, path, "; IO error ", failure.CodeText()));
 }
 
 }  // namespace gorvan

@@ -200,11 +200,10 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
   const std::string dupes = DupesName();
   try {
     if (const IoResult opened = packet.Dupes.Open(Path::Exact(dupes), gvDataBase::Pages::Kept); !opened) {
-      log_.WriteLog(kTossLevel, LogSet::Main, '?',
-                    Concat("Err  Error opening '", dupes, "': ", RunErrorText(opened.Code())));
+      log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  Error opening '", dupes, "': ", RunErrorText(opened)));
     }
   } catch (const IoError& error) {
-    DupesFailed(packet, error.Code());
+    DupesFailed(packet, error.Result());
   }
 
   packet.Done = PacketMarks::Load(file);
@@ -230,21 +229,22 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
                   Concat("Err  ", UnableText("erase", PacketMarks::FileOf(file), erased)));
   }
   if (packet.Dupes.IsOpen()) {
-    if (const IoResult closed = packet.Dupes.Close(); !closed) DupesFailed(packet, closed.Code());
+    if (const IoResult closed = packet.Dupes.Close(); !closed) DupesFailed(packet, closed);
   }
 }
 
 // The packet stays as it is, for a run that can read it.
 void Tosser::ReadFailed(const Path& packet, const IoResult& failure) const {
   log_.WriteLog(kTossLevel, LogSet::Main, '?',
-                Concat("Err  Unable to read ", packet.Text(), ": ", RunErrorText(failure.Code())));
+                Concat("Err  Unable to read ", packet.Text(), ": ", RunErrorText(failure)));
 }
 
 std::string Tosser::DupesName() const { return config_.SystemDir() + "msgdupe.gvn"; }
 
 // The toss goes on without the file: at worst a message is passed on twice.
-void Tosser::DupesFailed(Packet& packet, int code) const {
-  log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  Error updating '", DupesName(), "': ", RunErrorText(code)));
+void Tosser::DupesFailed(Packet& packet, const IoResult& failure) const {
+  log_.WriteLog(kTossLevel, LogSet::Main, '?',
+                Concat("Err  Error updating '", DupesName(), "': ", RunErrorText(failure)));
   (void)packet.Dupes.Close();
 }
 
@@ -266,7 +266,7 @@ void Tosser::Remember(Packet& packet, const std::vector<std::uint32_t>& keys) co
       std::ignore = packet.Dupes.Insert(key);
     }
   } catch (const IoError& error) {
-    DupesFailed(packet, error.Code());
+    DupesFailed(packet, error.Result());
   }
 }
 
@@ -274,7 +274,7 @@ bool Tosser::Remembers(Packet& packet, std::uint32_t key) const {
   try {
     return packet.Dupes.IsOpen() && packet.Dupes.Search(key);
   } catch (const IoError& error) {
-    DupesFailed(packet, error.Code());
+    DupesFailed(packet, error.Result());
     return false;
   }
 }

@@ -83,7 +83,7 @@ class Tosser {
 
   // msgdupe.gvn. After a failure, which is logged, the packet is tossed without it.
   std::string DupesName() const;
-  void DupesFailed(Packet& packet, int code) const;
+  void DupesFailed(Packet& packet, const IoResult& failure) const;
   void ReadFailed(const Path& packet, const IoResult& failure) const;
   void KeepMarks(const Packet& packet) const;
   void Remember(Packet& packet, const std::vector<std::uint32_t>& keys) const;

@@ -34,7 +34,7 @@ RunFlags::~RunFlags() {
   for (const OwnFlag& flag : stuck_) {
     if (const Result<bool> erased = flag.Erase(); !erased) {
       log_.WriteLog(0, LogSet::Main, '?',
-                    Concat("Unable to erase busy flag ", flag.Location().Text(), "; IO error ", erased.Error().Code()));
+                    Concat("Unable to erase busy flag ", flag.Location().Text(), "; IO error ", erased.Error().CodeText()));
     } else if (!*erased) {
       LeaveToOther(flag);
     }
@@ -42,7 +42,7 @@ RunFlags::~RunFlags() {
   for (const FlagMaker::NotErased& original : maker_.EraseOriginals()) {
     log_.WriteLog(
         0, LogSet::Main, '?',
-        Concat("Unable to erase busy flag file ", original.Original.Text(), "; IO error ", original.Error.Code()));
+        Concat("Unable to erase busy flag file ", original.Original.Text(), "; IO error ", original.Error.CodeText()));
   }
 }
 
@@ -79,7 +79,7 @@ bool RunFlags::TakeOver(const Path& flag) {
   if (!left->Erased) {
     log_.WriteLog(0, LogSet::Main, '?',
                   Concat("Unable to erase busy flag ", flag.Text(), " left by ended process ", left->Maker,
-                         "; IO error ", left->Erased.Code()));
+                         "; IO error ", left->Erased.CodeText()));
     return false;
   }
   log_.WriteLog(0, LogSet::Main, '#',

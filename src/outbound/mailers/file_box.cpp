@@ -39,8 +39,8 @@ std::string FileBoxName(const netaddress& address, bool hold) {
 }
 
 bool PutInFileBox(std::string_view box, const Path& file, Transfer transfer, Log& log) {
-  if (!EnsureDirectory(Path::Exact(std::string(box)))) {
-    log.WriteLog(0, LogSet::Main, '?', Concat("Msg  Unable to create ", box));
+  if (const IoResult made = EnsureDirectory(Path::Exact(std::string(box))); !made) {
+    log.WriteLog(0, LogSet::Main, '?', Concat("Msg  Unable to create ", box, " (", made.Reason(), ')'));
     return false;
   }
   const Path target = Path::Exact(box, file.Name());

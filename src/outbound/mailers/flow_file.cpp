@@ -116,7 +116,12 @@ std::optional<FlowClaim> FlowClaim::Take(const FlowNames& names, const netaddres
     return FlowClaim(std::move(files), std::move(flag), settled, log);
   }
   for (const std::string& directory : {names.ZoneDirectory(address.Zone), files.Directory()}) {
-    if (!EnsureDirectory(Path::Exact(directory))) return std::nullopt;
+    if (const IoResult made = EnsureDirectory(Path::Exact(directory)); !made) {
+      log.WriteLog(0, LogSet::Main, '#',
+                   Concat("Unable to create holding directory for ", AddressToStr(address), ": ", directory, " (",
+                          made.Reason(), ')'));
+      return std::nullopt;
+    }
   }
   BusyFlag flag(files.BusyFlag(), runFlags);
   return FlowClaim(std::move(files), std::move(flag), settled, log);

@@ -39,7 +39,7 @@ using SettledFlowFiles = std::unordered_set<std::string>;
 // One system's part of the outbound, with its busy flag for as long as this lives, unless the mailer has that.
 class FlowClaim {
  public:
-  // Makes the zone and point directories when they are missing; nothing when that fails.
+  // Makes the zone and point directories when they are missing; nothing when that fails, which is logged.
   static std::optional<FlowClaim> Take(const FlowNames& names, const netaddress& address, SettledFlowFiles& settled,
                                        RunFlags& runFlags, Log& log);
 

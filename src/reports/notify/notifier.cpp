@@ -182,7 +182,7 @@ class Notifier::Mailing {
     if (!written.BillFile) {
       const Path billFile = BillFileOf(config_, node.Address);
       return log_.WriteLog(0, LogSet::Main, '?',
-                           Concat("Unable to read ", billFile.Text(), ", IO error : ", written.BillFile.Code()));
+                           Concat("Unable to read ", billFile.Text(), ", IO error : ", written.BillFile.CodeText()));
     }
     node.Credit = engine_.Context().Node.value().Credit;
     const bool feeTaken = billing_.Settle(node);

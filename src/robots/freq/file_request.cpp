@@ -39,7 +39,8 @@ bool FileRequest::Process() {
     sentList_.emplace(*std::move(sentList));
   } else {
     log_.WriteLog(0, LogSet::Main, '?',
-                  Concat("Unable to create temporary file list, IO error ", sentList.Error().Code()));
+                  Concat("Unable to create temporary file list in ", config_.SystemDir(), ", IO error ",
+                         sentList.Error().CodeText()));
   }
   Result<File> response = RewriteFileEx(Path(session_.ResponseList));
   if (response) {
@@ -47,7 +48,7 @@ bool FileRequest::Process() {
   } else {
     log_.WriteLog(
         0, LogSet::Main, '?',
-        Concat("Unable to create response file: ", session_.ResponseList, ", IO error ", response.Error().Code()));
+        Concat("Unable to create response file: ", session_.ResponseList, ", IO error ", response.Error().CodeText()));
     return false;
   }
 

@@ -177,7 +177,7 @@ void FileRequest::WriteRequestTic(const ToBeRepRec& record, const FileMGRrec& ec
   const NewTicFile tic = ticNames_.CreateTicFile(config_.HostDirectory(config_.Setup().TicPath), text);
   if (!tic.Status) {
     log_.WriteLog(0, LogSet::Main, '?',
-                  Concat("  Terr: Unable to create : '", tic.Location.Text(), "', IO error : ", tic.Status.Code()));
+                  Concat("  Terr: Unable to create : '", tic.Location.Text(), "', IO error : ", tic.Status.CodeText()));
     return;
   }
   WriteResponseLine(true, tic.Location.Text());

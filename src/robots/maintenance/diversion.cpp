@@ -32,7 +32,7 @@ void FinishSending(const Attachment& file, Log& log) {
   const IoResult done = file.Then == AfterSending::Delete ? EraseFileEx(file.File) : TruncateFile(file.File);
   if (done || done.IsMissing()) return;
   log.WriteLog(0, LogSet::Main, '?',
-               Concat("Unable to clear sent file ", file.File.Text(), "; IO error ", done.Code()));
+               Concat("Unable to clear sent file ", file.File.Text(), "; IO error ", done.CodeText()));
 }
 
 bool Diverter::HandleAttachedFile(const NodeMGRrec& node, Diversion diversion, const Attachment& file) {
@@ -79,7 +79,7 @@ bool Diverter::Succeeded(IoResult result, const Path& file, const NodeMGRrec& no
   if (result) return true;
   log_.WriteLog(
       0, LogSet::Main, '?',
-      Concat("Unable to hand on ", file.Text(), " to ", AddressToStr(node.Address), "; IO error ", result.Code()));
+      Concat("Unable to hand on ", file.Text(), " to ", AddressToStr(node.Address), "; IO error ", result.CodeText()));
   return false;
 }
 

@@ -30,8 +30,8 @@ class FlowPass {
  public:
   explicit FlowPass(const Upkeep& upkeep) : upkeep_(upkeep), setup_(upkeep.Configuration.Setup()) {}
 
-  // False when something was in use, so that there may be waiting files without a mark.
-  bool ScanOutbound() {
+  // What was in use, so that there may be waiting files without a mark; empty when nothing was.
+  std::string ScanOutbound() {
     const std::string& root = upkeep_.Mailer.Directory();
     ScanOutboundDirectory(Path::Exact(root));
 
@@ -40,7 +40,7 @@ class FlowPass {
       if (!sibling.IsDirectory() || sibling.Location == rootItself) continue;
       if (IsZoneDirectory(sibling.Name, rootItself.Name())) ScanOutboundDirectory(sibling.Location);
     }
-    return !busy_;
+    return holder_;
   }
 
  private:
@@ -77,8 +77,8 @@ class FlowPass {
     const auto isBusy = [&](const DirEntry& entry) {
       return MatchSearchMask("*.BSY", entry.Name) && !upkeep_.Mailer.OwnFlags().TakeOver(entry.Location);
     };
-    if (std::count_if(entries.begin(), entries.end(), isBusy) > 0) {
-      busy_ = true;
+    if (const auto flag = std::find_if(entries.begin(), entries.end(), isBusy); flag != entries.end()) {
+      NoteHeldBy(flag->Location);
       return false;
     }
     forEach("*.?LO", [&](const DirEntry& file) { HandleFlowFile(file, FlowKind::Normal); });
@@ -103,7 +103,7 @@ class FlowPass {
   std::optional<BusyFlag> TakeBusyFlag(const Path& file) {
     BusyFlag flag(SystemFiles::Beside(file).BusyFlag(), upkeep_.Mailer.OwnFlags());
     if (flag.IsHeld()) return flag;
-    busy_ = busy_ || flag.IsBusy();
+    if (flag.IsBusy()) NoteHeldBy(SystemFiles::Beside(file).BusyFlag());
     return std::nullopt;
   }
 
@@ -116,7 +116,7 @@ class FlowPass {
 
     const Result<std::vector<FlowLine>> lines = OpenWhenFree(file.Location, upkeep_.Logs, ReadFlowFile);
     if (!lines) {
-      busy_ = busy_ || !lines.Error().IsMissing();
+      if (!lines.Error().IsMissing()) NoteHolder(Concat(file.Location.Text(), ": ", lines.Error().Reason()));
       return;
     }
     if (flag && flow.Way.Applies()) return DivertLines(flow, *lines);
@@ -167,21 +167,32 @@ class FlowPass {
   bool CheckChange(const Path& flowFile, IoResult result) const {
     if (result) return true;
     upkeep_.Logs.WriteLog(0, LogSet::Main, '?',
-                          Concat("Unable to update ", flowFile.Text(), "; IO error ", result.Code()));
+                          Concat("Unable to update ", flowFile.Text(), "; IO error ", result.CodeText()));
     return false;
+  }
+
+  void NoteHolder(std::string holder) {
+    if (holder_.empty()) holder_ = std::move(holder);
+  }
+
+  void NoteHeldBy(const Path& flag) {
+    const auto address = upkeep_.Mailer.Names().AddressFromOutboundPath(flag.Directory(), flag.Name());
+    NoteHolder(Concat(address ? AddressToStr(*address) : "a system", " is held by ", flag.Text()));
   }
 
   const Upkeep& upkeep_;
   const GORVANcfg& setup_;
-  bool busy_ = false;
+  // The first thing in use that the pass had to leave.
+  std::string holder_;
 };
 
 }  // namespace
 
 void ScanFlowFiles(const Upkeep& upkeep) {
   upkeep.Logs.Show("Scanning ?lo files");
-  if (FlowPass(upkeep).ScanOutbound()) return;
-  upkeep.Logs.WriteLog(0, LogSet::Main, '!', "System is busy, .?LO files will not be scanned");
+  const std::string holder = FlowPass(upkeep).ScanOutbound();
+  if (holder.empty()) return;
+  upkeep.Logs.WriteLog(0, LogSet::Main, '!', Concat("System is busy, .?LO files will not be scanned: ", holder));
   upkeep.Files.KeepEverything();
 }
 

@@ -205,7 +205,7 @@ class Editor {
 
   bool Save() {
     const IoResult result = WriteLines(file_, text_.Lines());
-    if (!result) Warn(Concat("Unable to save changes//Error ", result.Code()));
+    if (!result) Warn(Concat("Unable to save changes to ", file_.Text(), "//Error ", result.CodeText()));
     return static_cast<bool>(result);
   }
 

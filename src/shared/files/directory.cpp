@@ -208,9 +208,11 @@ bool MakeDirPath(const Path& directory) {
   return false;
 }
 
-bool EnsureDirectory(const Path& directory) {
-  return !directory.Text().empty() &&
-         (DirExists(directory) || MakeDirectory(directory, ACCESSPERMS) || DirExists(directory));
+IoResult EnsureDirectory(const Path& directory) {
+  if (directory.Text().empty()) return IoResult(IoResult::kPathNotFound);
+  if (DirExists(directory)) return {};
+  const IoResult made = MakeDirectory(directory, ACCESSPERMS);
+  return made || DirExists(directory) ? IoResult() : made;
 }
 
 IoResult MakePrivateDirectory(const Path& directory) { return MakeDirectory(directory, S_IRWXU); }

@@ -93,8 +93,8 @@ bool DirExists(const Path& directory);
 // errno saying why.
 [[nodiscard]] bool MakeDirPath(const Path& directory);
 
-// MakeDirPath for a directory whose parent must be there.
-[[nodiscard]] bool EnsureDirectory(const Path& directory);
+// MakeDirPath for a directory whose parent must be there, with the reason when it cannot be made.
+IoResult EnsureDirectory(const Path& directory);
 
 // Makes one new directory that only its owner can enter. An existing name is a failure that IsNameTaken.
 IoResult MakePrivateDirectory(const Path& directory);

@@ -215,6 +215,26 @@ IoResult MoveFileTo(const Path& from, const Path& to, IfTaken ifTaken) {
   return copied ? EraseFileEx(from) : copied;
 }
 
+namespace {
+
+MoveErrorType MoveErrorTypeOf(const IoResult& failure) {
+  if (failure.IsDiskFull()) return MoveErrorType::InsufficientSpace;
+  switch (failure.Code()) {
+    case IoResult::kFileNotFound:
+      return MoveErrorType::FileNotFound;
+    case IoResult::kPathNotFound:
+      return MoveErrorType::PathNotFound;
+    case IoResult::kAccessDenied:
+      return MoveErrorType::FileAccessDenied;
+    case IoResult::kInUse:
+      return MoveErrorType::ShareViolation;
+    default:
+      return MoveErrorType::UnknownError;
+  }
+}
+
+}  // namespace
+
 std::string_view MoveErrorText(MoveErrorType error) {
   constexpr std::string_view kTexts[] = {"",
                                          "Unknown error",
@@ -226,20 +246,11 @@ std::string_view MoveErrorText(MoveErrorType error) {
   return kTexts[static_cast<std::size_t>(error)];
 }
 
-std::string_view MoveErrorText(const IoResult& failure) {
-  if (failure.IsDiskFull()) return MoveErrorText(MoveErrorType::InsufficientSpace);
-  switch (failure.Code()) {
-    case IoResult::kFileNotFound:
-      return MoveErrorText(MoveErrorType::FileNotFound);
-    case IoResult::kPathNotFound:
-      return MoveErrorText(MoveErrorType::PathNotFound);
-    case IoResult::kAccessDenied:
-      return MoveErrorText(MoveErrorType::FileAccessDenied);
-    case IoResult::kInUse:
-      return MoveErrorText(MoveErrorType::ShareViolation);
-    default:
-      return MoveErrorText(MoveErrorType::UnknownError);
-  }
+std::string MoveErrorText(const IoResult& failure) {
+  const MoveErrorType type = MoveErrorTypeOf(failure);
+  // The system's own words say more than "Unknown error".
+  if (type == MoveErrorType::UnknownError) return failure.Reason();
+  return failure.WithSystemReason(MoveErrorText(type));
 }
 
 std::string UnableText(std::string_view action, const Path& path, const IoResult& failure) {

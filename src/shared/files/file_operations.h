@@ -65,8 +65,9 @@ enum class Transfer { Move, Copy };
 
 // Empty for SuccesMove.
 std::string_view MoveErrorText(MoveErrorType error);
-// The text of the reason why a move, copy or rename failed.
-std::string_view MoveErrorText(const IoResult& failure);
+// The text of the reason why a move, copy or rename failed, with what the system said: "File access denied
+// (Read-only file system)". A failure that has no text of its own is named by the system's words alone.
+std::string MoveErrorText(const IoResult& failure);
 // How a log line names a failed operation on a file: "Unable to <action> <path>: <reason>".
 std::string UnableText(std::string_view action, const Path& path, const IoResult& failure);
 

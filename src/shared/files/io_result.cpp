@@ -3,8 +3,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "shared/files/last_error.h"
+#include "shared/run_error.h"
+#include "shared/text/concat.h"
 
 namespace gorvan {
 namespace {
@@ -52,6 +55,24 @@ bool IoResult::IsDiskFull() const { return systemError_ == ENOSPC || systemError
 
 bool IoResult::IsOtherFileSystem() const { return systemError_ == EXDEV; }
 
+std::string IoResult::SystemReason() const {
+  // A lock held by another program is not an error of the system's, whatever errno it leaves.
+  if (IsInUse()) return "in use by another program";
+  return systemError_ == 0 ? std::string() : std::string(std::strerror(systemError_));
+}
+
+std::string IoResult::Reason() const {
+  std::string reason = SystemReason();
+  return reason.empty() ? RunErrorText(code_) : reason;
+}
+
+std::string IoResult::CodeText() const { return Concat(code_, " (", Reason(), ')'); }
+
+std::string IoResult::WithSystemReason(std::string_view words) const {
+  const std::string reason = SystemReason();
+  return reason.empty() ? std::string(words) : Concat(words, " (", reason, ')');
+}
+
 void IoResult::OrThrow() const {
   if (code_ != 0) throw IoError(*this);
 }
@@ -67,8 +88,6 @@ IoResult LastErrorFor(const Path& path) {
 }
 
 [[gnu::noinline]] IoError::IoError(IoResult result)
-    : std::runtime_error("I/O error " + std::to_string(result.Code())),
-      result_(result),
-      thrownAt_(__builtin_return_address(0)) {}
+    : std::runtime_error("I/O error " + result.CodeText()), result_(result), thrownAt_(__builtin_return_address(0)) {}
 
 }  // namespace gorvan

@@ -4,11 +4,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace gorvan {
 
-// The outcome of a file operation. Messages show its Code().
+// The outcome of a file operation. Messages show its Code() with the reason the system gave.
 class [[nodiscard]] IoResult {
  public:
   static constexpr int kFileNotFound = 2;
@@ -30,6 +31,15 @@ class [[nodiscard]] IoResult {
   constexpr explicit operator bool() const { return code_ == 0; }
   constexpr int Code() const { return code_; }
 
+  // What the system said of the failure, as "Read-only file system"; empty when it said nothing.
+  std::string SystemReason() const;
+  // The system's reason, or else the text of the code.
+  std::string Reason() const;
+  // How a message shows a failure by its number: "5 (Permission denied)".
+  std::string CodeText() const;
+  // The words of a message followed by the system's reason in brackets, when it gave one.
+  std::string WithSystemReason(std::string_view words) const;
+
   constexpr bool IsMissing() const { return code_ == kFileNotFound || code_ == kPathNotFound; }
   constexpr bool IsInUse() const { return code_ == kInUse; }
   // The name exists already. Its code is that of a denied access.
@@ -50,6 +60,7 @@ class IoError : public std::runtime_error {
  public:
   explicit IoError(IoResult result);
   int Code() const { return result_.Code(); }
+  const IoResult& Result() const { return result_; }
   // The place in the program.
   const void* ThrownAt() const { return thrownAt_; }
 

@@ -197,7 +197,7 @@ TEST(TextList, ABatchWritesEachListOnceAndKeepsWhatAnotherProgramWroteMeanwhile)
     EXPECT_FALSE(lists.EndBatch());
   }
   EXPECT_EQ(bbs.dir.Read(kList), before);
-  EXPECT_THAT(bbs.shown, HasSubstr("Error: unable to write FILES.$$0 IO=101\n"));
+  EXPECT_THAT(bbs.shown, HasSubstr("Error: unable to write FILES.$$0 IO=101 (No space left on device)\n"));
 }
 
 TEST(TextList, AFailedWriteLeavesTheOldListAndNamesItsStep) {
@@ -219,7 +219,7 @@ TEST(TextList, AFailedWriteLeavesTheOldListAndNamesItsStep) {
       EXPECT_FALSE(bbs.Add(Entry(name, "new")));
       EXPECT_EQ(bbs.Files(), old);
       const std::string logged = ReplaceTextNoCase(step, "@", bbs.dir / "c/area7/");
-      EXPECT_THAT(bbs.shown, HasSubstr(Concat("Error: unable to ", logged, " IO=101\n")));
+      EXPECT_THAT(bbs.shown, HasSubstr(Concat("Error: unable to ", logged, " IO=101 (No space left on device)\n")));
     }
     EXPECT_EQ(bbs.Describe("A.ZIP"), "old");
     EXPECT_TRUE(bbs.Add(Entry(name, "new")));

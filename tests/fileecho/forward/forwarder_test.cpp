@@ -127,7 +127,7 @@ TEST_F(Forwarding, LinkWhoseTicCannotBeMadeGetsNothingThisRun) {
       EXPECT_THAT(hub.dir.List("netmail"), IsEmpty());
       EXPECT_THAT(hub.dir.List("hold"), IsEmpty());
       EXPECT_THAT(hub.dir.List("tic"), IsEmpty());
-      EXPECT_THAT(hub.shown, AllOf(HasSubstr("Msg  Unable to create TIC file. IO error "),
+      EXPECT_THAT(hub.shown, AllOf(HasSubstr("Msg  Unable to create TIC file in " + hub.dir / "tic/. IO error "),
                                    HasSubstr("Msg  Unable to send A.ZIP to 2:280/200 without its TIC file\n"),
                                    Not(HasSubstr("Updating"))));
     }

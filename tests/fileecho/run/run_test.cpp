@@ -86,7 +86,8 @@ TEST_F(ProcessingRun, ABusyFileThatCannotBeMadeOrErasedIsNamed) {
       const test::Faults faults({.On = call, .PathHolds = "GORVAN.BSY"});
       const BusyFile busy = OccupyStation(Open(), log, 0);
     }
-    EXPECT_EQ(shown, Concat("Unable to ", action, ' ', dir / "system/GORVAN.BSY", ": Insufficient disk space\n"));
+    EXPECT_EQ(shown, Concat("Unable to ", action, ' ', dir / "system/GORVAN.BSY",
+                            ": Insufficient disk space (No space left on device)\n"));
     dir.Remove("system/GORVAN.BSY");
   }
 }
@@ -154,7 +155,8 @@ TEST_F(ProcessingRun, LeavesFlagFilesForWhatItWrote) {
   for (const test::Call call : {test::Call::OpenForWriting, test::Call::Close}) {
     const test::Faults faults({.On = call, .PathHolds = "report.now"});
     CreateRunFlagFiles({.FileFindReplies = 1}, Open(), log);
-    EXPECT_EQ(shown, Concat("Unable to create ", dir / "flags/report.now", ": Insufficient disk space\n"));
+    EXPECT_EQ(shown, Concat("Unable to create ", dir / "flags/report.now",
+                            ": Insufficient disk space (No space left on device)\n"));
     shown.clear();
   }
 }

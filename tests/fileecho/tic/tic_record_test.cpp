@@ -90,7 +90,8 @@ TEST_F(TicFile, ThatCannotBeWrittenWholeIsNotLeftBehind) {
   EXPECT_FALSE(writer.WriteTicFile({}, echo, {Open().FindNode(kLink), kHub}));
   EXPECT_THAT(dir.List("tic"), IsEmpty());
   // As a failed operation.
-  EXPECT_THAT(LogText(), testing::ContainsRegex("\n\\? [^\n]*  Msg  Unable to create TIC file\\. IO error 101\n"));
+  EXPECT_THAT(LogText(), testing::ContainsRegex("\n\\? [^\n]*  Msg  Unable to create TIC file in [^\n]*/tic/\\. IO "
+                                                "error 101 \\(No space left on device\\)\n"));
 }
 
 TEST(FileDupeKey, SumsWhatTheKindTakesIn) {

@@ -75,7 +75,7 @@ TEST(Refusals, AreLoggedSetAsideAndChangeNothing) {
       {.Logged = "Msg  Invalid destination directory : ''", .Prepare = [](TicStation& hub) { hub.echo.DestDir = ""; }},
       {.Logged = "Msg  Invalid destination directory : '/",
        .Prepare = [](TicStation& hub) { hub.echo.DestDir = hub.dir.Write("plain", ""); }},
-      {.Logged = "Msg  Invalid destination drive : '/:'",
+      {.Logged = "Msg  Invalid destination drive : '/",
        .Prepare = [](TicStation& hub) { hub.echo.DestDir = hub.dir.Write("plain", "") + "/below"; }},
       {.Logged = "Msg  No Queue directory defined for pass through areas",
        .Prepare =
@@ -185,8 +185,8 @@ TEST_F(Validation, ABadTicThatCannotBeMovedSaysWhyAndKeepsItsFile) {
     RunFile();
   }
   EXPECT_THAT(dir.List("in"), ElementsAre("1.TIC", "A.ZIP"));
-  EXPECT_THAT(shown,
-              HasSubstr("Msg  Error moving bad TIC file '1.TIC' to '" + dir / "bad/': Insufficient disk space\n"));
+  EXPECT_THAT(shown, HasSubstr("Msg  Error moving bad TIC file '1.TIC' to '" +
+                               dir / "bad/': Insufficient disk space (No space left on device)\n"));
 
   setup.BadTicPath = "";
   Save();
@@ -255,14 +255,15 @@ TEST(FreeSpace, AFileIsTakenOnlyWhenWhatItLeavesIsEnough) {
     std::int64_t Free;
     bool Taken;
     bool NoSpaceCheck = false;
+    std::string_view Figures = "";
   } cases[] = {
       {0, kSize + 102400, true},
-      {0, kSize + 102399, false},
+      {0, kSize + 102399, false, false, "(100 KB free, 101 KB needed)"},
       {99, kSize + 102400, true},
-      {99, kSize + 102399, false},
+      {99, kSize + 102399, false, false, "(100 KB free, 101 KB needed)"},
       {101, kSize + 103424, true},
-      {101, kSize + 103423, false},
-      {0, 0, false},
+      {101, kSize + 103423, false, false, "(101 KB free, 102 KB needed)"},
+      {0, 0, false, false, "(0 KB free, 101 KB needed)"},
       {0, 5, true, true},
   };
   for (const auto& sample : cases) {
@@ -275,7 +276,9 @@ TEST(FreeSpace, AFileIsTakenOnlyWhenWhatItLeavesIsEnough) {
       hub.RunFile({.NoSpaceChk = sample.NoSpaceCheck});
     }
     EXPECT_EQ(hub.dir.Exists("files/games/A.ZIP"), sample.Taken);
-    EXPECT_EQ(Contains(hub.LogText(), "Msg  Insufficient disk space on destination drive: '/'"), !sample.Taken);
+    const std::string refusal =
+        Concat("Msg  Insufficient disk space on destination drive: '", hub.dir / "files/games/' ", sample.Figures);
+    EXPECT_EQ(Contains(hub.LogText(), refusal), !sample.Taken) << hub.LogText();
   }
 }
 

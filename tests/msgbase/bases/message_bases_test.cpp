@@ -412,7 +412,8 @@ TYPED_TEST(NamedBase, ABaseThatIsThereButRefusedIsNamedWithTheReason) {
   const Faults faults({.On = Call::OpenForWriting, .AndAllLater = true, .PathHolds = "/msgbase", .Error = EACCES});
   EXPECT_FALSE(this->station.Post("b", "b"));
   EXPECT_THAT(this->station.shown,
-              testing::ContainsRegex("\n  Err : Unable to open [^\n]*/msgbase/[^\n]*: File access denied\n$"));
+              testing::ContainsRegex(
+                  "\n  Err : Unable to open [^\n]*/msgbase/[^\n]*: File access denied \\(Permission denied\\)\n$"));
 }
 
 TEST(OpenBases, BatchMayVisitMoreBasesThanItHoldsOpen) {

@@ -276,7 +276,8 @@ TEST_F(TransferTest, NothingIsErasedBeforeItIsSent) {
   EXPECT_THAT(here.dir.List("queue"), SizeIs(2));
   EXPECT_THAT(here.TakeOutgoing(), IsEmpty());
   EXPECT_FALSE(here.dir.Exists("system/INTLOG.GVN"));
-  EXPECT_THAT(here.shown, HasSubstr("Unable to write internet mail for ann@there.org; IO error 101\n"));
+  EXPECT_THAT(here.shown,
+              HasSubstr("Unable to write internet mail for ann@there.org; IO error 101 (No space left on device)\n"));
 }
 
 TEST_F(TransferTest, NothingIsAcknowledgedBeforeItIsStoredOrUsedUpBeforeItIsMade) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "msgbase/posting_fixture.h"
+#include "shared/text/concat.h"
 #include "support/faults.h"
 
 namespace gorvan::test {
@@ -109,14 +110,14 @@ TEST_F(NetmailTest, ATemporaryMessageIsOneFileAndItsCommitReplacesNothing) {
 
 TEST_F(NetmailTest, AFailureIsLoggedAtOnceAndLeavesNoFile) {
   const std::pair<FaultPlan, const char*> cases[] = {
-      {{.On = Call::OpenForWriting, .PathHolds = "netmail/", .Error = EACCES}, "IO error 5\n"},
-      {{.On = Call::Write, .PathHolds = "netmail/"}, "IO error 101\n"},
-      {{.On = Call::Close, .PathHolds = "netmail/"}, "IO error 101\n"},
+      {{.On = Call::OpenForWriting, .PathHolds = "netmail/", .Error = EACCES}, "IO error 5 (Permission denied)\n"},
+      {{.On = Call::Write, .PathHolds = "netmail/", .Error = EIO}, "IO error 101 (Input/output error)\n"},
+      {{.On = Call::Close, .PathHolds = "netmail/"}, "IO error 101 (No space left on device)\n"},
   };
   for (const auto& [plan, error] : cases) {
     const Faults faults(plan);
     EXPECT_FALSE(Post());
-    EXPECT_THAT(station.shown, EndsWith(std::string("Unable to create .MSG file; ") + error));
+    EXPECT_THAT(station.shown, EndsWith(Concat("Unable to create .MSG file in ", dir / "netmail/", "; ", error)));
     EXPECT_THAT(dir.List("netmail"), IsEmpty());
   }
   EXPECT_EQ(station.counters.NetmailWritten, 0);
@@ -153,7 +154,7 @@ TEST_F(NetmailTest, AnEchoAreaGetsHeadersWithoutAddressesAndIsMadeWhenMissing) {
   }
   EXPECT_FALSE(dir.Exists("areas/other"));
   EXPECT_THAT(station.LogText(), HasSubstr("? 14:07:09  Unable to create *.MSG directory " + dir / "areas/other/" +
-                                           ": File access denied\n"));
+                                           ": File access denied (Permission denied)\n"));
 }
 
 // Unix tossers and editors see only "<n>.msg"; a folder that DOS programs share keeps its upper case.

@@ -408,7 +408,8 @@ TEST_F(PackerTest, APackingDirectoryThatWillNotGoIsSaid) {
     Pack();
     ASSERT_TRUE(faults.Fired());
   }
-  const std::string failure = Concat("Err  Unable to erase ", dir / "out/PACKING/: Insufficient disk space\n");
+  const std::string failure =
+      Concat("Err  Unable to erase ", dir / "out/PACKING/: Insufficient disk space (No space left on device)\n");
   EXPECT_THAT(LogText(), HasSubstr("? 14:07:09  " + failure));
 
   dir.Write("out/PACKING/notes", "the operator's");

@@ -149,9 +149,9 @@ TEST_F(FlowFileTest, NothingIsAttachedWithoutAPlaceOrForANameThatWouldAddALine) 
   for (const char* name : {"/in/a\n^/etc/passwd", "/in/a\rb", ""}) {
     EXPECT_FALSE(outbound.FlowFileAttach(kNode, std::array{Attachment{"/fine"}, Attachment{name}}, {Normal}));
   }
-  dir.Write("flow/out.003", "a file in the way");
+  const std::string inTheWay = dir.Write("flow/out.003", "a file in the way");
   EXPECT_FALSE(outbound.FlowFileAttach({3, 1, 1, 0}, std::array{Attachment{"/a"}}, {Normal}));
-  EXPECT_THAT(shown, HasSubstr("Unable to create holding directory for 3:1/1\n"));
+  EXPECT_THAT(shown, HasSubstr("Unable to create holding directory for 3:1/1: " + inTheWay + "/ (File exists)\n"));
   Open().Setup().MailerQueuePath = "";
   EXPECT_FALSE(Make().FlowFileAttach(kNode, std::array{Attachment{"/a"}}, {Normal}));
   EXPECT_THAT(dir.ListShown("flow/out"), IsEmpty());
@@ -174,8 +174,8 @@ TEST_F(FlowFileTest, WhateverFailsNoLineIsLostOrTornAndTheLogSaysWhy) {
                                 : testing::AnyOfArray({"/old\n/pending\n"}));
       EXPECT_FALSE(dir.Exists("flow/out/00fa0001.bsy"));
       if (!attached) {
-        EXPECT_EQ(shown,
-                  Concat("Msg  Unable to update ", dir / "flow/out/00fa0001.flo", ": Insufficient disk space\n"));
+        EXPECT_EQ(shown, Concat("Msg  Unable to update ", dir / "flow/out/00fa0001.flo",
+                                ": Insufficient disk space (No space left on device)\n"));
       }
     }
   }
@@ -199,7 +199,8 @@ TEST_F(FlowFileTest, OurFlagThatWillNotGoIsTriedAgainAndElseNamed) {
       EXPECT_THAT(shown, IsEmpty());
     } else {
       EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.bsy", "00fa0001.flo"));
-      EXPECT_EQ(shown, Concat("Unable to erase busy flag ", dir / "flow/out/00fa0001.bsy", "; IO error 101\n"));
+      EXPECT_EQ(shown, Concat("Unable to erase busy flag ", dir / "flow/out/00fa0001.bsy",
+                              "; IO error 101 (No space left on device)\n"));
       // The next run knows it for ours.
       EXPECT_EQ(Make().FlowFileAttach(kNode, std::array{Attachment{"/c"}}, {Normal}), "00fa0001.flo");
       EXPECT_THAT(shown, HasSubstr(Concat("Taking over busy flag ", dir / "flow/out/00fa0001.bsy",

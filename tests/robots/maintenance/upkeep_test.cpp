@@ -132,9 +132,9 @@ TEST_F(UpkeepTest, PendingLinesJoinTheirFlowFileUnlessTheMailerIsBusy) {
   const std::string line = '^' + dir.Write("tic/A.TIC", "tic") + '\n';
   dir.Write("flow/out/011800c8.hlo", "/first");
   dir.Write("flow/out/011800C8.HGV", line);
-  dir.Write("flow/out/011800c8.bsy", "");
+  const std::string flag = dir.Write("flow/out/011800c8.bsy", "");
   Scan();
-  EXPECT_THAT(shown, HasSubstr("System is busy, .?LO files will not be scanned"));
+  EXPECT_THAT(shown, HasSubstr("System is busy, .?LO files will not be scanned: 2:280/200 is held by " + flag));
   EXPECT_EQ(dir.List("flow/out").size(), 3);
 
   // Nor is a run of ours that died holding the flag.
@@ -319,7 +319,7 @@ TEST_F(UpkeepTest, TheFileOfARefusedTicIsNotTakenForAnOrphan) {
   }
   EXPECT_THAT(dir.List("in"), ElementsAre("1.TIC", "A.ZIP"));
   EXPECT_THAT(LogText(), testing::ContainsRegex("\n\\? [^\n]* Error moving bad TIC file '1\\.TIC' to '.*/bad/': File "
-                                                "access denied\n"));
+                                                "access denied \\(Permission denied\\)\n"));
   runFile();
   EXPECT_THAT(dir.List("in"), IsEmpty());
   EXPECT_THAT(dir.List("bad"), ElementsAre("1.TIC", "A.ZIP", "BADTICS.LOG"));

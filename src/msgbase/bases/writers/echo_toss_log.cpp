@@ -29,7 +29,7 @@ void EchoTossLog::Failed(const IoResult& failure) {
   if (std::exchange(failed_, true)) return;
   log_.WriteLog(
       0, LogSet::Main, '?',
-      Concat("Unable to update echomail log : ", config_.Setup().EchoTossLog, " (", RunErrorText(failure.Code()), ')'));
+      Concat("Unable to update echomail log : ", config_.Setup().EchoTossLog, " (", RunErrorText(failure), ')'));
 }
 
 }  // namespace gorvan

@@ -105,7 +105,7 @@ class LineWalk {
       line_ = reader_->TextReadLine(kEudoraSeparator.size()).value_or("");
       return true;
     } catch (const IoError& error) {
-      reader_ = IoResult(error.Code());
+      reader_ = error.Result();
       return false;
     }
   }
