@@ -59,7 +59,7 @@ TEST(FlowFileFailure, FileAndTicWaitForTheNextRunAndReachTheFlowFileThen) {
           ASSERT_TRUE(faults.Fired());
         }
         EXPECT_THAT(LineWith(hub.LogText(), Concat("Msg  Unable to update ", hub.dir / "flow/out/", kLinkFlow)),
-                    AllOf(StartsWith("? "), EndsWith(": Insufficient disk space")));
+                    AllOf(StartsWith("? "), EndsWith(": Insufficient disk space (No space left on device)")));
         const std::vector<std::string> first = WhatTheLinkGets(hub);
         if (first.empty()) {
           EXPECT_EQ(hub.dir.List("in").size(), 2U) << "the TIC and its file wait in the inbound";

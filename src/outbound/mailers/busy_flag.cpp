@@ -33,8 +33,9 @@ bool ExistsInOtherCase(const Path& flag) {
 RunFlags::~RunFlags() {
   for (const OwnFlag& flag : stuck_) {
     if (const Result<bool> erased = flag.Erase(); !erased) {
-      log_.WriteLog(0, LogSet::Main, '?',
-                    Concat("Unable to erase busy flag ", flag.Location().Text(), "; IO error ", erased.Error().CodeText()));
+      log_.WriteLog(
+          0, LogSet::Main, '?',
+          Concat("Unable to erase busy flag ", flag.Location().Text(), "; IO error ", erased.Error().CodeText()));
     } else if (!*erased) {
       LeaveToOther(flag);
     }
