@@ -46,12 +46,7 @@ void BoxOBJ::Centre() {
 void BoxOBJ::ClearArea() { kit_.FillArea(Corners, ' ', Colours.ActiveFrameColour); }
 
 void BoxOBJ::Draw(bool active) {
-  DrawShadowFrame(kit_, Corners, active ? Colours.ActiveFrameColour : Colours.InactiveFrameColour);
-  if (active && !Title.empty()) {
-    const std::string label = Label(Title);
-    kit_.WriteAt(Corners.X2 - VisibleLength(label), Corners.Y1, Colours.TitleColour, label);
-  }
-  if (active) DrawHeader();
+  DrawFrame(active);
 
   for (const ItemRecord& item : Items) {
     const std::string text = item.Prefix + item.Caption;
@@ -61,6 +56,16 @@ void BoxOBJ::Draw(bool active) {
       kit_.WriteAt(item.X, item.Y, Colours.ItemColour, text, WidthOf(item));
     }
   }
+}
+
+void BoxOBJ::DrawFrame(bool active) {
+  active_ = active;
+  DrawShadowFrame(kit_, Corners, active ? Colours.ActiveFrameColour : Colours.InactiveFrameColour);
+  if (active && !Title.empty()) {
+    const std::string label = Label(Title);
+    kit_.WriteAt(Corners.X2 - VisibleLength(label), Corners.Y1, Colours.TitleColour, label);
+  }
+  if (active) DrawHeader();
 }
 
 void BoxOBJ::DrawHeader() {

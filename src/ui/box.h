@@ -55,6 +55,10 @@ class BoxOBJ {
   void Draw(bool active);
   void DrawActive() { Draw(true); }
   void DrawInactive() { Draw(false); }
+  // The frame, and for an active box the title and the header: what Draw draws but the items.
+  void DrawFrame(bool active);
+  // As it was drawn last.
+  bool Active() const { return active_; }
   // The header alone, with the border behind it up to the title.
   void DrawHeader();
 
@@ -65,6 +69,7 @@ class BoxOBJ {
 
  private:
   DialogKit& kit_;
+  bool active_ = true;
 };
 
 struct HotKey {

@@ -1,5 +1,7 @@
 #include "ui/dialog_kit.h"
 
+#include <algorithm>
+
 #include "ui/terminal/screen_fit.h"
 
 namespace gorvan {
@@ -16,6 +18,7 @@ void DialogKit::SetDataExtensions(std::string_view data, std::string_view index)
 }
 
 void DialogKit::ShowKeyLine(std::string_view text, Colour first, Colour second) {
+  keyLine_ = KeyLine{std::string(text), first, second};
   std::string line;
   bool highlighted = false;
   for (char character : text) {
@@ -38,24 +41,129 @@ void DialogKit::WriteFocused(int column, int row, Colour colour, std::string_vie
   ScreenReaderMode ? WriteColoured(column, row, colour, text, width) : WriteAt(column, row, colour, text, width);
 }
 
-void DialogKit::PushScreen() {
-  saved_.push_back(Image());
+void DialogKit::PushScreen(ScreenLayout layout) {
+  layers_.push_back({Image(), std::move(layout), Offsets(), ++lastId_});
   FitToTerminal();
 }
 
-// As it was laid out: the screen under it goes on drawing for that size.
+// As it was laid out: the screen under it goes on drawing for that size. One that was only fitted is laid out now.
 void DialogKit::PopScreen() {
-  if (saved_.empty()) return;
-  ShowImage(saved_.back());
-  DropScreen();
+  const auto top = TopSaved();
+  if (top == layers_.end()) return;
+  const bool fitted = top->Fitted;
+  ShowImage(*top->Under);
+  layers_.erase(top);
+  if (fitted) LayOutAgain();
 }
 
 void DialogKit::DropScreen() {
-  if (!saved_.empty()) saved_.pop_back();
+  if (const auto top = TopSaved(); top != layers_.end()) layers_.erase(top);
 }
 
 void DialogKit::ShowSavedScreen() {
-  if (!saved_.empty()) ShowImage(Fitted(saved_.back(), Image().Size()));
+  if (const auto top = TopSaved(); top != layers_.end()) ShowImage(Fitted(*top->Under, Image().Size()));
+}
+
+std::vector<DialogKit::Layer>::iterator DialogKit::TopSaved() {
+  const auto top = std::find_if(layers_.rbegin(), layers_.rend(), [](const Layer& layer) { return layer.Under; });
+  return top == layers_.rend() ? layers_.end() : std::prev(top.base());
+}
+
+std::uint64_t DialogKit::AddLayout(std::function<void()> draw) {
+  layers_.push_back({std::nullopt, {std::move(draw)}, Offsets(), ++lastId_});
+  layers_.back().Layout.Draw();
+  return lastId_;
+}
+
+void DialogKit::RemoveLayout(std::uint64_t id) {
+  std::erase_if(layers_, [&](const Layer& layer) { return layer.Id == id; });
+}
+
+// Each screen is drawn again in its turn, on what those under it have drawn for the new size. Above the highest one
+// that cannot be laid out, that is, on it and those under it fitted to the new size.
+void DialogKit::LayOutAgain() {
+  const ScreenImage before = Image();
+  const ScreenSize size = OpeningSize();
+  const int count = static_cast<int>(layers_.size());
+
+  // What was shown up to each screen, those above it left out: what the next one up saved, else the screen itself.
+  std::vector<ScreenImage> shownUpTo;
+  shownUpTo.reserve(count + 1);
+  for (int index = count - 1; index >= -1; --index) {
+    const auto above =
+        std::find_if(layers_.begin() + (index + 1), layers_.end(), [](const Layer& layer) { return layer.Under; });
+    shownUpTo.push_back(above == layers_.end() ? before : *above->Under);
+  }
+  std::reverse(shownUpTo.begin(), shownUpTo.end());
+  const auto upTo = [&](int index) -> const ScreenImage& { return shownUpTo[index + 1]; };
+
+  int fitted = count - 1;
+  while (fitted >= 0 && layers_[fitted].Layout.CanLayOut()) --fitted;
+  for (int index = 0; index <= fitted; ++index) {
+    Layer& layer = layers_[index];
+    if (layer.Under) layer.Under = Fitted(*layer.Under, size);
+    layer.Fitted = true;
+  }
+
+  // The cursor stays where it was in the screen on top.
+  ScreenCursor& cursor = Cursor();
+  if (count > 0) {
+    const ScreenOffsets top = layers_.back().Offsets;
+    cursor.Column += ColumnOffsetFor(size, top) - ColumnOffsetFor(before.Size(), top);
+    cursor.Row += RowOffsetFor(size, top) - RowOffsetFor(before.Size(), top);
+  }
+  cursor.Column = std::clamp(cursor.Column, 1, size.Columns);
+  cursor.Row = std::clamp(cursor.Row, 1, size.Rows);
+  const ScreenCursor kept = cursor;
+  const Colour attribute = TextAttribute();
+
+  HoldChanges(true);
+  SetImage(Fitted(upTo(fitted), size));
+  for (int index = fitted + 1; index < count; ++index) {
+    Layer& layer = layers_[index];
+    if (layer.Under) layer.Under = Image();
+    layer.Fitted = false;
+    const auto offsets = SetScreenOffsets(layer.Offsets);
+    if (layer.Layout.Area) MoveArea(layer, upTo(index), before.Size());
+    if (layer.Layout.Draw) layer.Layout.Draw();
+  }
+  if (const std::optional<KeyLine> line = keyLine_) ShowKeyLine(line->Text, line->First, line->Second);
+  SetTextAttribute(attribute);
+  // A screen that draws itself whole places the cursor itself.
+  if (count == 0 || !layers_.back().Layout.Draw || layers_.back().Layout.Area) {
+    Cursor() = kept;
+  } else {
+    Cursor().Shape = kept.Shape;
+  }
+  HoldChanges(false);
+}
+
+// The box's cells, and the shadow that it casts one column to the right and one row below. The key line is not the
+// box's.
+void DialogKit::MoveArea(const Layer& layer, const ScreenImage& before, ScreenSize sizeBefore) {
+  const ScreenRect area = *layer.Layout.Area;
+  ScreenImage image = Image();
+  const int fromColumn = ColumnOffsetFor(sizeBefore, layer.Offsets);
+  const int fromRow = RowOffsetFor(sizeBefore, layer.Offsets);
+  const int toColumn = ColumnOffsetFor(image.Size(), layer.Offsets);
+  const int toRow = RowOffsetFor(image.Size(), layer.Offsets);
+  for (int row = area.Y1; row <= area.Y2 + 1; ++row) {
+    for (int column = area.X1; column <= area.X2 + 1; ++column) {
+      const bool onKeyLine = row + fromRow == sizeBefore.Rows;
+      if (onKeyLine || !before.Holds(column + fromColumn, row + fromRow) ||
+          !image.Holds(column + toColumn, row + toRow)) {
+        continue;
+      }
+      const ScreenCell cell = before.At(column + fromColumn, row + fromRow);
+      ScreenCell& moved = image.At(column + toColumn, row + toRow);
+      if (row <= area.Y2 && column <= area.X2) {
+        moved = cell;
+      } else if (cell.Attribute == kShadowColour) {
+        moved.Attribute = kShadowColour;
+      }
+    }
+  }
+  SetImage(std::move(image));
 }
 
 void DialogKit::ShowHelpTopic(int topic) {
@@ -65,5 +173,7 @@ void DialogKit::ShowHelpTopic(int topic) {
 void DialogKit::ShellIfAllowed() {
   if (ShellAllowed) DosShell();
 }
+
+Background::Background(DialogKit& kit, std::function<void()> draw) : kit_(kit), id_(kit.AddLayout(std::move(draw))) {}
 
 }  // namespace gorvan

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,17 @@ namespace gorvan {
 struct DataExtensions {
   std::string Data = "DAT";
   std::string Index = "IDX";
+};
+
+// How a screen that is open draws itself: for the size of the screen when it opens, and again each time the terminal is
+// resized, from the bottom screen up, so that each is laid out for the new size.
+struct ScreenLayout {
+  // Draws the screen, with the screen's offsets as they were when it opened: whole, or with an Area over what it moved.
+  std::function<void()> Draw;
+  // A box laid out for the layout size, which moves as the offsets move it, with what it holds but the key line. With
+  // neither, the screen is fitted to the new size, and so is every one under it, until it is closed.
+  std::optional<ScreenRect> Area;
+  bool CanLayOut() const { return Draw || Area; }
 };
 
 // The screen with all that the dialogs on it share. A program makes one and hands it down.
@@ -50,7 +63,8 @@ class DialogKit : public Screen {
   const DataExtensions& Extensions() const { return extensions_; }
   void SetDataExtensions(std::string_view data, std::string_view index);
 
-  // Fills the bottom row of the real screen. Each "~" switches between the two colours.
+  // Fills the bottom row of the real screen. Each "~" switches between the two colours. The last one shown is shown
+  // again when the screens are laid out again.
   void ShowKeyLine(std::string_view text, Colour first, Colour second);
   // In the kit's key-line colours.
   void ShowKeyLine(std::string_view text);
@@ -59,33 +73,73 @@ class DialogKit : public Screen {
   void WriteFocused(int column, int row, Colour colour, std::string_view text, int width = 0);
 
   // The stack of saved screens. With none saved, the last three do nothing. A screen pushed is for one that opens, and
-  // that is laid out for the terminal as it is now.
-  void PushScreen();
+  // that is laid out for the terminal as it is now, and again at each resize as its layout says.
+  void PushScreen(ScreenLayout layout = {});
   void PopScreen();
   void DropScreen();
   void ShowSavedScreen();
+  // A screen that saves none, as the background of the program: its layout is kept until the id is handed back.
+  std::uint64_t AddLayout(std::function<void()> draw);
+  void RemoveLayout(std::uint64_t id);
 
   // Topic 0 is CurrentHelpTopic. Nothing happens while no help file is open.
   void ShowHelpTopic(int topic = 0);
   // What Alt-Z does.
   void ShellIfAllowed();
 
+ protected:
+  void LayOutAgain() override;
+
  private:
+  struct Layer {
+    // What was under the screen when it opened; none for a background.
+    std::optional<ScreenImage> Under;
+    ScreenLayout Layout;
+    ScreenOffsets Offsets;
+    std::uint64_t Id = 0;
+    // Under is the old one fitted to the new size, and is laid out when it is on top again.
+    bool Fitted = false;
+  };
+  struct KeyLine {
+    std::string Text;
+    Colour First;
+    Colour Second;
+  };
+
+  void MoveArea(const Layer& layer, const ScreenImage& before, ScreenSize sizeBefore);
+  // The last one that has saved a screen.
+  std::vector<Layer>::iterator TopSaved();
+
   KitColours colours_;
   DataExtensions extensions_;
-  std::vector<ScreenImage> saved_;
+  std::vector<Layer> layers_;
+  std::uint64_t lastId_ = 0;
+  std::optional<KeyLine> keyLine_;
 };
 
 // Pushes the screen, and pops it when it goes.
 class [[nodiscard]] SavedScreen {
  public:
-  explicit SavedScreen(DialogKit& kit) : kit_(kit) { kit.PushScreen(); }
+  explicit SavedScreen(DialogKit& kit, ScreenLayout layout = {}) : kit_(kit) { kit.PushScreen(std::move(layout)); }
   SavedScreen(const SavedScreen&) = delete;
   SavedScreen& operator=(const SavedScreen&) = delete;
   ~SavedScreen() { kit_.PopScreen(); }
 
  private:
   DialogKit& kit_;
+};
+
+// The background of a program, drawn now and at each resize for as long as it lives.
+class [[nodiscard]] Background {
+ public:
+  Background(DialogKit& kit, std::function<void()> draw);
+  Background(const Background&) = delete;
+  Background& operator=(const Background&) = delete;
+  ~Background() { kit_.RemoveLayout(id_); }
+
+ private:
+  DialogKit& kit_;
+  std::uint64_t id_;
 };
 
 }  // namespace gorvan

@@ -56,11 +56,17 @@ MSGboxOBJ& MSGboxOBJ::AddButton(std::string_view caption) {
 char MSGboxOBJ::Run() {
   const auto offsets = kit_.SetScreenOffsets(kRealRows);
   FlushTypeAhead(kit_);
-  const SavedScreen saved(kit_);
-  const ScreenRect box = Corners();
+  std::size_t current = 0;
+  ScreenRect box = Corners();
+  // In the middle of the rows that the screen has.
+  const SavedScreen saved(kit_, {.Draw = [&] {
+                            box = Corners();
+                            Draw(box);
+                            if (!buttons_.empty()) DrawButton(box, current, true);
+                          }});
   Draw(box);
 
-  for (std::size_t current = 0;;) {
+  for (;;) {
     if (!buttons_.empty()) DrawButton(box, current, true);
     const Key key = UpperKey(kit_.ReadKey());
     if (key == Key::Enter && !buttons_.empty()) return buttons_[current].front();

@@ -51,10 +51,12 @@ Screen::Screen(Terminal& terminal, AtEndOfInput atEndOfInput)
       image_(terminal.Size()),
       escapesLeft_(atEndOfInput == AtEndOfInput::ReadEsc ? kEscapesAtEndOfInput : 0) {}
 
-int Screen::RowOffset() const { return offsets_.RowOffsetOn ? std::max(0, ScreenRows() - kLayoutSize.Rows) / 2 : 0; }
+int Screen::RowOffsetFor(ScreenSize size, ScreenOffsets offsets) {
+  return offsets.RowOffsetOn ? std::max(0, size.Rows - kLayoutSize.Rows) / 2 : 0;
+}
 
-int Screen::ColumnOffset() const {
-  return offsets_.ColumnOffsetOn ? std::max(0, ScreenColumns() - kLayoutSize.Columns) / 2 : 0;
+int Screen::ColumnOffsetFor(ScreenSize size, ScreenOffsets offsets) {
+  return offsets.ColumnOffsetOn ? std::max(0, size.Columns - kLayoutSize.Columns) / 2 : 0;
 }
 
 Colour Screen::PutText(int column, int row, Colour colour, std::string_view text, int width) {
@@ -140,7 +142,9 @@ void Screen::SetCursorShape(CursorShape shape) {
 }
 
 Key Screen::ReadKey() {
-  if (const auto key = terminal_.ReadKey()) return *key;
+  auto key = terminal_.ReadKey();
+  for (; key == kTerminalResized; key = terminal_.ReadKey()) LayOutAgain();
+  if (key) return *key;
   if (escapesLeft_ == 0) throw FatalError("End of input, program aborted.");
   --escapesLeft_;
   return Key::Esc;
@@ -151,6 +155,7 @@ void Screen::LendTerminal(const std::function<void()>& runProgram) {
   runProgram();
   terminal_.Resume();
   Flush();
+  if (OpeningSize() != image_.Size()) LayOutAgain();
 }
 
 int Screen::RunProgramWaiting(const Command& command) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "shared/programs/command.h"
 #include "ui/terminal/terminal.h"
@@ -66,6 +67,7 @@ class Screen {
   explicit Screen(Terminal& terminal, AtEndOfInput atEndOfInput = AtEndOfInput::EndProgram);
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
+  virtual ~Screen() = default;
 
   // What the screen on show is laid out for.
   int ScreenColumns() const { return image_.Size().Columns; }
@@ -80,8 +82,11 @@ class Screen {
   OffsetScope SetScreenOffsets(ScreenOffsets offsets) { return {*this, offsets}; }
   ScreenOffsets Offsets() const { return offsets_; }
   // What is added to the places given to this class just now: 0 along an axis whose offset is off.
-  int RowOffset() const;
-  int ColumnOffset() const;
+  int RowOffset() const { return RowOffsetFor(image_.Size(), offsets_); }
+  int ColumnOffset() const { return ColumnOffsetFor(image_.Size(), offsets_); }
+  // The same on a screen of that size.
+  static int RowOffsetFor(ScreenSize size, ScreenOffsets offsets);
+  static int ColumnOffsetFor(ScreenSize size, ScreenOffsets offsets);
 
   // With a width the text is cut to it, or filled up with blanks in its last colour.
   void WriteAt(int column, int row, Colour colour, std::string_view text, int width = 0);
@@ -109,7 +114,8 @@ class Screen {
   void SetBlockCursor(bool on) { SetCursorShape(on ? CursorShape::Block : CursorShape::Hidden); }
   void SetInsertCursor(bool on) { SetCursorShape(on ? CursorShape::HalfBlock : CursorShape::Underline); }
 
-  // Waits for a key. Throws FatalError at the end of the input, unless the program has asked for Esc there.
+  // Waits for a key. Throws FatalError at the end of the input, unless the program has asked for Esc there. When the
+  // terminal is resized meanwhile, the screens are laid out again for its new size.
   Key ReadKey();
   bool KeyPending() { return terminal_.KeyPending(); }
 
@@ -120,12 +126,26 @@ class Screen {
   // Runs the shell that COMSPEC names, else SHELL, else sh. The cursor is hidden afterwards.
   void DosShell();
 
+ protected:
+  // The terminal has another size than the screen. The screen takes it, and what it shows is fitted to it.
+  virtual void LayOutAgain() { FitToTerminal(); }
+  // While it is on, the terminal is not shown each change.
+  void HoldChanges(bool on) {
+    held_ = on;
+    Flush();
+  }
+  void SetImage(ScreenImage image) { image_ = std::move(image); }
+  ScreenCursor& Cursor() { return cursor_; }
+  Colour TextAttribute() const { return textAttribute_; }
+
  private:
   // Gives the last colour.
   Colour PutText(int column, int row, Colour colour, std::string_view text, int width);
   void PlaceCursor(int column, int row);
   ScreenRect OnScreen(const ScreenRect& area) const;
-  void Flush() { terminal_.Show(image_, cursor_); }
+  void Flush() {
+    if (!held_) terminal_.Show(image_, cursor_);
+  }
 
   Terminal& terminal_;
   ScreenImage image_;
@@ -133,6 +153,7 @@ class Screen {
   Colour textAttribute_ = kPlainColour;
   ScreenOffsets offsets_;
   int escapesLeft_;
+  bool held_ = false;
 };
 
 }  // namespace gorvan

@@ -8,7 +8,7 @@ namespace gorvan {
 void WindowBox::Open() {
   SkipRun = QuietOpen;
   HighlightOn = !(QuietOpen && Kit().AnnounceFields);
-  if (!std::exchange(open_, true)) Kit().PushScreen();
+  if (!std::exchange(open_, true)) Kit().PushScreen({.Draw = [this] { DrawFrame(Active()); }, .Area = Corners});
   ClearArea();
   DrawActive();
 }

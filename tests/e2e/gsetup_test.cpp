@@ -8,6 +8,7 @@
 namespace gorvan {
 namespace {
 
+using test::AnsiScreen;
 using test::PseudoTerminal;
 using testing::HasSubstr;
 
@@ -70,22 +71,60 @@ TEST(Gsetup, ANewOperatorGoesThroughEveryScreen) {
   }
 }
 
-TEST(Gsetup, AResizedTerminalShowsTheWholeScreenAgain) {
+TEST(Gsetup, AResizedTerminalHasTheScreenLaidOutForItsSize) {
   const test::TempDir dir;
   PseudoTerminal terminal({kProgram}, {.Environment = {"GORVAN=" + dir.Root()}});
   ASSERT_NO_FATAL_FAILURE(Walk(terminal, {{"", "File not found, create a new one?"}, {"\r", "Esc-quit"}}));
   const std::string menu = terminal.Text();
-  std::string centred(7, '\n');
-  for (std::size_t start = 0, end; (end = menu.find('\n', start)) != std::string::npos; start = end + 1) {
-    centred += end > start ? Concat(std::string(10, ' '), menu.substr(start, end - start), '\n') : "\n";
-  }
-  centred += std::string(8, '\n');
+  const std::string firstItem = terminal.Screen().Row(10);
+  const std::string keyLine = terminal.Screen().Row(25);
 
+  // The banner, its rule and the key line span the wider terminal; the menu stands in its middle.
   terminal.Resize(100, 40);
-  EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Text() == centred; })) << terminal.Text();
+  const auto repeated = [](std::string_view glyph, int times) {
+    std::string text;
+    for (; times > 0; --times) text += glyph;
+    return text;
+  };
+  const std::string background = repeated("\u2592", 10);
+  EXPECT_TRUE(terminal.WaitUntil([&] {
+    const AnsiScreen& shown = terminal.Screen();
+    return shown.Row(1) == Concat("\u250C", repeated("\u2500", 98), "\u2510") &&
+           shown.Row(17) == Concat(background, firstItem, background) && shown.Row(39) == repeated("\u2550", 100) &&
+           shown.Row(40) == keyLine;
+  })) << terminal.Text();
   terminal.Resize(80, 25);
   EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Text() == menu; })) << terminal.Text();
   ASSERT_NO_FATAL_FAILURE(Walk(terminal, {{"\r", "Would you like to add one?"}}));
+}
+
+// The node manager open at a resize, with a field half typed: the banner on the first row, the key line on the last,
+// and the field as it was, each time; the edit goes on and is saved.
+TEST(Gsetup, TheNodeManagerIsLaidOutAgainAtEachResize) {
+  const test::TempDir dir;
+  PseudoTerminal terminal({kProgram}, {.Environment = {"GORVAN=" + dir.Root()}});
+  ASSERT_NO_FATAL_FAILURE(Walk(terminal, {{"", "File not found, create a new one?"},
+                                          {"\r", "Esc-quit"},
+                                          {"\r", "Would you like to add one?"},
+                                          {"y\r2:280/1\r" DOWN "\rAnn", "Ann"}}));
+  const std::string keyLine = terminal.Screen().Row(25);
+  ASSERT_FALSE(keyLine.empty());
+  for (const auto& [columns, rows] : {std::pair{80, 24}, {100, 40}, {80, 25}}) {
+    terminal.Resize(columns, rows);
+    EXPECT_TRUE(terminal.WaitUntil([&, rows = rows] {
+      const std::string shown = terminal.Text();
+      return terminal.Screen().Row(1).starts_with("\u250C\u2500") && terminal.Screen().Row(rows) == keyLine &&
+             shown.find("Sysop                 Ann\u2591") != std::string::npos &&
+             shown.find("Node manager") != std::string::npos;
+    })) << columns
+        << 'x' << rows << '\n'
+        << terminal.Text();
+  }
+  ASSERT_NO_FATAL_FAILURE(Walk(terminal, {{"a\r" F10, "Enter-edit"}, {kEsc, "Esc-quit"}}));
+  terminal.Send(kEsc);
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+  test::RecordingLog recorder;
+  EXPECT_EQ(Config(dir.Root(), recorder.log).FindNode(test::kUplink).SysOp.View(), "Anna");
 }
 
 // A screen opened after the terminal was made smaller is laid out for it, and so is each opened after that.

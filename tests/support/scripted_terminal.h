@@ -64,7 +64,7 @@ inline Key KeyNamed(std::string_view name) {
 // Texts are in code page 437, and columns and rows are those of the real screen, from 1.
 class ScriptedTerminal : public Terminal {
  public:
-  explicit ScriptedTerminal(ScreenSize size = {}, bool colour = true) : image_(size), colour_(colour) {}
+  explicit ScriptedTerminal(ScreenSize size = {}, bool colour = true) : size_(size), image_(size), colour_(colour) {}
 
   // Adds keys to the script: characters as they stand, other keys by name in braces.
   ScriptedTerminal& Type(std::string_view keys) {
@@ -78,6 +78,11 @@ class ScriptedTerminal : public Terminal {
   // Adds something to do when the keys before it are handled and the next one is asked for.
   ScriptedTerminal& Then(std::function<void()> look) {
     script_.emplace_back(std::move(look));
+    return *this;
+  }
+  // Adds a change of the terminal's size to the script, which the screen is told of as it waits for the next key.
+  ScriptedTerminal& Resize(ScreenSize size) {
+    script_.emplace_back(size);
     return *this;
   }
   // The next so many keys of the script are pending. The others come only when they are waited for.
@@ -94,13 +99,13 @@ class ScriptedTerminal : public Terminal {
   }
   // Without its trailing blanks.
   std::string Row(int row) const {
-    const std::string text = TextAt(1, row, Size().Columns);
+    const std::string text = TextAt(1, row, image_.Size().Columns);
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
   // All rows, each ended by a line feed.
   std::string Text() const {
     std::string text;
-    for (int row = 1; row <= Size().Rows; ++row) text += Row(row) + '\n';
+    for (int row = 1; row <= image_.Size().Rows; ++row) text += Row(row) + '\n';
     return text;
   }
   bool Shows(std::string_view text) const { return Text().find(text) != std::string::npos; }
@@ -114,7 +119,7 @@ class ScriptedTerminal : public Terminal {
   // How often the terminal was given to a child program.
   int TimesLent() const { return timesLent_; }
 
-  ScreenSize Size() const override { return image_.Size(); }
+  ScreenSize Size() const override { return size_; }
   bool HasColour() const override { return colour_; }
   void Show(const ScreenImage& image, const ScreenCursor& cursor) override {
     image_ = image;
@@ -127,6 +132,10 @@ class ScriptedTerminal : public Terminal {
       const Step step = std::move(script_.front());
       script_.pop_front();
       if (const Key* key = std::get_if<Key>(&step)) return *key;
+      if (const ScreenSize* size = std::get_if<ScreenSize>(&step)) {
+        size_ = *size;
+        return kTerminalResized;
+      }
       std::get<std::function<void()>>(step)();
     }
     return std::nullopt;
@@ -136,8 +145,9 @@ class ScriptedTerminal : public Terminal {
   void Resume() override {}
 
  private:
-  using Step = std::variant<Key, std::function<void()>>;
+  using Step = std::variant<Key, ScreenSize, std::function<void()>>;
 
+  ScreenSize size_;
   ScreenImage image_;
   ScreenCursor cursor_;
   bool colour_;

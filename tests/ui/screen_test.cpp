@@ -5,6 +5,8 @@
 #include "support/scripted_terminal.h"
 #include "support/temp_dir.h"
 #include "ui/frame.h"
+#include "ui/lists/list_view.h"
+#include "ui/window_box.h"
 
 namespace gorvan {
 namespace {
@@ -83,6 +85,58 @@ TEST(Screen, StackRestoresShowsAndDrops) {
   EXPECT_EQ(ui.Row(1), "b");
   for (int pops = 0; pops < 3; ++pops) ui.kit.PopScreen();
   EXPECT_EQ(ui.Row(1), "a");
+}
+
+// At a resize the background is drawn for the new size, a box moves to its middle with what was written in it, and the
+// last key line goes to the new last row; the screen under the box is the new one when the box closes.
+TEST(Screen, AResizeLaysOutEachOpenScreenAgainFromTheBottomUp) {
+  ScriptedKit ui;
+  const Background background(ui.kit, [&] { ui.kit.FillScreen('.', 7); });
+  WindowBox box(ui.kit, {31, 11, 50, 15}, "Box");
+  box.AddItem(2, 2, "Item");
+  box.Open();
+  ui.kit.WriteAt(33, 14, 7, "typed");
+  ui.kit.ShowKeyLine("keys");
+
+  ui.Resize({100, 40}).Then([&] {
+    EXPECT_EQ(ui.Row(1), std::string(100, '.'));
+    EXPECT_EQ(ui.TextAt(40, 18, 3), ".\xDA\xC4");
+    EXPECT_EQ(ui.TextAt(43, 20, 4), "Item");
+    EXPECT_EQ(ui.TextAt(43, 21, 5), "typed");
+    EXPECT_EQ(ui.ColourAt(61, 19), kShadowColour);
+    EXPECT_EQ(ui.Row(40), "keys");
+  });
+  ui.Type("{Esc}");
+  EXPECT_EQ(box.Run(1), WindowBox::kEscaped);
+  box.Close();
+  EXPECT_EQ(ui.Row(18), std::string(100, '.'));
+}
+
+// A screen that cannot lay itself out is fitted, and so is what is under it, until it closes.
+TEST(Screen, AScreenWithoutALayoutIsFittedUntilItCloses) {
+  ScriptedKit ui;
+  const Background background(ui.kit, [&] { ui.kit.FillScreen('.', 7); });
+  ui.kit.PushScreen();
+  ui.kit.WriteAt(1, 1, 7, "odd");
+  ui.Resize({100, 40}).Type("x");
+  EXPECT_EQ(ui.kit.ReadKey(), TypedKey('x'));
+  EXPECT_EQ(ui.TextAt(10, 8, 5), " odd.");
+  ui.kit.PopScreen();
+  EXPECT_EQ(ui.Row(1), std::string(100, '.'));
+  EXPECT_EQ(ui.Row(8), std::string(100, '.'));
+}
+
+// A list takes the rows that the screen has, and keeps its current entry.
+TEST(Screen, AListIsLaidOutForTheNewRowsOnItsEntry) {
+  ScriptedKit ui;
+  ViewMgrOBJ list(ui.kit, "Select", 20);
+  for (int entry = 1; entry <= 30; ++entry) list.AddLine("line " + std::to_string(entry));
+  ui.Then([&] { EXPECT_FALSE(ui.Shows("line 1 ")); }).Resize({100, 40}).Then([&] {
+    EXPECT_TRUE(ui.Shows("line 1 ")) << ui.Text();
+    EXPECT_TRUE(ui.Shows("line 30"));
+  });
+  ui.Type("{Enter}");
+  EXPECT_EQ(list.Run(25), 25);
 }
 
 TEST(Screen, EndOfInputNeverSpins) {

@@ -67,8 +67,7 @@ void ApplyColourScheme(DialogKit& kit, std::string_view stored) {
     kit.SetEditColours(kMonochromeEdits);
     kit.SetViewerColours(kMonochromeViewer);
   }
-  kit.FillScreen(kit.Colours().Extra.BackgroundChar, kit.Colours().Extra.BackgroundColour);
-  DrawSetupBanner(kit);
+  DrawSetupBackground(kit);
 }
 
 void ApplyColourScheme(SetupSession& session) {
@@ -77,6 +76,11 @@ void ApplyColourScheme(SetupSession& session) {
   session.EditorColour = colour ? SchemeFrom(stored).Editor : kMonochromeEditor;
   session.LinkColour = colour ? SchemeFrom(stored).Links : kDefaultScheme.Links;
   ApplyColourScheme(session.Kit, stored);
+}
+
+void DrawSetupBackground(DialogKit& kit) {
+  kit.FillScreen(kit.Colours().Extra.BackgroundChar, kit.Colours().Extra.BackgroundColour);
+  DrawSetupBanner(kit);
 }
 
 void DrawSetupBanner(DialogKit& kit) {

@@ -15,6 +15,8 @@ void ApplyColourScheme(DialogKit& kit, std::string_view stored);
 // The same for the session's record, with the colours of the editor and of links too.
 void ApplyColourScheme(SetupSession& session);
 
+// The background pattern and the banner, for the screen's size.
+void DrawSetupBackground(DialogKit& kit);
 void DrawSetupBanner(DialogKit& kit);
 void ShowInstallBanner(DialogKit& kit);
 

@@ -22,7 +22,7 @@ struct MenuItem {
 };
 
 void Install(SetupSession& session) {
-  const SavedScreen saved(session.Kit);
+  const SavedScreen saved(session.Kit, {.Draw = [&] { ShowInstallBanner(session.Kit); }});
   ShowInstallBanner(session.Kit);
   InstallBBSType(session, ProgramDirectory());
 }
@@ -84,7 +84,11 @@ bool LoadAndEdit(DialogKit& kit, Clock& clock, std::string_view systemDir) {
 bool SetupMain(Terminal& terminal, Clock& clock, std::string_view systemDir) {
   DialogKit kit(terminal);
   kit.HideCursor();
-  const bool done = LoadAndEdit(kit, clock, systemDir);
+  bool done = false;
+  {
+    const Background background(kit, [&] { DrawSetupBackground(kit); });
+    done = LoadAndEdit(kit, clock, systemDir);
+  }
 
   const auto offsets = kit.SetScreenOffsets(kRealScreen);
   kit.ShowCursor();

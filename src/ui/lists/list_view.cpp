@@ -56,12 +56,19 @@ void ViewMgrOBJ::DeleteLine() {
 
 int ViewMgrOBJ::Run(int entry) {
   const auto offsets = Kit().SetScreenOffsets(kRealScreen);
-  const SavedScreen saved(Kit());
   const int unchosen = EscReturnsZero ? 0 : entry;
   if (!HasEntries()) {
+    const SavedScreen saved(Kit());
     ShowEmptyMessage();
     return unchosen;
   }
+  // The list takes the rows that the screen has, and keeps its current entry.
+  const SavedScreen saved(Kit(), {.Draw = [&] {
+                            LayOut();
+                            ClearArea();
+                            DrawBox();
+                            DrawPage();
+                          }});
   LayOut();
   Cursor.StartOn(entry);
   ClearArea();

@@ -90,7 +90,7 @@ void ManagerOBJ::SetGlobalHooks(GlobalEditType edit, GlobalOkType ok, GlobalDone
 }
 
 void ManagerOBJ::Run() {
-  const SavedScreen saved(Kit());
+  const SavedScreen saved(Kit(), {.Draw = [this] { DrawFrame(Active()); }, .Area = Corners});
   layout_.CompareStart = CompareStart;
   browseStyle_.ShowNumbers = ShowNumbers;
   browseStyle_.HelpTopic = HelpTopic;

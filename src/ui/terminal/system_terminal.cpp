@@ -167,6 +167,7 @@ void SystemTerminal::Resume() {
 void SystemTerminal::FollowResize() {
   resized = false;
   output_ = SizeOfOutput();
+  resizeDue_ = resizeDue_ || ScreenSizeFor(output_) != size_;
   size_ = ScreenSizeFor(output_);
   WriteOut(painter_->Resize(output_));
 }
@@ -178,6 +179,7 @@ void SystemTerminal::Show(const ScreenImage& image, const ScreenCursor& cursor) 
 std::optional<Key> SystemTerminal::ReadKey() {
   WriteOut(painter_->Settle());
   AwaitKey(kForever);
+  if (std::exchange(resizeDue_, false)) return kTerminalResized;
   return std::exchange(next_, std::nullopt);
 }
 
@@ -187,7 +189,7 @@ bool SystemTerminal::KeyPending() {
 }
 
 void SystemTerminal::AwaitKey(int milliseconds) {
-  while (!next_) {
+  while (!next_ && !resizeDue_) {
     if (input_.empty() && !AwaitBytes(milliseconds)) return;
     DecodedKey key = DecodeKey(input_, encoding_, MoreInput::Possible);
     if (key.Length == 0) {
@@ -213,6 +215,7 @@ bool SystemTerminal::AwaitBytes(int milliseconds) {
   const std::size_t known = input_.size();
   while (!inputEnded_ && !hungUp && input_.size() == known) {
     if (resized) FollowResize();
+    if (resizeDue_) break;
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(STDIN_FILENO, &readable);

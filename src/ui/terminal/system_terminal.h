@@ -14,8 +14,8 @@ namespace gorvan {
 // as it was found, also when a signal ends the program. One at a time.
 //
 // The screen has the size of the terminal, and no less than the smallest for which screens are drawn. When the terminal
-// is resized, the screen is shown again, whole, fitted to it until the next screen opens; while the terminal is too
-// small, it says so and keys are dropped.
+// is resized, the screen is shown again, whole, fitted to it, and the wait for a key gives kTerminalResized, for the
+// screens to be laid out for the new size; while the terminal is too small, it says so and keys are dropped.
 class SystemTerminal final : public Terminal {
  public:
   SystemTerminal();
@@ -49,6 +49,8 @@ class SystemTerminal final : public Terminal {
   std::string input_;
   std::optional<Key> next_;
   bool inputEnded_ = false;
+  // Not yet told.
+  bool resizeDue_ = false;
 };
 
 }  // namespace gorvan

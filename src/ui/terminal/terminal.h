@@ -7,6 +7,9 @@
 
 namespace gorvan {
 
+// No key that a keyboard sends: what the terminal gives for a change of its size while a key is awaited.
+inline constexpr Key kTerminalResized = ExtendedKey(0xFF);
+
 // The operator's screen and keyboard. Programs use SystemTerminal; tests feed keys and read cells through their own.
 class Terminal {
  public:
@@ -19,7 +22,8 @@ class Terminal {
   // Never throws, so that screens can be restored while an error ends the run.
   virtual void Show(const ScreenImage& image, const ScreenCursor& cursor) = 0;
 
-  // Waits for a key. Nothing once the input has ended or the line was hung up.
+  // Waits for a key. Nothing once the input has ended or the line was hung up; kTerminalResized when the terminal has
+  // changed its size.
   virtual std::optional<Key> ReadKey() = 0;
   virtual bool KeyPending() = 0;
 
