@@ -248,7 +248,8 @@ bool Packages::AttachAnew(const Package& package, const Path& archive) {
     TicArchiveDbaseRec unknown = package;
     unknown.WantsQueueEntry = true;
     if (!SaveTicArchive(unknown)) {
-      Note('?', Concat("Msg  Unable to change ", dbase_.FileName(), "; the mailer may never be told of ", archive.Text()));
+      Note('?',
+           Concat("Msg  Unable to change ", dbase_.FileName(), "; the mailer may never be told of ", archive.Text()));
     }
   }
   return false;

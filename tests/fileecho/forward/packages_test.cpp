@@ -267,7 +267,8 @@ TEST_F(Packing, ArchiveThatCouldNotBeAttachedAgainIsByTheNextRun) {
     Running().PackOutboundFiles();
     ASSERT_TRUE(faults.Fired());
   }
-  EXPECT_THAT(LogText(), HasSubstr(Concat("  Msg  Unable to change ", SystemDir(), "GORVAN.DAT; the mailer may never be told of ")));
+  EXPECT_THAT(LogText(), HasSubstr(Concat("  Msg  Unable to change ", SystemDir(),
+                                          "GORVAN.DAT; the mailer may never be told of ")));
 }
 
 TEST_F(Packing, FailedListKeepsItsEarlierEntries) {
