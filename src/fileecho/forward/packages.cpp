@@ -247,7 +247,10 @@ bool Packages::AttachAnew(const Package& package, const Path& archive) {
   if (!package.WantsQueueEntry) {
     TicArchiveDbaseRec unknown = package;
     unknown.WantsQueueEntry = true;
-    (void)SaveTicArchive(unknown);
+    if (!SaveTicArchive(unknown)) {
+      Note('?',
+           Concat("Msg  Unable to change ", dbase_.FileName(), "; the mailer may never be told of ", archive.Text()));
+    }
   }
   return false;
 }

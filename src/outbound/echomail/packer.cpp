@@ -164,19 +164,29 @@ bool Packer::PackInto(Packet& packet, std::optional<FlowClaim>& claim) {
 
 // A system that takes its mail as .PKT files gets the packet itself, under the name it was given for packing, where its
 // bundle would lie, and the mailer is told of it as of a new bundle. It is announced before it is there, so that a run
-// that dies in between leaves it to be sent again rather than lying unannounced.
-bool Packer::SendUncompressed(const Packet& packet, const std::optional<FlowClaim>& claim) {
+// that dies in between leaves it to be sent again rather than lying unannounced. Packets of earlier runs may still
+// wait there under the names that this run's packing gives, so it takes a name that none of them has.
+bool Packer::SendUncompressed(Packet& packet, const std::optional<FlowClaim>& claim) {
   const GORVANcfg& setup = config_.Setup();
   const bool held = !packet.Node.HoldingDir.empty();
-  const Path target = Path::Exact(
-      config_.HostDirectory(held ? packet.Node.HoldingDir.View() : setup.OutboundPath.View()), packet.Renamed.Name());
+  // T-Mail's box takes the packet itself.
+  const bool boxed = !held && setup.MailerMode == MailerModeType::TMailMode && !outbound_.Directory().empty() &&
+                     !SendsFilesViaInternet(packet.Node);
+  const std::string place = boxed  ? outbound_.FileBox(packet.Dest, BundleFlavours(packet.Node))
+                            : held ? config_.HostDirectory(packet.Node.HoldingDir.View())
+                                   : config_.HostDirectory(setup.OutboundPath.View());
+  while (NameExists(Path::Exact(place, packet.Renamed.Name()))) {
+    const std::optional<Path> renamed = RenameUnderFreeName(packet.Renamed, packing_);
+    if (!renamed) {
+      log_.WriteLog(kPackLevel, LogSet::Main, '?', Concat("Err  Unable to rename ", packet.Renamed.Text()));
+      return false;
+    }
+    packet.Renamed = *renamed;
+  }
+  const Path target = Path::Exact(place, packet.Renamed.Name());
   log_.WriteLog(kPackLevel, LogSet::Main, '#',
                 Concat("Msg  Packing files for ", AddressToStr(packet.Dest), " (", target.Name(), ")"));
-  // T-Mail's box takes the packet itself.
-  if (!held && setup.MailerMode == MailerModeType::TMailMode && !outbound_.Directory().empty() &&
-      !SendsFilesViaInternet(packet.Node)) {
-    return Attach(packet, packet.Renamed, Wrapping::Packet, claim);
-  }
+  if (boxed) return Attach(packet, packet.Renamed, Wrapping::Packet, claim);
   if (!held && !Attach(packet, target, Wrapping::Packet, claim)) return false;
   const IoResult moved = packet.Renamed.Directory() == target.Directory()
                              ? RenameFileIO(packet.Renamed, target)

@@ -41,7 +41,7 @@ class Packer {
   int RunPacker(const Path& bundle, const std::string& packetName, const StoredNode& node);
   bool IsAnnounced(const netaddress& address, const StoredNode& node, FlavourTypeSet flavours, const Path& bundle);
   bool AttachedByNetmail(const Path& bundle);
-  bool SendUncompressed(const Packet& packet, const std::optional<FlowClaim>& claim);
+  bool SendUncompressed(Packet& packet, const std::optional<FlowClaim>& claim);
   enum class Wrapping { Bundle, Packet };
   // Tells the mailer of a new bundle, or of a packet sent as it is, or failing that sends a file-attach netmail. False
   // when neither worked.

@@ -140,7 +140,9 @@ void Tosser::TossPackets(const std::string& directory, bool trusted) {
       TossPacket(entry.Location, trusted);
     } else if (IsPacketMarksName(entry.Name) && !names.contains(PacketOfMarks(entry.Location).Name())) {
       // What a run killed between erasing a packet and erasing its marks left.
-      std::ignore = EraseFileEx(entry.Location);
+      if (const IoResult erased = EraseFileEx(entry.Location); !erased && !erased.IsMissing()) {
+        log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  ", UnableText("erase", entry.Location, erased)));
+      }
     }
   }
 }

@@ -255,6 +255,20 @@ TEST_F(Packing, ArchiveThatCouldNotBeAttachedAgainIsByTheNextRun) {
   Running().PackOutboundFiles();
   EXPECT_THAT(Delivered(*this, Flow()), HasSubstr("File 2.ZIP"));
   EXPECT_THAT(dir.List("netmail"), IsEmpty());
+
+  // When GORVAN.DAT cannot take that either, the log says so.
+  NextRun();
+  EXPECT_TRUE(Forward("3.ZIP"));
+  dir.Remove("tic/" + Package(".C00"));
+  dir.Remove(Path(dir / "flow/out/011800c8.flo").Text());
+  dir.MakeDir("flow/out/011800c8.flo");
+  {
+    const test::Faults faults({.On = test::Call::OpenForWriting, .AndAllLater = true, .PathHolds = "GORVAN.DAT"});
+    Running().PackOutboundFiles();
+    ASSERT_TRUE(faults.Fired());
+  }
+  EXPECT_THAT(LogText(), HasSubstr(Concat("  Msg  Unable to change ", SystemDir(),
+                                          "GORVAN.DAT; the mailer may never be told of ")));
 }
 
 TEST_F(Packing, FailedListKeepsItsEarlierEntries) {

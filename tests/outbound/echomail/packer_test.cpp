@@ -263,6 +263,46 @@ TEST(Packer, ALinkThatTakesPacketsGetsThemAsTheyAre) {
   }
 }
 
+// Packets sent as they are share the outbound, and the names of a later run may be those of an earlier one's packets
+// that still wait there: each link's mailer is told only of its own packet.
+TEST(Packer, APacketSentAsItIsNeverTakesTheNameOfOneWaiting) {
+  test::Station station;
+  station.AddNode(kLink).CompressArcMail = false;
+  station.AddNode(test::kOtherLink).CompressArcMail = false;
+  const auto queue = [&](const netaddress& link) {
+    const std::string packet = test::PacketHeader(kHub, link) + test::PackedMessage(kHub, link, "AREA:G\rHi\r") +
+                               std::string(test::kPacketEnd);
+    station.dir.Write("out/a.qqq", packet);
+    return packet;
+  };
+  const std::string first = queue(kLink);
+  PackOutboundOf(station);
+  station.Reopen();
+  const std::string second = queue(test::kOtherLink);
+  PackOutboundOf(station);
+
+  const std::vector<std::string> out = station.dir.List("out");
+  ASSERT_THAT(out, SizeIs(2));
+  const std::string firstFlow = station.dir.Read("flow/out/011800c8.flo");
+  const std::string secondFlow = station.dir.Read("flow/out/0119012c.flo");
+  for (const std::string& name : out) {
+    const std::string sent = station.dir.Read("out/" + name);
+    const std::string& flow = sent == first ? firstFlow : secondFlow;
+    EXPECT_EQ(flow, Concat('^', station.dir / ("out/" + name), '\n')) << name;
+  }
+  EXPECT_NE(station.dir.Read("out/" + out[0]), station.dir.Read("out/" + out[1]));
+
+  // Nor does one replace a packet that waits in a T-Mail box.
+  station.setup.MailerMode = MailerModeType::TMailMode;
+  station.Save();
+  for (int run = 0; run < 2; ++run) {
+    queue(kLink);
+    station.Reopen();
+    PackOutboundOf(station);
+  }
+  EXPECT_THAT(station.dir.List("flow/out/0208O068.00"), SizeIs(2));
+}
+
 // A mailer does not call its own system: a packet for it goes where its tosser takes this system's own packets.
 void ExpectPacketForItselfInSecondInbound(std::uint16_t point) {
   test::Station station;

@@ -446,6 +446,15 @@ TEST_F(TosserTest, WhatWasDoneOfAPacketIsKeptForItAlone) {
   Toss(PacketHeader(kUplink, kHub, "secret") + Echo("GAMES", kBody, "Four"));
   EXPECT_THAT(dir.List("in"), IsEmpty());
   EXPECT_THAT(dir.List("msgbase/games"), testing::SizeIs(4));
+
+  // One that will not go is named.
+  dir.Write("in/00000007.pkt.DONE", "");
+  {
+    const test::Faults faults({.On = test::Call::Erase, .PathHolds = "00000007.pkt.DONE"});
+    Toss(PacketHeader(kUplink, kHub, "secret") + Echo("GAMES", kBody, "Five"));
+    ASSERT_TRUE(faults.Fired());
+  }
+  EXPECT_THAT(LogText(), HasSubstr(Concat("? 14:07:09  Err  Unable to erase ", dir / "in/00000007.pkt.DONE", ": ")));
 }
 
 // A packet that the disk fails to read is not damaged: it waits under its name, and the next run tosses the rest.
