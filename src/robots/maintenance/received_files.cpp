@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/config.h"
+#include "fileecho/tic/left_behind.h"
 #include "fileecho/tic/tic_batch.h"
 #include "fileecho/tic/tic_record.h"
 #include "robots/maintenance/outgoing_names.h"
@@ -17,12 +18,13 @@ namespace {
 constexpr std::int32_t kOrphanLevel = 64;
 
 // Mail, TICs and the mailer's own files are some other pass's or program's business. Packets that the tosser refused or
-// found damaged, and TICs refused in place, wait there for the operator.
+// found damaged, and TICs refused in place, wait there for the operator. A temporary file of a run is no arrival, and
+// the next File run clears away one whose run has ended.
 bool BelongsInInbound(std::string_view name) {
   constexpr std::string_view kExtensions[] = {".PKT", ".TIC", ".PTF", ".REQ", ".UKN", ".PWD", ".DST", ".BAD", ".TI$"};
   const std::string extension = UpperStr(SplitFileName(name).Extension);
   return WeekdayOfExtension(extension) || IsPackageExtension(extension) || EqualsNoCase(name, ")(.ID") ||
-         std::count(std::begin(kExtensions), std::end(kExtensions), extension) > 0;
+         IsOwnTemporary(name) || std::count(std::begin(kExtensions), std::end(kExtensions), extension) > 0;
 }
 
 // "NEWS.TXT", else "NEWS.1.TXT" and so on.
