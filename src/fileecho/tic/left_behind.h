@@ -9,7 +9,7 @@
 namespace gorvan {
 
 // While the file that a TIC announces takes its name back from a later variant ("A.ZIP" from "A.ZI1"), the older file
-// has a second name of this run's, "A.ZI1.GVN4711.OLD", which it gives to the variant's name at the end.
+// has a second name of this run's, "A.ZI1-GVN4711.OLD", which it gives to the variant's name at the end.
 Path ParkingNameFor(const Path& variant, int number);
 
 // A temporary file or directory of this system, or an older file parked so, whether its run still goes or not.

@@ -32,7 +32,7 @@ bool IsTicArchive(const GORVANcfg& setup, std::string_view name) {
 
 void UnpackTicArchives(TicContext& context, const std::string& directory) {
   std::vector<std::string> names = ListNames(Path::Exact(directory)).ValueOr({});
-  // "GORTICS.GVN4711.$$$" is one that this run writes.
+  // A temporary file is none, whatever the setup's own masks match.
   std::erase_if(names,
                 [&](const std::string& name) { return !IsTicArchive(context.Setup(), name) || IsOwnTemporary(name); });
   std::sort(names.begin(), names.end());

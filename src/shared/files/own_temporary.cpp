@@ -14,7 +14,7 @@
 namespace gorvan {
 namespace {
 
-constexpr std::string_view kMark = ".GVN";
+constexpr std::string_view kMark = "-GVN";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -68,8 +68,7 @@ std::vector<ClearedTemporary> ClearLeftTemporaries(const Path& directory) {
   std::vector<ClearedTemporary> cleared;
   for (const std::string& name : ListNames(directory).ValueOr({})) {
     const std::optional<OwnTemporary> temporary = ReadOwnTemporaryName(name);
-    // Without a name before the mark it is the original of busy flags, which their maker clears.
-    if (!temporary || temporary->Stem.empty() || !IsLeftBehind(*temporary)) continue;
+    if (!temporary || !IsLeftBehind(*temporary)) continue;
     const Path location = Path::Exact(directory.Text(), name);
     const std::optional<DirEntry> entry = FindEntry(location);
     if (!entry) continue;

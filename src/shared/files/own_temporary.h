@@ -18,8 +18,8 @@ namespace gorvan {
 
 inline constexpr std::string_view kOwnTemporaryExtension = ".$$$";
 
-// A temporary name carries the id of the process that made it: process 4711 writes "A.TIC" as "A.GVN4711.$$$", and as
-// "A.GVN4711-1.$$$" while that name is taken, and so on.
+// A temporary name carries the id of the process that made it: process 4711 writes "A.TIC" as "A-GVN4711.$$$", and as
+// "A-GVN4711-1.$$$" while that name is taken, and so on.
 std::string OwnTemporaryName(std::string_view stem, std::int64_t process, int number, std::string_view extension);
 std::int64_t ThisProcess();
 

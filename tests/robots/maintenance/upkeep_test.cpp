@@ -304,19 +304,19 @@ TEST_F(UpkeepTest, OrphansOfTheInboundsAreMovedWithoutReplacingAnything) {
 TEST_F(UpkeepTest, WhatAKilledRunLeftInTheInboundIsNoOrphanAndIsSettledByTheNext) {
   setup.RcvdPath = dir.MakeDir("rcvd");
   const std::string ended = Concat(test::RunInChild([] {}));
-  const std::string copy = "A.GVN" + ended + ".$$$";
-  const std::string work = "B.GVN" + ended + ".$$$";
+  const std::string copy = "A-GVN" + ended + ".$$$";
+  const std::string work = "B-GVN" + ended + ".$$$";
   dir.Write("in/" + copy, "half a copy");
   dir.Write("in/" + work + "/x", "unpacked");
-  dir.Write("in/C.ZI1.GVN" + ended + ".OLD", "older");
-  dir.Write("in/C.GVN1.$$$", "of a run that goes on");
+  dir.Write("in/C.ZI1-GVN" + ended + ".OLD", "older");
+  dir.Write("in/C-GVN1.$$$", "of a run that goes on");
   dir.Write("in/D.$$$", "the mailer's");
   MoveOrphanedInboundFiles(Open(), log);
   EXPECT_THAT(dir.List("rcvd"), ElementsAre("D.$$$"));
 
   Reopen();
   test::ProcessTicsOf(*this);
-  EXPECT_THAT(dir.List("in"), ElementsAre("C.GVN1.$$$", "C.ZI1"));
+  EXPECT_THAT(dir.List("in"), ElementsAre("C-GVN1.$$$", "C.ZI1"));
   EXPECT_EQ(dir.Read("in/C.ZI1"), "older");
   EXPECT_THAT(LogText(), AllOf(HasSubstr("Msg  Erased " + dir / "in/" + copy + ", left by a run that ended\n"),
                                HasSubstr("Msg  Erased " + dir / "in/" + work + ", left by a run that ended\n")));

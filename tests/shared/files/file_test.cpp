@@ -148,21 +148,22 @@ TEST_F(Files, WhatAKilledCopyLeavesIsClearedAwayByTheNextRun) {
 // A name is ours by its mark and its maker, and only one whose maker has ended is cleared away, directories too.
 TEST_F(Files, OnlyTheTemporariesOfEndedRunsAreClearedAway) {
   const std::string ended = Concat(RunInChild([] {}));
-  const std::vector<std::string> cleared = {"A.GVN" + ended + ".$$$", "B.TIC.GVN" + ended + "-12.$$$",
-                                            "C.GVN" + ended + ".$$$"};
+  const std::vector<std::string> cleared = {"A-GVN" + ended + ".$$$", "B.TIC-GVN" + ended + "-12.$$$",
+                                            "C-GVN" + ended + ".$$$"};
   dir.Write("in/" + cleared[0], "");
   dir.Write("in/" + cleared[1], "");
   dir.Write("in/" + cleared[2] + "/x/y", "");
   const std::vector<std::string> kept = {
       ".GVN" + ended + ".$$$",  // a busy flag's original, which the flag code clears
-      "D.GVN1.$$$",             // its maker runs
+      "D-GVN1.$$$",             // its maker runs
       "E.$$$",                  // the mailer's
-      "F.GVN.$$$",
-      "G.GVN0" + ended + ".$$$",
-      "H.GVN" + ended + "-0.$$$",
-      "I.GVN" + ended + "x.$$$",
-      "J.gvn" + ended + ".$$$",
-      "K.GVN" + ended + ".TMP",
+      "F-GVN.$$$",
+      "G-GVN0" + ended + ".$$$",
+      "H-GVN" + ended + "-0.$$$",
+      "I-GVN" + ended + "x.$$$",
+      "J-gvn" + ended + ".$$$",
+      "K.GVN" + ended + ".$$$",
+      "L-GVN" + ended + ".TMP",
   };
   for (const std::string& name : kept) dir.Write("in/" + name, "");
 
