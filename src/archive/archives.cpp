@@ -17,10 +17,12 @@ std::string Archives::ConvertedArchiveName(std::string_view fileName, int fromAr
   return gorvan::ConvertedArchiveName(Setup(), fileName, fromArchiver, toArchiver);
 }
 
-std::optional<WorkDirectory> Archives::MakeTempDir() { return MakeWorkDirectory(config_.TempDirectory()); }
+std::optional<WorkDirectory> Archives::MakeTempDir() {
+  const std::string directory = config_.TempDirectory();
+  return Made(config_.Temps().MakeTempDir(directory), directory);
+}
 
-std::optional<WorkDirectory> Archives::MakeWorkDirectory(std::string_view directory) {
-  Result<WorkDirectory> work = config_.Temps().MakeTempDir(directory);
+std::optional<WorkDirectory> Archives::Made(Result<WorkDirectory> work, std::string_view directory) {
   if (!Checked(work.Error(), "make a work directory in", Path::Exact(std::string(directory)))) return std::nullopt;
   return std::move(*work);
 }

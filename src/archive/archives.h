@@ -138,8 +138,8 @@ class Archives {
   std::optional<WorkDirectory> Unpack(int archiver, const std::string& archive, std::string_view member,
                                       const UnpackOptions& options);
   bool ChangeArchive(const Path& archive, PackMode mode, const ArchiveChange& change);
-  // An empty directory of this run's in another; a failure is logged.
-  std::optional<WorkDirectory> MakeWorkDirectory(std::string_view directory);
+  // A failure to make a work directory in that one is logged.
+  std::optional<WorkDirectory> Made(Result<WorkDirectory> work, std::string_view directory);
   // Logs a failed operation on a file with its reason. True for a success.
   bool Checked(IoResult result, std::string_view action, const Path& path);
   std::vector<std::string> ConfiguredList(std::string_view configured) const;

@@ -4,6 +4,7 @@
 #include "config/config.h"
 #include "shared/files/file_crc.h"
 #include "shared/files/file_operations.h"
+#include "shared/files/own_temporary.h"
 #include "shared/text/concat.h"
 #include "shared/text/strings.h"
 
@@ -44,9 +45,10 @@ std::optional<std::string> Archives::FindPacker(int archiver) {
   return record ? FindProgram(record->PackProgram) : std::nullopt;
 }
 
-// The draft lies in a directory of its own beside the archive, which also catches whatever else an archiver leaves.
+// The draft lies in a directory of its own beside the archive, which also catches whatever else an archiver leaves, and
+// which the next run clears away when this one is killed.
 bool Archives::ChangeArchive(const Path& archive, PackMode mode, const ArchiveChange& change) {
-  const std::optional<WorkDirectory> beside = MakeWorkDirectory(archive.Directory());
+  const std::optional<WorkDirectory> beside = Made(MakeWorkDirectoryBeside(archive), archive.Directory());
   if (!beside) return false;
   // To a name without an extension an archiver would add its own.
   const Path draft = Path::Exact(beside->Location(), Contains(archive.Name(), '.') ? archive.Name() : "ARCHIVE.TMP");

@@ -7,6 +7,7 @@
 #include "fileecho/hatch/magic_pass.h"
 #include "fileecho/import/magic_actions.h"
 #include "fileecho/tic/bad_tics.h"
+#include "fileecho/tic/left_behind.h"
 #include "fileecho/tic/pre_release.h"
 #include "fileecho/tic/tic_archives.h"
 #include "fileecho/tic/tic_batch.h"
@@ -101,9 +102,10 @@ std::vector<std::string> Distinct(std::initializer_list<std::string> directories
 void ScanInboundTics(TicContext& context) {
   const TicDirectories& dirs = context.Dirs;
   const std::vector<std::string> inbounds = Distinct({dirs.Inbound, dirs.SecondInbound});
-  for (const std::string& directory : inbounds) UnpackTicArchives(context, directory);
   const std::vector<std::string> directories =
       context.Switches.TossBad ? Distinct({dirs.DupeTics, dirs.BadTics, dirs.Inbound, dirs.SecondInbound}) : inbounds;
+  for (const std::string& directory : directories) SettleLeftBehind(context, directory);
+  for (const std::string& directory : inbounds) UnpackTicArchives(context, directory);
   for (const std::string& directory : directories) ProcessDirectory(context, directory);
 }
 

@@ -157,12 +157,9 @@ std::string FaultsAfter(TicStation& hub, const std::vector<std::string>& inbound
     if (name.ends_with("gv")) return Concat("lines wait in flow/out/", name);
   }
   // A file that stays in the inbound would be taken for an orphan, and moved to where the BBS offers it.
+  // So would a temporary file of ours, and a work directory of ours stays for good.
   for (const std::string& name : hub.dir.List("in")) {
-    // Temporary files of the archivers and of file replacement are not looked at here.
-    const bool isDelivered =
-        (name.starts_with("A.") && !name.ends_with("$$$")) || name.ends_with(".TIC") || name.ends_with(".TI$");
-    if (isDelivered &&
-        std::find(inboundAsIfUndisturbed.begin(), inboundAsIfUndisturbed.end(), name) == inboundAsIfUndisturbed.end()) {
+    if (std::find(inboundAsIfUndisturbed.begin(), inboundAsIfUndisturbed.end(), name) == inboundAsIfUndisturbed.end()) {
       return Concat("in/", name, " stays in the inbound");
     }
   }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "archive/work_files.h"
+#include "fileecho/tic/left_behind.h"
 #include "shared/files/file_operations.h"
 #include "shared/text/file_mask.h"
 #include "shared/text/strings.h"
@@ -31,7 +32,9 @@ bool IsTicArchive(const GORVANcfg& setup, std::string_view name) {
 
 void UnpackTicArchives(TicContext& context, const std::string& directory) {
   std::vector<std::string> names = ListNames(Path::Exact(directory)).ValueOr({});
-  std::erase_if(names, [&](const std::string& name) { return !IsTicArchive(context.Setup(), name); });
+  // A temporary file is none, whatever the setup's own masks match.
+  std::erase_if(names,
+                [&](const std::string& name) { return !IsTicArchive(context.Setup(), name) || IsOwnTemporary(name); });
   std::sort(names.begin(), names.end());
 
   for (const std::string& name : names) {

@@ -4,6 +4,7 @@
 
 #include "config/gvn_setup.h"
 #include "fileecho/tic/file_names.h"
+#include "fileecho/tic/left_behind.h"
 #include "fileecho/tic/local_tic.h"
 #include "fileecho/tic/new_echo.h"
 #include "shared/files/file_crc.h"
@@ -146,11 +147,12 @@ class TicValidator {
   }
 
   // The announced file keeps a name that a later run finds it by, whenever this stops: the real name is replaced in one
-  // step, and the older file has a second name before it loses that one. False when nothing has changed.
+  // step, and the older file has a second name before it loses that one, which a later run gives back to the variant's
+  // name. False when nothing has changed.
   bool SwapWithVariant(const Path& real, const Path& variant) const {
     std::optional<Path> parked;
     for (int number = 0; !parked; ++number) {
-      const Path name = Path::Exact(real.Directory(), Concat("EXC$$$", number == 0 ? "" : Concat('.', number), ".TMP"));
+      const Path name = ParkingNameFor(variant, number);
       const IoResult linked = LinkOrCopyFileTo(real, name, IfTaken::Fail);
       if (linked) {
         parked = name;

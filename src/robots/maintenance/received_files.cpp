@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/config.h"
+#include "fileecho/tic/left_behind.h"
 #include "fileecho/tic/tic_batch.h"
 #include "fileecho/tic/tic_record.h"
 #include "outbound/echomail/packet_marks.h"
@@ -19,12 +20,13 @@ constexpr std::int32_t kOrphanLevel = 64;
 
 // Mail, TICs and the mailer's own files are some other pass's or program's business. Packets that the tosser refused or
 // found damaged, and TICs refused in place, wait there for the operator; what the tosser has done of a packet waits
-// beside it.
+// beside it. A temporary file of a run is no arrival, and the next File run clears away one whose run has ended.
 bool BelongsInInbound(std::string_view name) {
   constexpr std::string_view kExtensions[] = {".PKT", ".TIC", ".PTF", ".REQ", ".UKN", ".PWD", ".DST", ".BAD", ".TI$"};
   const std::string extension = UpperStr(SplitFileName(name).Extension);
   return WeekdayOfExtension(extension) || IsPackageExtension(extension) || EqualsNoCase(name, ")(.ID") ||
-         std::count(std::begin(kExtensions), std::end(kExtensions), extension) > 0 || IsPacketMarksName(name);
+         IsOwnTemporary(name) || std::count(std::begin(kExtensions), std::end(kExtensions), extension) > 0 ||
+         IsPacketMarksName(name);
 }
 
 // "NEWS.TXT", else "NEWS.1.TXT" and so on.

@@ -12,7 +12,7 @@
 #include "shared/files/directory.h"
 #include "shared/files/file_operations.h"
 #include "shared/files/last_error.h"
-#include "shared/files/sibling.h"
+#include "shared/files/own_temporary.h"
 
 namespace gorvan {
 namespace {
@@ -241,7 +241,7 @@ Result<std::string> ReadWholeFile(const Path& path, OpenMode mode) {
 // A taken name is found by the rename, which is rarely needed, rather than by a look beforehand, which always is.
 IoResult CreateFileWith(const Path& path, std::string_view bytes) {
   File file;
-  const Result<Path> temporary = ClaimSiblingName(path, kTemporaryExtension, [&](const Path& name) {
+  const Result<Path> temporary = ClaimOwnTemporaryName(path, [&](const Path& name) {
     Result<File> created = File::CreateExclusive(name);
     if (created) file = std::move(*created);
     return created.Error();

@@ -11,8 +11,8 @@
 
 #include "shared/files/file.h"
 #include "shared/files/last_error.h"
+#include "shared/files/own_temporary.h"
 #include "shared/files/replacement.h"
-#include "shared/files/sibling.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 
@@ -62,7 +62,7 @@ IoResult Copy(const Path& from, const Path& to, IfTaken ifTaken, Durability dura
   if (ifTaken == IfTaken::Fail && NameExists(to)) return IoResult::FromSystemError(EEXIST);
 
   File copy;
-  const Result<Path> temporary = ClaimSiblingName(to, kTemporaryExtension, [&](const Path& name) {
+  const Result<Path> temporary = ClaimOwnTemporaryName(to, [&](const Path& name) {
     Result<File> created = File::CreateExclusive(name);
     if (created) copy = std::move(*created);
     return created.Error();
@@ -76,8 +76,7 @@ IoResult Copy(const Path& from, const Path& to, IfTaken ifTaken, Durability dura
 
 IoResult LinkReplacing(const Path& from, const Path& to) {
   if (IsSameFile(from, to) && !IsLink(to)) return {};
-  const Result<Path> temporary =
-      ClaimSiblingName(to, kTemporaryExtension, [&](const Path& name) { return LinkFileIO(from, name); });
+  const Result<Path> temporary = ClaimOwnTemporaryName(to, [&](const Path& name) { return LinkFileIO(from, name); });
   if (!temporary) return temporary.Error();
   const IoResult renamed = RenameReplacing(*temporary, to);
   if (!renamed) DiscardFile(*temporary);

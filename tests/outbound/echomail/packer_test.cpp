@@ -9,6 +9,7 @@
 
 #include "outbound/mailers/file_queue.h"
 #include "outbound/outbound.h"
+#include "shared/files/own_temporary.h"
 #include "shared/programs/program_runner.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
@@ -345,7 +346,7 @@ TEST_F(PackerTest, AFailureHereIsSaid) {
   } cases[] = {
       {{.On = test::Call::OpenForWriting, .PathHolds = "a.qqq"}, "Err  Unable to open /"},
       {{.On = test::Call::Close, .PathHolds = "a.qqq"}, "Err  Unable to update /"},
-      {{.On = test::Call::MakeDirectory, .PathHolds = ".TMP"}, "Err  Unable to pack "},
+      {{.On = test::Call::MakeDirectory, .PathHolds = ".$$$"}, "Err  Unable to pack "},
       {{.On = test::Call::OpenForWriting, .PathHolds = ".flo"}, "Msg  Unable to tell the mailer of /"},
   };
   for (const auto& [plan, logged] : cases) {
@@ -557,9 +558,9 @@ TEST(Packer, APacketBeingPackedWhenTheRunDiesIsPackedByTheNext) {
       for (int byte; (byte = fgetc(unzip.get())) != EOF;) sent += static_cast<char>(byte);
     }
     EXPECT_THAT(sent, HasSubstr("Wanted"));
-    // A bundle that was being written may leave its temporary copy, which the operator is told to remove.
+    // A bundle that was being written may leave its work directory, which the operator is told to remove.
     for (const std::string& name : station.dir.List("out")) {
-      EXPECT_THAT(name, testing::AnyOf(testing::StartsWith(bundle), testing::EndsWith(".TMP")));
+      EXPECT_TRUE(name.starts_with(bundle) || ReadOwnTemporaryName(name)) << name;
     }
     EXPECT_THAT(station.dir.List("out/PACKING"), testing::IsEmpty());
     if (!killed) break;

@@ -299,6 +299,29 @@ TEST_F(UpkeepTest, OrphansOfTheInboundsAreMovedWithoutReplacingAnything) {
   EXPECT_TRUE(Open().PendingFiles().NotInPendingList("Incomplete.zip"));
 }
 
+// A run that was killed while it wrote into the inbound leaves names of its own there. They are no arrivals, and the
+// next File run clears them away, or gives an older file that it had parked the name of its variant back.
+TEST_F(UpkeepTest, WhatAKilledRunLeftInTheInboundIsNoOrphanAndIsSettledByTheNext) {
+  setup.RcvdPath = dir.MakeDir("rcvd");
+  const std::string ended = Concat(test::RunInChild([] {}));
+  const std::string copy = "A-GVN" + ended + ".$$$";
+  const std::string work = "B-GVN" + ended + ".$$$";
+  dir.Write("in/" + copy, "half a copy");
+  dir.Write("in/" + work + "/x", "unpacked");
+  dir.Write("in/C.ZI1-GVN" + ended + ".OLD", "older");
+  dir.Write("in/C-GVN1.$$$", "of a run that goes on");
+  dir.Write("in/D.$$$", "the mailer's");
+  MoveOrphanedInboundFiles(Open(), log);
+  EXPECT_THAT(dir.List("rcvd"), ElementsAre("D.$$$"));
+
+  Reopen();
+  test::ProcessTicsOf(*this);
+  EXPECT_THAT(dir.List("in"), ElementsAre("C-GVN1.$$$", "C.ZI1"));
+  EXPECT_EQ(dir.Read("in/C.ZI1"), "older");
+  EXPECT_THAT(LogText(), AllOf(HasSubstr("Msg  Erased " + dir / "in/" + copy + ", left by a run that ended\n"),
+                               HasSubstr("Msg  Erased " + dir / "in/" + work + ", left by a run that ended\n")));
+}
+
 TEST_F(UpkeepTest, TheFileOfARefusedTicIsNotTakenForAnOrphan) {
   setup.RcvdPath = dir.MakeDir("rcvd");
   AddEcho("GAMES", {test::kUplink});

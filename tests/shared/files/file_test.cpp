@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "shared/files/file_operations.h"
+#include "shared/files/own_temporary.h"
 #include "shared/files/replacement.h"
 #include "shared/files/temp_names.h"
+#include "shared/text/concat.h"
 #include "support/faults.h"
 #include "support/fixed_clock.h"
 #include "support/temp_dir.h"
@@ -120,6 +124,58 @@ TEST_F(Files, AReplacementIsAllOrNothing) {
     dir.Remove("NODES.1.$$$");
   }
   EXPECT_EQ(dir.Read(name), "newer");
+}
+
+TEST_F(Files, WhatAKilledCopyLeavesIsClearedAwayByTheNextRun) {
+  dir.Write("in/A.ZIP", std::string(100'000, 'a'));
+  const auto copy = [&] { (void)CopyFileTo(dir / "in/A.ZIP", dir / "out/A.ZIP", IfTaken::Fail); };
+  int leftovers = 0;
+  for (int nth = 1;; ++nth) {
+    dir.MakeDir("out");
+    if (!KilledAtChange(nth, copy)) break;
+    for (const std::string& name : dir.List("out")) {
+      if (name == "A.ZIP") continue;
+      ++leftovers;
+      EXPECT_TRUE(ReadOwnTemporaryName(name)) << name;
+    }
+    for (const ClearedTemporary& cleared : ClearLeftTemporaries(dir / "out")) EXPECT_TRUE(cleared.Erased);
+    EXPECT_THAT(dir.List("out"), testing::AnyOf(ElementsAre(), ElementsAre("A.ZIP")));
+    dir.Remove("out");
+  }
+  EXPECT_GT(leftovers, 0);
+}
+
+// A name is ours by its mark and its maker, and only one whose maker has ended is cleared away, directories too.
+TEST_F(Files, OnlyTheTemporariesOfEndedRunsAreClearedAway) {
+  const std::string ended = Concat(RunInChild([] {}));
+  const std::vector<std::string> cleared = {"A-GVN" + ended + ".$$$", "B.TIC-GVN" + ended + "-12.$$$",
+                                            "C-GVN" + ended + ".$$$"};
+  dir.Write("in/" + cleared[0], "");
+  dir.Write("in/" + cleared[1], "");
+  dir.Write("in/" + cleared[2] + "/x/y", "");
+  const std::vector<std::string> kept = {
+      ".GVN" + ended + ".$$$",  // a busy flag's original, which the flag code clears
+      "D-GVN1.$$$",             // its maker runs
+      "E.$$$",                  // the mailer's
+      "F-GVN.$$$",
+      "G-GVN0" + ended + ".$$$",
+      "H-GVN" + ended + "-0.$$$",
+      "I-GVN" + ended + "x.$$$",
+      "J-gvn" + ended + ".$$$",
+      "K.GVN" + ended + ".$$$",
+      "L-GVN" + ended + ".TMP",
+  };
+  for (const std::string& name : kept) dir.Write("in/" + name, "");
+
+  std::vector<std::string> names;
+  for (const ClearedTemporary& each : ClearLeftTemporaries(dir / "in")) {
+    EXPECT_TRUE(each.Erased);
+    names.push_back(each.Location.Name());
+  }
+  EXPECT_EQ(names, cleared);
+  std::vector<std::string> left = kept;
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(dir.List("in"), left);
 }
 
 TEST_F(Files, AReplacementKeepsALinkAndALock) {
