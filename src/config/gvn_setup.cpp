@@ -9,6 +9,7 @@
 #include "shared/fatal_error.h"
 #include "shared/files/directory.h"
 #include "shared/files/file.h"
+#include "shared/files/file_operations.h"
 #include "shared/files/replacement.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
@@ -29,7 +30,9 @@ GORVANcfg ReadCurrentRecord(std::string_view systemDir) {
   if (result == TSetupLoadResult::slFileNotFound) {
     throw FatalError(Concat("File not found : '", name, "'\n", ConfigDirSearchText()));
   }
-  if (result == TSetupLoadResult::slFileError) throw FatalError(Concat("Unable to open : '", name, "'"));
+  if (result == TSetupLoadResult::slFileError) {
+    throw FatalError(Concat("Unable to open : '", name, "': ", MoveErrorText(file.OpenError())));
+  }
   if (result == TSetupLoadResult::slCorrupt) throw FatalError("SETUP file is corrupt, or incorrect version");
   if (file.Setup.Version != GORVANcfg::kCurrentVersion) {
     throw FatalError("setup.gvn contains incorrect version identifier.\nPlease run GSETUP to correct the problem.");
@@ -97,6 +100,7 @@ TSetupLoadResult TSetupFile::Load(const Path& file) {
   Setup = {};
 
   const Result<File> opened = File::Open(file, OpenMode::ReadDenyWrite);
+  openError_ = opened.Error();
   if (!opened) return opened.Error().IsMissing() ? TSetupLoadResult::slFileNotFound : TSetupLoadResult::slFileError;
   // One byte more than a record shows a file that is too long.
   const std::string image = *opened->ReadUpTo(0, sizeof Setup + 1);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/files/io_result.h"
 #include "shared/files/path.h"
 #include "shared/records/setup_record.h"
 #include "shared/time/clock.h"
@@ -30,10 +31,13 @@ class TSetupFile {
   bool Loaded() const { return loaded_; }
   // The file last loaded or saved, spelled as on disk.
   const std::string& FileName() const { return fileName_; }
+  // Why the last Load could not open the file.
+  const IoResult& OpenError() const { return openError_; }
 
  private:
   bool loaded_ = false;
   std::string fileName_;
+  IoResult openError_;
 };
 
 // The setup file of a system directory, in whatever case it has there.

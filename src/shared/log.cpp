@@ -128,7 +128,9 @@ void Log::WriteLogUnechoed(std::int32_t level, LogSet log, char marker, std::str
 
 void Log::WriteTo(LogChannel& channel, std::int32_t level, char marker, std::string_view text, bool shown) {
   const bool passes = settings_.LogLevelMask < 0 || (level & settings_.LogLevelMask) == level;
-  if (!passes || (!channel.Out.IsOpen() && !channel.Failing)) return;
+  // A log not yet opened, as when the setup cannot be read, takes no line either: only a log the setup leaves unnamed
+  // is not missed.
+  if (!passes || (!channel.Out.IsOpen() && channel.Tried && !channel.Failing)) return;
 
   std::string line = TimeStamp();
   std::replace(line.begin(), line.end(), '^', marker);

@@ -125,8 +125,12 @@ TEST_F(SetupFile, ARunSaysWhyItCannotUseTheFile) {
     EXPECT_TRUE(dir_.Read("SETUP.GVN") == bytes);
   }
 
+  {
+    const test::Faults denied({.On = test::Call::OpenForReading, .PathHolds = "SETUP.GVN", .Error = EACCES});
+    EXPECT_EQ(Refusal(), "Unable to open : '" + dir_.Root() + "setup.gvn': File access denied (Permission denied)");
+  }
   const File writer = *File::Open(dir_ / "SETUP.GVN", OpenMode::Exclusive);
-  EXPECT_EQ(Refusal(), "Unable to open : '" + dir_.Root() + "setup.gvn'");
+  EXPECT_EQ(Refusal(), "Unable to open : '" + dir_.Root() + "setup.gvn': Share violation (in use by another program)");
 }
 
 TEST_F(SetupFile, ARunTurnsTheSeparatorsOfItsDirectoriesAndNoOthers) {

@@ -108,13 +108,23 @@ TEST_F(Logging, WhatTheLogCannotTakeIsSpilledOnceWhereverTheEchoGoes) {
   std::string spilled;
   RecordingLog run;
   run.log.SetSpill([&](std::string_view line) { spilled.append(line) += '\n'; }, false);
+  // Before the setup, which names the log, has been read.
+  run.log.WriteLog(0, LogSet::Main, '!', "unread");
   {
     const Faults denied = Faults::Unwritable("denied.log");
     run.log.OpenLogFile(dir / "denied.log", "");
   }
   run.log.WriteLog(0, LogSet::Main, '!', "kept");
-  EXPECT_EQ(spilled, Concat("Unable to create log file: '", dir / "denied.log",
+  EXPECT_EQ(spilled, Concat("! 14:07:09  unread\nUnable to create log file: '", dir / "denied.log",
                             "'; IO error 5 (Permission denied)\n! 14:07:09  kept\n"));
+
+  // A setup that names no log wants none.
+  std::string unlogged;
+  RecordingLog quiet;
+  quiet.log.SetSpill([&](std::string_view line) { unlogged.append(line) += '\n'; }, false);
+  quiet.log.OpenLogFile("", "");
+  quiet.log.WriteLog(0, LogSet::Main, '#', "shown only");
+  EXPECT_EQ(unlogged, "");
 }
 
 TEST(OriginLine, IsAConfiguredOneWhereThereIsOne) {

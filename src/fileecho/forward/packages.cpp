@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 
@@ -144,11 +145,12 @@ bool Packages::AddToListFile(const Package& package, const Parcel& parcel, Load 
                         .List = list,
                         .ListSizeBefore = sizeBefore,
                         .KB = static_cast<std::int32_t>(load.KB())};
-  if (AppendToFile(list, lines)) {
+  const IoResult appended = AppendToFile(list, lines);
+  if (appended) {
     last_ = listing;
     return true;
   }
-  Note('?', "Msg  Error adding files to package list");
+  Note('?', Concat("Msg  Error adding files to package list ", list.Text(), ": ", MoveErrorText(appended)));
   // What a failed close leaves written would be packed with the next file.
   if (sizeBefore == 0) {
     DiscardFile(list);

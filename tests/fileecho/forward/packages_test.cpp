@@ -279,7 +279,8 @@ TEST_F(Packing, FailedListKeepsItsEarlierEntries) {
     EXPECT_TRUE(Forward("2.ZIP"));
   }
   Running().PackOutboundFiles();
-  EXPECT_THAT(shown, HasSubstr("Msg  Error adding files to package list\n"));
+  EXPECT_THAT(shown, HasSubstr(Concat("Msg  Error adding files to package list ", dir / ("tic/" + Package("._00")),
+                                      ": Insufficient disk space (No space left on device)\n")));
   EXPECT_THAT(Delivered(*this, Flow()), AllOf(HasSubstr("File 1.ZIP"), HasSubstr("File 2.ZIP")));
 }
 
