@@ -28,6 +28,11 @@ struct ScreenLayout {
   bool CanLayOut() const { return Draw || Area; }
 };
 
+// The layout of a screen that is saved only to be put back, and draws nothing of its own but its key line.
+inline ScreenLayout NothingDrawn() {
+  return {.Draw = [] {}};
+}
+
 // The screen with all that the dialogs on it share. A program makes one and hands it down.
 //
 //   SystemTerminal terminal;
