@@ -83,7 +83,8 @@ class DialogKit : public Screen {
   void PopScreen();
   void DropScreen();
   void ShowSavedScreen();
-  // A screen that saves none, as the background of the program: its layout is kept until the id is handed back.
+  // A screen that saves none, as the background of the program or the field being edited: its layout is kept until the
+  // id is handed back. ScreenPart does both.
   std::uint64_t AddLayout(std::function<void()> draw);
   void RemoveLayout(std::uint64_t id);
 
