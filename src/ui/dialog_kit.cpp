@@ -18,19 +18,25 @@ void DialogKit::SetDataExtensions(std::string_view data, std::string_view index)
 }
 
 void DialogKit::ShowKeyLine(std::string_view text, Colour first, Colour second) {
-  keyLine_ = KeyLine{std::string(text), first, second};
+  const KeyLine line{std::string(text), first, second, ++lastId_};
+  // A screen that shows its key line as it is laid out again shows it where it was shown before.
+  if (!layingOut_) keyLine_ = line;
+  DrawKeyLine(line);
+}
+
+void DialogKit::DrawKeyLine(const KeyLine& keyLine) {
   std::string line;
   bool highlighted = false;
-  for (char character : text) {
+  for (char character : keyLine.Text) {
     if (character == '~') {
       highlighted = !highlighted;
-      line += ColourEscape(highlighted ? second : first);
+      line += ColourEscape(highlighted ? keyLine.Second : keyLine.First);
     } else {
       line += character;
     }
   }
   const auto offsets = SetScreenOffsets(kRealScreen);
-  WriteAt(1, ScreenRows(), first, line, ScreenColumns());
+  WriteAt(1, ScreenRows(), keyLine.First, line, ScreenColumns());
 }
 
 void DialogKit::ShowKeyLine(std::string_view text) {
@@ -42,7 +48,7 @@ void DialogKit::WriteFocused(int column, int row, Colour colour, std::string_vie
 }
 
 void DialogKit::PushScreen(ScreenLayout layout) {
-  layers_.push_back({Image(), std::move(layout), Offsets(), ++lastId_});
+  layers_.push_back({Image(), std::move(layout), Offsets(), ++lastId_, keyLine_});
   FitToTerminal();
 }
 
@@ -52,6 +58,7 @@ void DialogKit::PopScreen() {
   if (top == layers_.end()) return;
   const bool fitted = top->Fitted;
   ShowImage(*top->Under);
+  keyLine_ = top->KeyLineUnder;
   layers_.erase(top);
   if (fitted) LayOutAgain();
 }
@@ -70,7 +77,7 @@ std::vector<DialogKit::Layer>::iterator DialogKit::TopSaved() {
 }
 
 std::uint64_t DialogKit::AddLayout(std::function<void()> draw) {
-  layers_.push_back({std::nullopt, {std::move(draw)}, Offsets(), ++lastId_});
+  layers_.push_back({std::nullopt, {std::move(draw)}, Offsets(), ++lastId_, keyLine_});
   layers_.back().Layout.Draw();
   return lastId_;
 }
@@ -118,16 +125,25 @@ void DialogKit::LayOutAgain() {
   const Colour attribute = TextAttribute();
 
   HoldChanges(true);
+  layingOut_ = true;
   SetImage(Fitted(upTo(fitted), size));
+  // Each key line goes under the screens opened after it was shown, as a prompt's field goes over its own.
+  const auto drawnKeyLine = [&](const std::optional<KeyLine>& line) {
+    if (line) DrawKeyLine(*line);
+    return line ? line->Id : 0;
+  };
+  std::uint64_t keyLineDrawn = 0;
   for (int index = fitted + 1; index < count; ++index) {
     Layer& layer = layers_[index];
+    keyLineDrawn = drawnKeyLine(layer.KeyLineUnder);
     if (layer.Under) layer.Under = Image();
     layer.Fitted = false;
     const auto offsets = SetScreenOffsets(layer.Offsets);
     if (layer.Layout.Area) MoveArea(layer, upTo(index), before.Size());
     if (layer.Layout.Draw) layer.Layout.Draw();
   }
-  if (const std::optional<KeyLine> line = keyLine_) ShowKeyLine(line->Text, line->First, line->Second);
+  if (keyLine_ && keyLine_->Id != keyLineDrawn) DrawKeyLine(*keyLine_);
+  layingOut_ = false;
   SetTextAttribute(attribute);
   // A screen that draws itself whole places the cursor itself.
   if (count == 0 || !layers_.back().Layout.Draw || layers_.back().Layout.Area) {
@@ -174,6 +190,6 @@ void DialogKit::ShellIfAllowed() {
   if (ShellAllowed) DosShell();
 }
 
-Background::Background(DialogKit& kit, std::function<void()> draw) : kit_(kit), id_(kit.AddLayout(std::move(draw))) {}
+ScreenPart::ScreenPart(DialogKit& kit, std::function<void()> draw) : kit_(kit), id_(kit.AddLayout(std::move(draw))) {}
 
 }  // namespace gorvan

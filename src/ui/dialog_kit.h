@@ -28,6 +28,11 @@ struct ScreenLayout {
   bool CanLayOut() const { return Draw || Area; }
 };
 
+// The layout of a screen that is saved only to be put back, and draws nothing of its own but its key line.
+inline ScreenLayout NothingDrawn() {
+  return {.Draw = [] {}};
+}
+
 // The screen with all that the dialogs on it share. A program makes one and hands it down.
 //
 //   SystemTerminal terminal;
@@ -78,7 +83,8 @@ class DialogKit : public Screen {
   void PopScreen();
   void DropScreen();
   void ShowSavedScreen();
-  // A screen that saves none, as the background of the program: its layout is kept until the id is handed back.
+  // A screen that saves none, as the background of the program or the field being edited: its layout is kept until the
+  // id is handed back. ScreenPart does both.
   std::uint64_t AddLayout(std::function<void()> draw);
   void RemoveLayout(std::uint64_t id);
 
@@ -91,21 +97,25 @@ class DialogKit : public Screen {
   void LayOutAgain() override;
 
  private:
+  struct KeyLine {
+    std::string Text;
+    Colour First;
+    Colour Second;
+    std::uint64_t Id;
+  };
   struct Layer {
     // What was under the screen when it opened; none for a background.
     std::optional<ScreenImage> Under;
     ScreenLayout Layout;
     ScreenOffsets Offsets;
     std::uint64_t Id = 0;
+    // The key line that was shown when the screen opened.
+    std::optional<KeyLine> KeyLineUnder;
     // Under is the old one fitted to the new size, and is laid out when it is on top again.
     bool Fitted = false;
   };
-  struct KeyLine {
-    std::string Text;
-    Colour First;
-    Colour Second;
-  };
 
+  void DrawKeyLine(const KeyLine& keyLine);
   void MoveArea(const Layer& layer, const ScreenImage& before, ScreenSize sizeBefore);
   // The last one that has saved a screen.
   std::vector<Layer>::iterator TopSaved();
@@ -115,6 +125,7 @@ class DialogKit : public Screen {
   std::vector<Layer> layers_;
   std::uint64_t lastId_ = 0;
   std::optional<KeyLine> keyLine_;
+  bool layingOut_ = false;
 };
 
 // Pushes the screen, and pops it when it goes.
@@ -129,13 +140,14 @@ class [[nodiscard]] SavedScreen {
   DialogKit& kit_;
 };
 
-// The background of a program, drawn now and at each resize for as long as it lives.
-class [[nodiscard]] Background {
+// A part of the screen that saves nothing under it, as the background of a program or the field being edited: drawn
+// now, and again at each resize, for as long as it lives.
+class [[nodiscard]] ScreenPart {
  public:
-  Background(DialogKit& kit, std::function<void()> draw);
-  Background(const Background&) = delete;
-  Background& operator=(const Background&) = delete;
-  ~Background() { kit_.RemoveLayout(id_); }
+  ScreenPart(DialogKit& kit, std::function<void()> draw);
+  ScreenPart(const ScreenPart&) = delete;
+  ScreenPart& operator=(const ScreenPart&) = delete;
+  ~ScreenPart() { kit_.RemoveLayout(id_); }
 
  private:
   DialogKit& kit_;

@@ -52,7 +52,12 @@ Screen::Screen(Terminal& terminal, AtEndOfInput atEndOfInput)
       escapesLeft_(atEndOfInput == AtEndOfInput::ReadEsc ? kEscapesAtEndOfInput : 0) {}
 
 int Screen::RowOffsetFor(ScreenSize size, ScreenOffsets offsets) {
-  return offsets.RowOffsetOn ? std::max(0, size.Rows - kLayoutSize.Rows) / 2 : 0;
+  if (!offsets.RowOffsetOn) return 0;
+  const int centred = std::max(0, size.Rows - kLayoutSize.Rows) / 2;
+  if (offsets.KeptBottom == 0) return centred;
+  const int lift =
+      std::clamp(offsets.KeptBottom + centred - size.Rows + 1, 0, std::max(0, offsets.KeptTop + centred - 1));
+  return centred - lift;
 }
 
 int Screen::ColumnOffsetFor(ScreenSize size, ScreenOffsets offsets) {

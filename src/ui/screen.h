@@ -40,6 +40,10 @@ struct ScreenRect {
 struct ScreenOffsets {
   bool RowOffsetOn = true;
   bool ColumnOffsetOn = true;
+  // With the row offset on, the layout rows of a box that is kept off the key line: on a screen with too few rows for
+  // it, everything moves up as far as its first row stays on the screen. 0 for none.
+  int KeptTop = 0;
+  int KeptBottom = 0;
 };
 inline constexpr ScreenOffsets kCentredLayout{true, true};
 inline constexpr ScreenOffsets kRealRows{false, true};

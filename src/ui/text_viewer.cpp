@@ -58,19 +58,18 @@ ScreenRect WindowFor(int lines, int screenRows) {
 class TextViewer {
  public:
   TextViewer(DialogKit& kit, TextReader& file, ViewedText text, std::string_view title)
-      : kit_(kit),
-        file_(file),
-        text_(std::move(text)),
-        box_(kit, WindowFor(text_.LineCount() - text_.FirstShown, kit.ScreenRows()), title),
-        pageLines_(box_.Corners.Y2 - box_.Corners.Y1 - 1),
-        top_(text_.FirstShown) {
+      : kit_(kit), file_(file), text_(std::move(text)), box_(kit, {}, title), top_(text_.FirstShown) {
     box_.Colours.ActiveFrameColour = kit.Colours().Viewer.Frame;
     box_.Colours.TitleColour = kit.Colours().Viewer.Title;
   }
 
   void Run() {
-    box_.ClearArea();
-    box_.DrawActive();
+    // The window takes the rows that the screen has, from the same line.
+    const SavedScreen saved(kit_, {.Draw = [this] {
+                              LayOut();
+                              Draw();
+                            }});
+    LayOut();
     for (;;) {
       Draw();
       const Key key = UpperKey(kit_.ReadKey());
@@ -82,6 +81,14 @@ class TextViewer {
   }
 
  private:
+  void LayOut() {
+    box_.Corners = WindowFor(text_.LineCount() - text_.FirstShown, kit_.ScreenRows());
+    pageLines_ = box_.Corners.Y2 - box_.Corners.Y1 - 1;
+    top_ = std::clamp(top_, 0, text_.LineCount() - pageLines_);
+    box_.ClearArea();
+    box_.DrawActive();
+  }
+
   void Draw() {
     const ViewerColours& colours = kit_.Colours().Viewer;
     for (int line = top_; line < top_ + pageLines_; ++line) {
@@ -143,7 +150,7 @@ class TextViewer {
   TextReader& file_;
   ViewedText text_;
   BoxOBJ box_;
-  int pageLines_;
+  int pageLines_ = 0;
   int top_;
   std::optional<int> found_;
   std::string searchText_;
@@ -156,7 +163,6 @@ void ViewTextFile(DialogKit& kit, TextReader& file, std::int64_t start, std::str
   if (text.FirstShown == text.LineCount()) return OkBox(kit, "There is nothing to display");
 
   const auto offsets = kit.SetScreenOffsets(kRealRows);
-  const SavedScreen saved(kit);
   TextViewer(kit, file, std::move(text), title).Run();
 }
 

@@ -8,13 +8,19 @@ namespace gorvan {
 void WindowBox::Open() {
   SkipRun = QuietOpen;
   HighlightOn = !(QuietOpen && Kit().AnnounceFields);
-  if (!std::exchange(open_, true)) Kit().PushScreen({.Draw = [this] { DrawFrame(Active()); }, .Area = Corners});
+  if (!std::exchange(open_, true)) {
+    // A window opened from a box that is kept off the key line keeps itself there as its own places say.
+    offsets_.emplace(Kit(), ScreenOffsets{Kit().Offsets().RowOffsetOn, Kit().Offsets().ColumnOffsetOn});
+    Kit().PushScreen({.Draw = [this] { DrawFrame(Active()); }, .Area = Corners});
+  }
   ClearArea();
   DrawActive();
 }
 
 void WindowBox::Close() {
-  if (std::exchange(open_, false)) Kit().PopScreen();
+  if (!std::exchange(open_, false)) return;
+  Kit().PopScreen();
+  offsets_.reset();
 }
 
 int WindowBox::Run(int item) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "ui/box.h"
 
 namespace gorvan {
@@ -50,6 +52,7 @@ class WindowBox : public KeyObj {
   int CaptionWidth(const ItemRecord& item) const;
 
   bool open_ = false;
+  std::optional<Screen::OffsetScope> offsets_;
 };
 
 }  // namespace gorvan

@@ -1,5 +1,6 @@
 #include "update/update_main.h"
 
+#include <optional>
 #include <utility>
 
 #include "shared/environment.h"
@@ -59,9 +60,13 @@ void UpdateMain(Terminal& terminal, std::span<const std::string> arguments) {
 
   DialogKit kit(terminal, AtEndOfInput::ReadEsc);
   kit.ScreenReaderMode = EqualsNoCase(argument(0), "-SFI");
-  if (!forceMode) DrawTitleScreen(kit);
-  SetColourScheme(kit);
-  UpdateDialogs(kit, forceMode ? AsConfigDir(argument(1)) : GetConfigDirFromEnv(), forceMode).ConfirmAndConvert();
+  {
+    // Drawn for the terminal's size, and again at each resize.
+    std::optional<ScreenPart> title;
+    if (!forceMode) title.emplace(kit, [&] { DrawTitleScreen(kit); });
+    SetColourScheme(kit);
+    UpdateDialogs(kit, forceMode ? AsConfigDir(argument(1)) : GetConfigDirFromEnv(), forceMode).ConfirmAndConvert();
+  }
   // A forced run leaves the last status line where it is.
   if (!forceMode) ClearFromRow(kit, kBannerRows + 1);
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "config/databases/route_table.h"
@@ -98,8 +100,17 @@ TEST(Gsetup, AResizedTerminalHasTheScreenLaidOutForItsSize) {
   ASSERT_NO_FATAL_FAILURE(Walk(terminal, {{"\r", "Would you like to add one?"}}));
 }
 
-// The node manager open at a resize, with a field half typed: the banner on the first row, the key line on the last,
-// and the field as it was, each time; the edit goes on and is saved.
+// The column of the first cell of the text in a row of the screen, 0 when the row does not hold it.
+int ColumnOf(const AnsiScreen& screen, int row, std::string_view text) {
+  const std::string shown = screen.Row(row);
+  const std::size_t at = shown.find(text);
+  if (at == std::string::npos) return 0;
+  return 1 + static_cast<int>(std::count_if(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(at),
+                                            [](char byte) { return (byte & 0xC0) != 0x80; }));
+}
+
+// The node manager open at a resize, with a field half typed: the banner on the first row, the window in the middle
+// and off the key line, and the field and its cursor as they were in it, each time; the edit goes on and is saved.
 TEST(Gsetup, TheNodeManagerIsLaidOutAgainAtEachResize) {
   const test::TempDir dir;
   PseudoTerminal terminal({kProgram}, {.Environment = {"GORVAN=" + dir.Root()}});
@@ -109,15 +120,26 @@ TEST(Gsetup, TheNodeManagerIsLaidOutAgainAtEachResize) {
                                           {"y\r2:280/1\r" DOWN "\rAnn", "Ann"}}));
   const std::string keyLine = terminal.Screen().Row(25);
   ASSERT_FALSE(keyLine.empty());
-  for (const auto& [columns, rows] : {std::pair{80, 24}, {100, 40}, {80, 25}}) {
-    terminal.Resize(columns, rows);
-    EXPECT_TRUE(terminal.WaitUntil([&, rows = rows] {
-      const std::string shown = terminal.Text();
-      return terminal.Screen().Row(1).starts_with("\u250C\u2500") && terminal.Screen().Row(rows) == keyLine &&
-             shown.find("Sysop                 Ann\u2591") != std::string::npos &&
-             shown.find("Node manager") != std::string::npos;
-    })) << columns
-        << 'x' << rows << '\n'
+  struct Shape {
+    int Columns;
+    int Rows;
+    // Where the window's bottom left corner is.
+    int Left;
+    int Bottom;
+  };
+  for (const Shape shape : {Shape{80, 24, 10, 23}, {100, 40, 20, 31}, {80, 25, 10, 24}}) {
+    terminal.Resize(shape.Columns, shape.Rows);
+    EXPECT_TRUE(terminal.WaitUntil([&] {
+      const AnsiScreen& shown = terminal.Screen();
+      int field = 1;
+      while (field <= shape.Rows && ColumnOf(shown, field, "Sysop                 Ann\u2591") == 0) ++field;
+      return shown.Row(1).starts_with("\u250C\u2500") && shown.Row(shape.Rows) == keyLine &&
+             ColumnOf(shown, shape.Bottom, "\u2514\u2500") == shape.Left && shown.CursorRow() == field &&
+             shown.CursorColumn() == ColumnOf(shown, field, "Ann\u2591") + 3 &&
+             terminal.Text().find("Node manager") != std::string::npos;
+    })) << shape.Columns
+        << 'x' << shape.Rows << " cursor " << terminal.Screen().CursorColumn() << ',' << terminal.Screen().CursorRow()
+        << '\n'
         << terminal.Text();
   }
   ASSERT_NO_FATAL_FAILURE(Walk(terminal, {{"a\r" F10, "Enter-edit"}, {kEsc, "Esc-quit"}}));

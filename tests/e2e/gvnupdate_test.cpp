@@ -76,6 +76,42 @@ TEST_F(Gvnupdate, MenuConvertsOneFileAndLeavesTheTitle) {
   }
 }
 
+// The title is drawn again for the terminal's new size, the menu stands in its middle, and the key line is on the last
+// row.
+TEST_F(Gvnupdate, TheMenuIsLaidOutAgainAtEachResize) {
+  PseudoTerminal terminal({kProgram}, {.Directory = dir.Root()});
+  ASSERT_TRUE(terminal.WaitFor("Welcome to the GORVAN update utility")) << terminal.Text();
+  terminal.Send("\r");
+  ASSERT_TRUE(terminal.WaitFor("─ Convert -> 6.01 ┐")) << terminal.Text();
+  const auto repeated = [](std::string_view glyph, int times) {
+    std::string text;
+    for (; times > 0; --times) text += glyph;
+    return text;
+  };
+  const auto titleRowOf = [&](int rows) {
+    for (int row = 1; row <= rows; ++row) {
+      if (terminal.Screen().Row(row).find("─ Convert -> 6.01 ┐") != std::string::npos) return row;
+    }
+    return 0;
+  };
+  const int titleRow = titleRowOf(25);
+  const std::string keyLine = terminal.Screen().Row(25);
+  ASSERT_THAT(keyLine, HasSubstr("Convert the"));
+  for (const auto& [columns, rows] : {std::pair{100, 40}, {80, 24}}) {
+    terminal.Resize(columns, rows);
+    EXPECT_TRUE(terminal.WaitUntil([&, columns = columns, rows = rows] {
+      const test::AnsiScreen& shown = terminal.Screen();
+      return shown.Row(1) == "╒" + repeated("═", columns - 2) + "╕" && shown.Row(rows - 1) == repeated("═", columns) &&
+             shown.Row(rows).starts_with(keyLine) && titleRowOf(rows) == titleRow + std::max(0, rows - 25) / 2;
+    })) << columns
+        << 'x' << rows << '\n'
+        << terminal.Text();
+  }
+  terminal.Send("\033");
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+  EXPECT_TRUE(terminal.IsAsFound());
+}
+
 TEST_F(Gvnupdate, NoTouchesNothing) {
   PseudoTerminal terminal({kProgram}, {.Environment = {"GORVAN=" + dir.Root(), "LC_ALL=C"}});
   ASSERT_TRUE(terminal.WaitFor("|    Do you want to update")) << terminal.Text();

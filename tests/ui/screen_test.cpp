@@ -91,7 +91,7 @@ TEST(Screen, StackRestoresShowsAndDrops) {
 // last key line goes to the new last row; the screen under the box is the new one when the box closes.
 TEST(Screen, AResizeLaysOutEachOpenScreenAgainFromTheBottomUp) {
   ScriptedKit ui;
-  const Background background(ui.kit, [&] { ui.kit.FillScreen('.', 7); });
+  const ScreenPart background(ui.kit, [&] { ui.kit.FillScreen('.', 7); });
   WindowBox box(ui.kit, {31, 11, 50, 15}, "Box");
   box.AddItem(2, 2, "Item");
   box.Open();
@@ -115,7 +115,7 @@ TEST(Screen, AResizeLaysOutEachOpenScreenAgainFromTheBottomUp) {
 // A screen that cannot lay itself out is fitted, and so is what is under it, until it closes.
 TEST(Screen, AScreenWithoutALayoutIsFittedUntilItCloses) {
   ScriptedKit ui;
-  const Background background(ui.kit, [&] { ui.kit.FillScreen('.', 7); });
+  const ScreenPart background(ui.kit, [&] { ui.kit.FillScreen('.', 7); });
   ui.kit.PushScreen();
   ui.kit.WriteAt(1, 1, 7, "odd");
   ui.Resize({100, 40}).Type("x");
@@ -137,6 +137,24 @@ TEST(Screen, AListIsLaidOutForTheNewRowsOnItsEntry) {
   });
   ui.Type("{Enter}");
   EXPECT_EQ(list.Run(25), 25);
+}
+
+// What is typed at a prompt on the key line stays on the last row, with the cursor after it, and the search goes on.
+TEST(Screen, APromptOnTheKeyLineFollowsTheLastRow) {
+  ScriptedKit ui;
+  ViewMgrOBJ list(ui.kit, "Select", 20);
+  for (int entry = 1; entry <= 30; ++entry) list.AddLine("line " + std::to_string(entry));
+  const std::string prompt = "Enter string to search for : e 2";
+  ui.Type("{F4}e 2");
+  for (const ScreenSize size : {ScreenSize{100, 40}, {80, 24}}) {
+    ui.Resize(size).Then([&, size] {
+      EXPECT_EQ(ui.TextAt(1, size.Rows, 32), prompt) << ui.Text();
+      EXPECT_EQ(ui.Cursor().Column, 33);
+      EXPECT_EQ(ui.Cursor().Row, size.Rows);
+    });
+  }
+  ui.Type("{Enter}{Enter}");
+  EXPECT_EQ(list.Run(1), 2);
 }
 
 TEST(Screen, EndOfInputNeverSpins) {

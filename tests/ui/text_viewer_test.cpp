@@ -69,6 +69,22 @@ TEST(TextViewer, FillsATallScreenAndKeepsThePromptTogether) {
   EXPECT_EQ(viewer.TimesLent(), 0);
 }
 
+// At a resize the window takes the rows there are, from the same line, above the key line on the last row.
+TEST(TextViewer, IsLaidOutAgainForTheNewSize) {
+  Viewer viewer;
+  viewer.Type("{PgDn}");
+  for (const ScreenSize size : {ScreenSize{100, 40}, {80, 24}}) {
+    viewer.Resize(size).Then([&, size] {
+      EXPECT_EQ(viewer.Line(2), "Line 23") << viewer.Text();
+      EXPECT_EQ(viewer.Line(size.Rows - 2), Concat("Line ", 19 + size.Rows));
+      EXPECT_EQ(viewer.TextAt((size.Columns - 80) / 2 + 1, size.Rows - 1, 1), "\xC0");
+      EXPECT_TRUE(viewer.Row(size.Rows).starts_with("F-find F3-again")) << viewer.Row(size.Rows);
+    });
+  }
+  viewer.Type("{Esc}");
+  viewer.View(NumberedLines("\n"));
+}
+
 TEST(TextViewer, ShrinksToAShortTextAndRefusesAnEmptyOne) {
   Viewer viewer;
   viewer.Type("{PgDn}{End}")

@@ -64,7 +64,7 @@ std::string AskBBSPath(DialogKit& kit) {
 }
 
 void CompileFileAreas(DialogKit& kit, int bbsType, const std::string& bbsPath, std::string_view programDir) {
-  const SavedScreen saved(kit);
+  const SavedScreen saved(kit, NothingDrawn());
   kit.ShowKeyLine("Executing talik");
   const std::string talik = JoinPath(programDir, "talik");
   if (kit.RunProgramWaiting({talik, {Concat(bbsType), bbsPath}}) == 0) return;

@@ -86,7 +86,7 @@ bool SetupMain(Terminal& terminal, Clock& clock, std::string_view systemDir) {
   kit.HideCursor();
   bool done = false;
   {
-    const Background background(kit, [&] { DrawSetupBackground(kit); });
+    const ScreenPart background(kit, [&] { DrawSetupBackground(kit); });
     done = LoadAndEdit(kit, clock, systemDir);
   }
 

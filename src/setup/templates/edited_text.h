@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ class EditedText {
   // The first line and the first column in the window.
   int Top() const { return top_; }
   int Left() const { return left_; }
+  // The window has another number of rows; the cursor stays in it, on the same line.
+  void SetWindowRows(int rows) {
+    windowRows_ = std::max(rows, 1);
+    GoToLine(line_);
+  }
 
   void MoveLeft();
   void MoveRight();

@@ -87,7 +87,13 @@ class Editor {
 
   void Run() {
     const auto offsets = kit_.SetScreenOffsets(kRealRows);
-    const SavedScreen saved(kit_);
+    // The window takes the rows that the screen has, with the cursor on the same line.
+    const SavedScreen saved(kit_, {.Draw = [this] {
+                              box_.Corners.Y2 = kit_.ScreenRows() - 2;
+                              text_.SetWindowRows(TextRows());
+                              box_.DrawActive();
+                              Draw();
+                            }});
     box_.DrawActive();
     while (!done_) {
       Draw();

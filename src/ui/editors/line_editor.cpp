@@ -56,6 +56,7 @@ class LineEditor {
   LineEditor(DialogKit& kit, std::string_view text, const EditPlace& place, const LineFormat& format)
       : kit_(kit),
         place_(place),
+        onKeyLine_(place.Row + kit.RowOffset() >= kit.ScreenRows()),
         maxLength_(format.MaxLength),
         width_(format.Width > 0 ? format.Width : format.MaxLength),
         original_(text, PictureOf(format)),
@@ -63,9 +64,16 @@ class LineEditor {
         typeOver_(place.TypeOver) {}
 
   Edited<std::string> Run() {
-    kit_.SetTextAttribute(kit_.Colours().Edit.EditColour);
-    const Key lastKey = EditUntilEnd();
-    kit_.WriteAt(place_.Column, place_.Row, kit_.Colours().Edit.EditDoneColour, line_.Text(), width_);
+    // A prompt on the key line stays on the last row, and a field in a box stays where the box is.
+    const auto offsets =
+        kit_.SetScreenOffsets({kit_.Offsets().RowOffsetOn && !onKeyLine_, kit_.Offsets().ColumnOffsetOn,
+                               kit_.Offsets().KeptTop, kit_.Offsets().KeptBottom});
+    Key lastKey{};
+    {
+      const ScreenPart field(kit_, [this] { Draw(); });
+      lastKey = EditUntilEnd();
+    }
+    kit_.WriteAt(place_.Column, Row(), kit_.Colours().Edit.EditDoneColour, line_.Text(), width_);
     kit_.ScreenReaderMode ? kit_.ShowCursor() : kit_.HideCursor();
     return {line_.Text(), lastKey};
   }
@@ -73,7 +81,6 @@ class LineEditor {
  private:
   Key EditUntilEnd() {
     for (;;) {
-      Draw();
       const Key key = EndingKeyFor(kit_.ReadKey(), place_.Terminators);
       if (key == Key::Esc && line_.Changed()) {
         Restart();
@@ -84,8 +91,11 @@ class LineEditor {
       } else if (key != Key::Enter && key != Key::Tab) {
         Type(CodeOf(key));
       }
+      Draw();
     }
   }
+
+  int Row() const { return onKeyLine_ ? kit_.ScreenRows() : place_.Row; }
 
   void Restart() {
     line_ = original_;
@@ -132,7 +142,6 @@ class LineEditor {
   void ShowHelp() {
     kit_.HideCursor();
     kit_.ShowHelpTopic();
-    kit_.SetTextAttribute(kit_.Colours().Edit.EditColour);
   }
 
   void Draw() {
@@ -141,13 +150,15 @@ class LineEditor {
     const int cursor = maxLength_ > width_ ? std::min(position, maxLength_ - 1) : position;
     if (maxLength_ > width_) scroll_ = std::clamp(scroll_, cursor - width_ + 1, cursor);
 
-    kit_.WriteAtCurrent(place_.Column, place_.Row, line_.Display().substr(scroll_, width_));
-    kit_.GotoXY(place_.Column + cursor - scroll_, place_.Row);
+    kit_.SetTextAttribute(kit_.Colours().Edit.EditColour);
+    kit_.WriteAtCurrent(place_.Column, Row(), line_.Display().substr(scroll_, width_));
+    kit_.GotoXY(place_.Column + cursor - scroll_, Row());
     kit_.SetInsertCursor(inserting_);
   }
 
   DialogKit& kit_;
   EditPlace place_;
+  bool onKeyLine_;
   int maxLength_;
   int width_;
   LineBuffer original_;
@@ -162,9 +173,6 @@ class LineEditor {
 Edited<std::string> EditPicture(DialogKit& kit, std::string_view text, const EditPlace& place,
                                 const LineFormat& format) {
   FlushTypeAhead(kit);
-  // A row that centring would push off the screen is a real one, as that of a prompt on the key line.
-  const bool fits = place.Row + kit.RowOffset() <= kit.ScreenRows();
-  const auto offsets = kit.SetScreenOffsets({kit.Offsets().RowOffsetOn && fits, kit.Offsets().ColumnOffsetOn});
   return LineEditor(kit, text, place, format).Run();
 }
 

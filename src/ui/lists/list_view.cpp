@@ -58,7 +58,6 @@ int ViewMgrOBJ::Run(int entry) {
   const auto offsets = Kit().SetScreenOffsets(kRealScreen);
   const int unchosen = EscReturnsZero ? 0 : entry;
   if (!HasEntries()) {
-    const SavedScreen saved(Kit());
     ShowEmptyMessage();
     return unchosen;
   }

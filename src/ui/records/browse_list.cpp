@@ -80,7 +80,7 @@ void BrowseList::SetUp(ManagerViewMgrObj& view) const {
 
 void BrowseList::BuildBrowseList() {
   if (!lines_.empty()) return;
-  const SavedScreen saved(kit_);
+  const SavedScreen saved(kit_, NothingDrawn());
   const KeySegment& shown = pair_.Layout().Segments.at(pair_.Layout().CompareStart - 1);
   for (std::size_t position = 0; position < pair_.Count(); ++position) {
     if (position % kLinesPerProgressStep == 0) {

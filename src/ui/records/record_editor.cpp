@@ -52,8 +52,14 @@ void ManagerOBJ::EditItem(int item) {
   if (item > FieldCount() || Field(item).Disabled) return;
   const EditBOXtype& field = Field(item);
   HotKeyUsed = true;
-  if (field.OpensWindow) DrawInactive();
-  EditField(Kit(), field, *work_, Colours.FieldColour);
+  if (field.OpensWindow) {
+    DrawInactive();
+    // The window that opens is laid out by its own places, not kept off the key line as this one.
+    const auto offsets = Kit().SetScreenOffsets({Kit().Offsets().RowOffsetOn, Kit().Offsets().ColumnOffsetOn});
+    EditField(Kit(), field, *work_, Colours.FieldColour);
+  } else {
+    EditField(Kit(), field, *work_, Colours.FieldColour);
+  }
   if (field.OpensWindow) DrawActive();
   ShowField(Kit(), field, *work_, Colours.FieldColour);
 }

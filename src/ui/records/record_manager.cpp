@@ -20,17 +20,11 @@ constexpr std::size_t kMostColumns = 5;
 constexpr std::size_t kMostFields = 100;
 constexpr std::size_t kMostDisplayHooks = 20;
 
-// On a screen with fewer rows than the layout, the window moves up and off the key line.
-ScreenRect AboveKeyLine(ScreenRect corners, int screenRows) {
-  const int lift = std::clamp(corners.Y2 - screenRows + 1, 0, std::max(0, corners.Y1 - 1));
-  return {corners.X1, corners.Y1 - lift, corners.X2, corners.Y2 - lift};
-}
-
 }  // namespace
 
 ManagerOBJ::ManagerOBJ(DialogKit& kit, std::string_view path, std::string_view name, std::size_t recordSize,
                        const ScreenRect& corners, std::string_view title)
-    : WindowBox(kit, AboveKeyLine(corners, kit.OpeningSize().Rows), title),
+    : WindowBox(kit, corners, title),
       layout_{std::string(path), std::string(name.substr(0, kLongestName)), recordSize} {
   if (recordSize > kLargestRecord) throw FatalError("Record size larger than maximum!");
   defaultRecord_ = curRecord_ = std::string(recordSize, '\0');
@@ -90,6 +84,9 @@ void ManagerOBJ::SetGlobalHooks(GlobalEditType edit, GlobalOkType ok, GlobalDone
 }
 
 void ManagerOBJ::Run() {
+  // On a screen with fewer rows than the layout, the window and all that is drawn in it move up off the key line.
+  const ScreenOffsets found = Kit().Offsets();
+  const auto offsets = Kit().SetScreenOffsets({found.RowOffsetOn, found.ColumnOffsetOn, Corners.Y1, Corners.Y2});
   const SavedScreen saved(Kit(), {.Draw = [this] { DrawFrame(Active()); }, .Area = Corners});
   layout_.CompareStart = CompareStart;
   browseStyle_.ShowNumbers = ShowNumbers;

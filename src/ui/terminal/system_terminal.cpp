@@ -188,8 +188,9 @@ bool SystemTerminal::KeyPending() {
   return next_.has_value();
 }
 
+// A resize not yet told ends the wait for a key, but not a look at the keys typed.
 void SystemTerminal::AwaitKey(int milliseconds) {
-  while (!next_ && !resizeDue_) {
+  while (!next_ && !(resizeDue_ && milliseconds == kForever)) {
     if (input_.empty() && !AwaitBytes(milliseconds)) return;
     DecodedKey key = DecodeKey(input_, encoding_, MoreInput::Possible);
     if (key.Length == 0) {
@@ -215,7 +216,7 @@ bool SystemTerminal::AwaitBytes(int milliseconds) {
   const std::size_t known = input_.size();
   while (!inputEnded_ && !hungUp && input_.size() == known) {
     if (resized) FollowResize();
-    if (resizeDue_) break;
+    if (resizeDue_ && milliseconds == kForever) break;
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(STDIN_FILENO, &readable);

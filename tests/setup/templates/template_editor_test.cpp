@@ -78,6 +78,24 @@ TEST_F(TemplateEditor, TheWindowFollowsTheCursor) {
   EXPECT_EQ(After(text, "{F9}"), text);
 }
 
+// At a resize the window takes the rows there are, above the key line on the last row, and the cursor keeps its line.
+TEST_F(TemplateEditor, IsLaidOutAgainForTheNewSize) {
+  std::string text;
+  for (int line = 1; line <= 50; ++line) text += Concat("line ", line, '\n');
+  ui.Type("{CtrlPgDn}");
+  for (const ScreenSize size : {ScreenSize{100, 40}, {80, 25}}) {
+    const int left = (size.Columns - 80) / 2;
+    ui.Resize(size).Then([this, size, left] {
+      EXPECT_EQ(ui.TextAt(left + 3, 2, 6), " L 50 ") << ui.Text();
+      EXPECT_EQ(ui.TextAt(left + 3, 3, 7), "line 32");
+      EXPECT_EQ(ui.TextAt(left + 2, size.Rows - 2, 1), "\xC0");
+      EXPECT_TRUE(ui.Row(size.Rows).starts_with("Alt-D-Toggle draw mode")) << ui.Row(size.Rows);
+      EXPECT_EQ(ui.Cursor(), (ScreenCursor{left + 3, 21, CursorShape::Block}));
+    });
+  }
+  EXPECT_EQ(After(text, "{F9}"), text);
+}
+
 TEST_F(TemplateEditor, WritesOnlyWhenTold) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"{Down}{Esc}", "a \r\n"},

@@ -1,6 +1,7 @@
 #include "ui/terminal/system_terminal.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -207,6 +208,30 @@ TEST(SystemTerminal, ShowsTheScreenAgainWhenResizedAndDropsKeysWhileTooSmall) {
   EXPECT_EQ(terminal.WaitForExit(), 0);
   EXPECT_EQ(terminal.Screen().Row(1), "80x25: 98");
   EXPECT_TRUE(terminal.IsAsFound());
+}
+
+// A key typed while the resize is still to be told is pending, and comes after it.
+TEST(SystemTerminal, AKeyTypedAfterAResizeIsPendingBeforeTheResizeIsRead) {
+  PseudoTerminal terminal([] {
+    SystemTerminal system;
+    Screen screen(system);
+    screen.WriteAt(1, 1, 7, "ready");
+    while (system.Size() == ScreenSize{80, 25}) system.KeyPending();
+    screen.WriteAt(1, 2, 7, "resized");
+    bool pending = false;
+    for (int look = 0; look < 300 && !pending; ++look) {
+      pending = system.KeyPending();
+      if (!pending) usleep(10'000);
+    }
+    const bool resizeFirst = system.ReadKey() == kTerminalResized;
+    const bool keyNext = system.ReadKey() == TypedKey('x');
+    return pending && resizeFirst && keyNext ? 0 : 1;
+  });
+  ASSERT_TRUE(terminal.WaitFor("ready"));
+  terminal.Resize(100, 40);
+  ASSERT_TRUE(terminal.WaitFor("resized")) << terminal.Text();
+  terminal.Send("x");
+  EXPECT_EQ(terminal.WaitForExit(), 0);
 }
 
 TEST(SystemTerminal, IsLeftAsFoundHoweverTheProgramEnds) {
