@@ -3,8 +3,8 @@
 
 #include <span>
 
-#include "robots/filefind/areas.h"
-#include "robots/filefind/request.h"
+#include "robots/filefind/filefind_areas.h"
+#include "robots/filefind/filefind_request.h"
 
 namespace gorvan {
 

@@ -8,7 +8,7 @@
 
 #include "archive/archives.h"
 #include "filebase/fdb_handler.h"
-#include "robots/filefind/areas.h"
+#include "robots/filefind/filefind_areas.h"
 #include "robots/filefind/intake.h"
 #include "robots/filefind/waiting_packets.h"
 #include "shared/files/path.h"

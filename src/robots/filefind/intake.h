@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "robots/filefind/areas.h"
-#include "robots/filefind/request.h"
+#include "robots/filefind/filefind_areas.h"
+#include "robots/filefind/filefind_request.h"
 #include "shared/records/setup_record.h"
 #include "shared/run_counters.h"
 #include "shared/time/date.h"

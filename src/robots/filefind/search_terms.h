@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "robots/filefind/request.h"
+#include "robots/filefind/filefind_request.h"
 
 namespace gorvan {
 

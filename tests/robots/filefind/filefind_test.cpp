@@ -7,7 +7,7 @@
 #include "msgbase/bases/pcboard/pcboard_base.h"
 #include "msgbase/bases/squish/squish_base.h"
 #include "msgbase/msg/msg_file.h"
-#include "robots/filefind/areas.h"
+#include "robots/filefind/filefind_areas.h"
 #include "robots/filefind/search_terms.h"
 #include "support/robot_mail.h"
 

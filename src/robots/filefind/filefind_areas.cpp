@@ -1,4 +1,4 @@
-#include "robots/filefind/areas.h"
+#include "robots/filefind/filefind_areas.h"
 
 #include <algorithm>
 

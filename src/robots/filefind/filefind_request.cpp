@@ -1,4 +1,4 @@
-#include "robots/filefind/request.h"
+#include "robots/filefind/filefind_request.h"
 
 #include <algorithm>
 
