@@ -168,6 +168,18 @@ TEST_F(Packing, FailedTicFileArchiveLeavesTheTicToBeAttached) {
   EXPECT_EQ(Flow(), Concat("files/games/A.ZIP\n^tic/", TicName(), '\n'));
 }
 
+TEST_F(Packing, AFileThatCannotBeCopiedForItsTicFileArchiveIsNamed) {
+  link.PackMode = PackModeType::TicAndFile;
+  {
+    const test::Faults faults({.On = test::Call::OpenForWriting, .PathHolds = "/temp/"});
+    EXPECT_TRUE(Forward());
+    ASSERT_TRUE(faults.Fired());
+  }
+  EXPECT_THAT(shown, testing::ContainsRegex(Concat("Msg  Error moving file ", dir / "files/games/A.ZIP",
+                                                   " to temporary directory ", dir / "temp/",
+                                                   "[^:]+: Insufficient disk space \\(No space left on device\\)\n")));
+}
+
 TEST_F(Packing, LimitsCloseAPackageOrKeepAFileOut) {
   link.PackMode = PackModeType::AllFiles;
   setup.TicArchiveMaxKB = 5;
