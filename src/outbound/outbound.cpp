@@ -175,8 +175,10 @@ bool Outbound::AddDBridgeQueueEntry(const netaddress& address, std::span<const A
 }
 
 bool Outbound::StqAddEntry(const netaddress& address, std::span<const Attachment> files, FlavourTypeSet flavours) {
-  return !directory_.empty() &&
-         FileQueue::StqAddEntry(directory_, address, files, flavours, log_.GetClock(), runFlags_);
+  if (directory_.empty()) return false;
+  const IoResult added = FileQueue::StqAddEntry(directory_, address, files, flavours, log_.GetClock(), runFlags_);
+  if (!added) log_.WriteLog(0, LogSet::Main, '?', "Msg  " + UnableText("update", FileQueue::QueueFile(directory_), added));
+  return static_cast<bool>(added);
 }
 
 std::optional<FileQueue> Outbound::OpenFileQueue() {
