@@ -283,6 +283,18 @@ TEST_F(Packing, ArchiveThatCouldNotBeAttachedAgainIsByTheNextRun) {
                                           "GORVAN.DAT; the mailer may never be told of ")));
 }
 
+// Its list is named after the failure that kept its archive from being remembered.
+TEST_F(Packing, APackageThatCannotBeRememberedNamesItsList) {
+  link.PackMode = PackModeType::TicFiles;
+  {
+    const test::Faults faults({.On = test::Call::OpenForWriting, .AndAllLater = true, .PathHolds = "GORVAN.DAT"});
+    EXPECT_TRUE(Forward("1.ZIP"));
+    ASSERT_TRUE(faults.Fired());
+  }
+  EXPECT_THAT(shown, HasSubstr(Concat("Msg  Error adding files to package list ", dir / ("tic/" + Package("._00")),
+                                      "\n")));
+}
+
 TEST_F(Packing, FailedListKeepsItsEarlierEntries) {
   link.PackMode = PackModeType::TicFiles;
   EXPECT_TRUE(Forward("1.ZIP"));
