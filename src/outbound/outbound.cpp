@@ -177,7 +177,8 @@ bool Outbound::AddDBridgeQueueEntry(const netaddress& address, std::span<const A
 bool Outbound::StqAddEntry(const netaddress& address, std::span<const Attachment> files, FlavourTypeSet flavours) {
   if (directory_.empty()) return false;
   const IoResult added = FileQueue::StqAddEntry(directory_, address, files, flavours, log_.GetClock(), runFlags_);
-  if (!added) log_.WriteLog(0, LogSet::Main, '?', "Msg  " + UnableText("update", FileQueue::QueueFile(directory_), added));
+  if (!added)
+    log_.WriteLog(0, LogSet::Main, '?', "Msg  " + UnableText("update", FileQueue::QueueFile(directory_), added));
   return static_cast<bool>(added);
 }
 

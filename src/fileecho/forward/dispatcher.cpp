@@ -84,8 +84,8 @@ Parcel Dispatcher::ToFileBox(const Destination& to, const Parcel& parcel) {
   const bool boxed = parcel.HasTic() ? outbound_.FileBoxAttach(address, parcel.File, parcel.Tic, to.Flavour)
                                      : outbound_.FileBoxAttach(address, parcel.File, to.Flavour, Transfer::Copy);
   if (boxed) return {};
-  Note('!', Concat("Msg  Unable to add file to filebox for ", to.Name(), " (", outbound_.FileBox(address, to.Flavour),
-                   ')'));
+  Note('!',
+       Concat("Msg  Unable to add file to filebox for ", to.Name(), " (", outbound_.FileBox(address, to.Flavour), ')'));
   return parcel;
 }
 

@@ -52,15 +52,15 @@ Placed PutInDirectory(const Parcel& parcel, const std::string& directory) {
 
 // A temporary directory that could not be made has been named with its reason already.
 bool CopyInto(const std::optional<WorkDirectory>& work, const Path& file, std::string_view what, Log& log) {
-  const std::string failed = Concat("Msg  Error moving ", what, ' ', file.Text(), " to temporary directory");
+  const std::string failed = Concat("Msg  Error moving ", what, " to temporary directory");
   if (!work) {
-    log.WriteLog(kOutboundLevel, LogSet::Main, '?', failed + ": none could be made");
+    log.WriteLog(kOutboundLevel, LogSet::Main, '?', Concat(failed, " (", file.Text(), "): none could be made"));
     return false;
   }
   const IoResult copied = CopyFileTo(file, Path::Exact(work->Location(), file.Name()), IfTaken::Fail);
   if (!copied) {
     log.WriteLog(kOutboundLevel, LogSet::Main, '?',
-                 Concat(failed, ' ', work->Location(), ": ", MoveErrorText(copied)));
+                 Concat(failed, ' ', work->Location(), " (", file.Text(), "): ", MoveErrorText(copied)));
   }
   return static_cast<bool>(copied);
 }

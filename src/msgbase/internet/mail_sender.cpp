@@ -64,7 +64,8 @@ bool MailSender::SetInternetLogState(const MessageId& id, InternetResultCode sta
 
 void MailSender::ProcessInternetLog() {
   log_.Show("Processing internet log file");
-  Check(log_, sent_.Rewrite([this](InternetLogRecord& record) { return Review(record); }), "update the internet log " + sent_.FileName());
+  Check(log_, sent_.Rewrite([this](InternetLogRecord& record) { return Review(record); }),
+        "update the internet log " + sent_.FileName());
 }
 
 Outbox& MailSender::ClientOutbox() {

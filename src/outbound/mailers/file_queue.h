@@ -44,9 +44,8 @@ class FileQueue {
   // Appends a record for each file, all or none, under FILQUEUE.LCK, for which it waits up to 30 seconds: a lock that
   // stays IsInUse. A path that is longer than a record can hold fails as one that is not found, and a damaged queue as
   // one that cannot be read.
-  static IoResult StqAddEntry(std::string_view directory, const netaddress& address,
-                                        std::span<const Attachment> files, FlavourTypeSet flavours, Clock& clock,
-                                        RunFlags& runFlags);
+  static IoResult StqAddEntry(std::string_view directory, const netaddress& address, std::span<const Attachment> files,
+                              FlavourTypeSet flavours, Clock& clock, RunFlags& runFlags);
 
   // The next record that is not deleted; nothing at the end, or where the rest cannot be made out.
   std::optional<stq_record> ReadFileQueueEntry();

@@ -175,9 +175,9 @@ TEST_F(Packing, AFileThatCannotBeCopiedForItsTicFileArchiveIsNamed) {
     EXPECT_TRUE(Forward());
     ASSERT_TRUE(faults.Fired());
   }
-  EXPECT_THAT(shown, testing::ContainsRegex(Concat("Msg  Error moving file ", dir / "files/games/A.ZIP",
-                                                   " to temporary directory ", dir / "temp/",
-                                                   "[^:]+: Insufficient disk space \\(No space left on device\\)\n")));
+  EXPECT_THAT(shown, testing::ContainsRegex(Concat("Msg  Error moving file to temporary directory ", dir / "temp/",
+                                                   "[^ ]+ \\(", dir / "files/games/A.ZIP",
+                                                   "\\): Insufficient disk space \\(No space left on device\\)\n")));
 }
 
 TEST_F(Packing, LimitsCloseAPackageOrKeepAFileOut) {
@@ -291,8 +291,8 @@ TEST_F(Packing, APackageThatCannotBeRememberedNamesItsList) {
     EXPECT_TRUE(Forward("1.ZIP"));
     ASSERT_TRUE(faults.Fired());
   }
-  EXPECT_THAT(shown, HasSubstr(Concat("Msg  Error adding files to package list ", dir / ("tic/" + Package("._00")),
-                                      "\n")));
+  EXPECT_THAT(shown,
+              HasSubstr(Concat("Msg  Error adding files to package list ", dir / ("tic/" + Package("._00")), "\n")));
 }
 
 TEST_F(Packing, FailedListKeepsItsEarlierEntries) {

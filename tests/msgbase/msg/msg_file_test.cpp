@@ -139,8 +139,8 @@ TEST_F(NetmailTest, AnEchoAreaThatCannotBeWrittenIsNamedWithTheReason) {
   hdr.Target = dir.MakeDir("areas/closed");
   const Faults denied = Faults::Unwritable("areas/closed/");
   EXPECT_FALSE(poster.PostMessage(hdr, TextOf("Line\r"), toArea));
-  EXPECT_THAT(station.shown, EndsWith(Concat("Unable to create .MSG file in ", hdr.Target,
-                                             "; IO error 5 (Permission denied)\n")));
+  EXPECT_THAT(station.shown,
+              EndsWith(Concat("Unable to create .MSG file in ", hdr.Target, "; IO error 5 (Permission denied)\n")));
 }
 
 TEST_F(NetmailTest, AnEchoAreaGetsHeadersWithoutAddressesAndIsMadeWhenMissing) {

@@ -82,8 +82,8 @@ TEST_F(PacketScan, APacketThatCannotBeReadIsNamedWithTheReason) {
     EXPECT_FALSE(Scan(dir / "out/a.PKT"));
     ASSERT_TRUE(faults.Fired());
   }
-  EXPECT_THAT(LogText(), HasSubstr(Concat("Unable to read ", dir / "out/a.PKT",
-                                          ": File access denied (Permission denied)\n")));
+  EXPECT_THAT(LogText(),
+              HasSubstr(Concat("Unable to read ", dir / "out/a.PKT", ": File access denied (Permission denied)\n")));
   EXPECT_TRUE(dir.Exists("out/a.PKT"));
 }
 

@@ -148,9 +148,7 @@ TEST_F(NetmailScanTest, AMessageThatCannotBeChangedIsNamedWithTheReason) {
   } cases[] = {
       {{.On = test::Call::Write, .PathHolds = "netmail/1.msg"}, {.Attributes = {}}, "update"},
       {{.On = test::Call::Close, .PathHolds = "netmail/1.msg"}, {.Attributes = {}}, "update"},
-      {{.On = test::Call::Erase, .PathHolds = "netmail/1.msg", .Error = EROFS},
-       orphan,
-       "erase"},
+      {{.On = test::Call::Erase, .PathHolds = "netmail/1.msg", .Error = EROFS}, orphan, "erase"},
   };
   for (const auto& [plan, message, action] : cases) {
     SCOPED_TRACE(action);
