@@ -24,15 +24,9 @@ constexpr std::uint8_t kDefaultResendDays = 2;
 constexpr std::uint8_t kDefaultMaxResends = 3;
 
 GORVANcfg ReadCurrentRecord(std::string_view systemDir) {
-  const std::string name = JoinPath(systemDir, kSetupFileName);
   TSetupFile file;
   const TSetupLoadResult result = file.Load(SetupFileIn(systemDir));
-  if (result == TSetupLoadResult::slFileNotFound) {
-    throw FatalError(Concat("File not found : '", name, "'\n", ConfigDirSearchText()));
-  }
-  if (result == TSetupLoadResult::slFileError) {
-    throw FatalError(Concat("Unable to open : '", name, "': ", MoveErrorText(file.OpenError())));
-  }
+  if (std::optional<std::string> refusal = SetupFileRefusal(systemDir, file, result)) throw FatalError(*refusal);
   if (result == TSetupLoadResult::slCorrupt) throw FatalError("SETUP file is corrupt, or incorrect version");
   if (file.Setup.Version != GORVANcfg::kCurrentVersion) {
     throw FatalError("setup.gvn contains incorrect version identifier.\nPlease run GSETUP to correct the problem.");
@@ -126,6 +120,18 @@ void TSetupFile::Upgrade() {
 }
 
 Path SetupFileIn(std::string_view systemDir) { return JoinPath(systemDir, kSetupFileName); }
+
+std::optional<std::string> SetupFileRefusal(std::string_view systemDir, const TSetupFile& file,
+                                            TSetupLoadResult result) {
+  const std::string name = JoinPath(systemDir, kSetupFileName);
+  if (result == TSetupLoadResult::slFileNotFound) {
+    return Concat("File not found : '", name, "'\n", ConfigDirSearchText());
+  }
+  if (result == TSetupLoadResult::slFileError) {
+    return Concat("Unable to open : '", name, "': ", MoveErrorText(file.OpenError()));
+  }
+  return std::nullopt;
+}
 
 GORVANcfg LoadSetupRecord(std::string_view systemDir, const Clock& clock) {
   GORVANcfg setup = ReadCurrentRecord(systemDir);

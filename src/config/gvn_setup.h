@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,10 @@ class TSetupFile {
 
 // The setup file of a system directory, in whatever case it has there.
 Path SetupFileIn(std::string_view systemDir);
+// What a program says of a setup file in the system directory that is missing, with where it was looked for, or that
+// cannot be opened; nothing for another outcome of Load.
+std::optional<std::string> SetupFileRefusal(std::string_view systemDir, const TSetupFile& file,
+                                            TSetupLoadResult result);
 
 // The record for a processing run: directories have forward slashes, unused AKAs repeat the main address, empty
 // settings have their defaults, and UtcOffset and PointAddress are up to date. UplinkListPath stays empty when the

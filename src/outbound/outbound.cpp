@@ -93,7 +93,10 @@ bool Outbound::WriteGathered(const netaddress& address) {
 
 bool Outbound::WriteHeld(const Gathered& held) {
   if (held.Files.empty() || AttachNow(held.Address, held.Files, held.Flavours)) return true;
-  log_.WriteLog(0, LogSet::Main, '?', "Msg  Unable to update flo file for " + AddressToStr(held.Address));
+  // Why has been logged where it failed.
+  const Path flowFile = names_.FilesOf(held.Address).FlowFile(FlavourLetter(held.Flavours));
+  log_.WriteLog(0, LogSet::Main, '?',
+                Concat("Msg  Unable to update flo file ", flowFile.Text(), " for ", AddressToStr(held.Address)));
   return false;
 }
 
@@ -172,8 +175,11 @@ bool Outbound::AddDBridgeQueueEntry(const netaddress& address, std::span<const A
 }
 
 bool Outbound::StqAddEntry(const netaddress& address, std::span<const Attachment> files, FlavourTypeSet flavours) {
-  return !directory_.empty() &&
-         FileQueue::StqAddEntry(directory_, address, files, flavours, log_.GetClock(), runFlags_);
+  if (directory_.empty()) return false;
+  const IoResult added = FileQueue::StqAddEntry(directory_, address, files, flavours, log_.GetClock(), runFlags_);
+  if (!added)
+    log_.WriteLog(0, LogSet::Main, '?', "Msg  " + UnableText("update", FileQueue::QueueFile(directory_), added));
+  return static_cast<bool>(added);
 }
 
 std::optional<FileQueue> Outbound::OpenFileQueue() {

@@ -227,7 +227,11 @@ TEST(Gsetup, IndexNeedsNoTerminalAndReportsEachFileOfAStationWithASetup) {
   station.dir.Remove("system/setup.gvn");
   station.dir.Remove("system/FAREAS.IDX");
   EXPECT_EQ(run("INDEX"), 254);
-  EXPECT_THAT(station.dir.Read("shown"), HasSubstr(Concat("File not found : '", station.SystemDir(), "setup.gvn'")));
+  EXPECT_THAT(station.dir.Read("shown"),
+              HasSubstr(Concat("File not found : '", station.SystemDir(), "setup.gvn'\nLooked for setup.gvn in the ",
+                               "current directory ", station.SystemDir(), ", in the program's directory ")));
+  EXPECT_THAT(station.dir.Read("shown"),
+              HasSubstr("Start the program in the station's directory, or set GORVAN to that directory.\n"));
   EXPECT_FALSE(station.dir.Exists("system/FAREAS.IDX"));
 }
 

@@ -135,7 +135,7 @@ ListCache::Outcome ListCache::Write(const Path& path, const ListText& list, std:
   if (appendedFrom != kRewritten) return {AppendToFile(path, text.substr(appendedFrom)), "append to " + path.Text()};
   auto replacement = Replacement::Begin(path, Durability::Cached, ".$$0");
   if (!replacement) return {replacement.Error(), Concat("create ", path.Directory(), "FILES.$$0")};
-  const std::string temporary = replacement->Temporary().Name();
+  const std::string temporary = replacement->Temporary().Text();
   replacement->Out().Write(text);
   if (const IoResult finished = replacement->Finish(); !finished) return {finished, "write " + temporary};
   return {replacement->Commit(), Concat("rename ", temporary, " to ", path.Text())};

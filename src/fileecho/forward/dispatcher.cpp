@@ -2,6 +2,7 @@
 
 #include "fileecho/forward/accounts.h"
 #include "outbound/delivery.h"
+#include "outbound/mailers/file_queue.h"
 #include "reports/templates/template_writer.h"
 #include "shared/text/concat.h"
 
@@ -83,14 +84,16 @@ Parcel Dispatcher::ToFileBox(const Destination& to, const Parcel& parcel) {
   const bool boxed = parcel.HasTic() ? outbound_.FileBoxAttach(address, parcel.File, parcel.Tic, to.Flavour)
                                      : outbound_.FileBoxAttach(address, parcel.File, to.Flavour, Transfer::Copy);
   if (boxed) return {};
-  Note('!', "Msg  Unable to add file to filebox for " + to.Name());
+  Note('!',
+       Concat("Msg  Unable to add file to filebox for ", to.Name(), " (", outbound_.FileBox(address, to.Flavour), ')'));
   return parcel;
 }
 
 Parcel Dispatcher::ToFileQueue(const Destination& to, const Parcel& parcel) {
   if (!parcel.HasFile()) return parcel;
   if (outbound_.StqAddEntry(to.Node.Address, AttachmentsOf(parcel), to.Flavour)) return {};
-  Note('!', "Msg  Unable to add file to STQ for " + to.Name());
+  Note('!', Concat("Msg  Unable to add file to STQ for ", to.Name(), " (",
+                   FileQueue::QueueFile(outbound_.Directory()).Text(), ')'));
   return parcel;
 }
 

@@ -121,8 +121,8 @@ bool Packages::OpenPackage(Package package, const Destination& to, const Parcel&
   }
 
   if (attach.Result != AttachResult::Attached || !SaveTicArchive(package)) {
-    Note('?', "Msg  Error adding files to package list");
     const Listing listed = *std::exchange(last_, std::nullopt);
+    Note('?', "Msg  Error adding files to package list " + listed.List.Text());
     if (listed.ListSizeBefore == 0) {
       DiscardFile(listed.List);
     } else {

@@ -50,10 +50,19 @@ Placed PutInDirectory(const Parcel& parcel, const std::string& directory) {
   return {moved, moved.IsNameTaken() ? "no free name for the TIC" : ""};
 }
 
+// A temporary directory that could not be made has been named with its reason already.
 bool CopyInto(const std::optional<WorkDirectory>& work, const Path& file, std::string_view what, Log& log) {
-  if (work && CopyFileTo(file, Path::Exact(work->Location(), file.Name()), IfTaken::Fail)) return true;
-  log.WriteLog(kOutboundLevel, LogSet::Main, '?', Concat("Msg  Error moving ", what, " to temporary directory"));
-  return false;
+  const std::string failed = Concat("Msg  Error moving ", what, " to temporary directory");
+  if (!work) {
+    log.WriteLog(kOutboundLevel, LogSet::Main, '?', Concat(failed, " (", file.Text(), "): none could be made"));
+    return false;
+  }
+  const IoResult copied = CopyFileTo(file, Path::Exact(work->Location(), file.Name()), IfTaken::Fail);
+  if (!copied) {
+    log.WriteLog(kOutboundLevel, LogSet::Main, '?',
+                 Concat(failed, ' ', work->Location(), " (", file.Text(), "): ", MoveErrorText(copied)));
+  }
+  return static_cast<bool>(copied);
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ void KeepFileBeside(TicContext& context, const TICrec& tic) {
 void RenameInPlace(TicContext& context, const Path& ticFile, const TICrec& tic) {
   KeepFileBeside(context, tic);
   const std::string name = CutAtChar(ticFile.Name(), '.') + ".BAD";
-  if (!RenameFileIO(ticFile, Path::Exact(ticFile.Directory(), name))) {
-    context.Say('?', Concat("Msg  Error renaming '", ticFile.Name(), "' to ", name), kMoveLevel);
+  if (const IoResult renamed = RenameFileIO(ticFile, Path::Exact(ticFile.Directory(), name)); !renamed) {
+    context.Say('?', Concat("Msg  Error renaming '", ticFile.Text(), "' to ", name, ": ", MoveErrorText(renamed)),
+                kMoveLevel);
   }
 }
 

@@ -44,6 +44,8 @@ class InternetLog {
   // new log cannot be begun.
   IoResult Rewrite(const Review& review);
 
+  const std::string& FileName() const { return path_; }
+
  private:
   Result<File> OpenInternetLog() const;
   Result<std::optional<std::int64_t>> OffsetOf(const File& log, const MessageId& id);

@@ -59,12 +59,13 @@ bool MailSender::SendTransferReply(const gvSMTPobj& received, InternetMessageTyp
 }
 
 bool MailSender::SetInternetLogState(const MessageId& id, InternetResultCode state) {
-  return Check(log_, sent_.SetInternetLogState(id, state), "update the internet log");
+  return Check(log_, sent_.SetInternetLogState(id, state), "update the internet log " + sent_.FileName());
 }
 
 void MailSender::ProcessInternetLog() {
   log_.Show("Processing internet log file");
-  Check(log_, sent_.Rewrite([this](InternetLogRecord& record) { return Review(record); }), "update the internet log");
+  Check(log_, sent_.Rewrite([this](InternetLogRecord& record) { return Review(record); }),
+        "update the internet log " + sent_.FileName());
 }
 
 Outbox& MailSender::ClientOutbox() {
@@ -103,7 +104,7 @@ bool MailSender::WriteMessage(const SMTPobj& mail) {
 void MailSender::KeepCopy(const SMTPobj& mail, const MessageId& id) {
   const Result<Path> copy = Copies().Write(mail);
   if (Check(log_, copy.Error(), "keep a copy of the mail")) {
-    Check(log_, sent_.Append(copy->Name(), id), "update the internet log");
+    Check(log_, sent_.Append(copy->Name(), id), "update the internet log " + sent_.FileName());
   }
 }
 

@@ -82,15 +82,16 @@ IoResult Reception::Store(const gvSMTPobj& mail) const {
 bool Reception::IsDuplicateTransfer(const gvSMTPobj& mail, Record record) const {
   // Identifiers are unique only among those of one sender.
   const std::uint32_t key = StrCrc32(mail.HdrFrom + InternetMsgIdText(mail.Id));
+  const std::string dupes = config_.SystemDir() + "FILEDUPE.GVN";
   try {
     gvDataBase seen;
-    if (!Check(log_, seen.Open(config_.SystemDir() + "FILEDUPE.GVN"), "open FILEDUPE.GVN")) return false;
+    if (!Check(log_, seen.Open(dupes), "open " + dupes)) return false;
     const bool known = seen.Search(key);
     if (!known && record == Record::Yes) seen.Insert(key);
-    Check(log_, seen.Close(), "close FILEDUPE.GVN");
+    Check(log_, seen.Close(), "close " + dupes);
     return known;
   } catch (const IoError& error) {
-    Check(log_, error.Result(), "use FILEDUPE.GVN");
+    Check(log_, error.Result(), "use " + dupes);
     return false;
   }
 }

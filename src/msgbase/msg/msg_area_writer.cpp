@@ -16,6 +16,7 @@ bool MsgAreaWriter::Write(const MsgPart& part) {
   message.Header.Attribute.Set(MsgAttribute::Private, hdr.Flavours.Has(FlavourType::Pvt));
 
   // An area without a path would fill the current directory.
+  IoResult failure;
   if (!hdr.Target.empty()) {
     const auto [known, isNew] = areas_.try_emplace(hdr.Target, hdr.Target);
     if (isNew) MakeMissingArea(known->second);
@@ -30,10 +31,12 @@ bool MsgAreaWriter::Write(const MsgPart& part) {
       log_.WriteLog(0, LogSet::Main, '?', Concat("Unable to create .MSG file: ", full));
       return false;
     }
+    failure = written.Error();
   }
   log_.WriteLog(0, LogSet::Main, '!',
-                hdr.Target.empty() ? std::string("Unable to create .MSG file: the area has no directory")
-                                   : Concat("Unable to create .MSG file in ", hdr.Target));
+                hdr.Target.empty()
+                    ? std::string("Unable to create .MSG file: the area has no directory")
+                    : Concat("Unable to create .MSG file in ", hdr.Target, "; IO error ", failure.CodeText()));
   return false;
 }
 

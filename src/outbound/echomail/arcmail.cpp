@@ -58,8 +58,8 @@ bool ArcMail::UnpackBundle(const std::string& directory, const DirEntry& bundle)
     return false;
   }
   if (!MoveWorkFiles(*work, directory, OnClash::TakeFreeName, log_)) return false;
-  if (!EraseFileEx(bundle.Location)) {
-    log_.WriteLog(1, LogSet::Main, '?', Concat("Err  Unable to erase ", bundle.Location.Text()));
+  if (const IoResult erased = EraseFileEx(bundle.Location); !erased) {
+    log_.WriteLog(1, LogSet::Main, '?', Concat("Err  ", UnableText("erase", bundle.Location, erased)));
   }
   return true;
 }

@@ -125,10 +125,13 @@ bool Packer::PackInto(Packet& packet, std::optional<FlowClaim>& claim) {
   if (packet.Original.Directory() == packing_) {
     packet.Renamed = packet.Original;
   } else {
-    const std::optional<Path> renamed =
-        EnsureDirectory(Path::Exact(packing_)) ? RenameUnderFreeName(packet.Original, packing_) : std::nullopt;
+    if (const IoResult made = EnsureDirectory(Path::Exact(packing_)); !made) {
+      Failed("create", Path::Exact(packing_), made);
+      return false;
+    }
+    const Result<Path> renamed = RenameUnderFreeName(packet.Original, packing_);
     if (!renamed) {
-      log_.WriteLog(kPackLevel, LogSet::Main, '?', Concat("Err  Unable to rename ", packet.Original.Text()));
+      Failed("rename", packet.Original, renamed.Error());
       return false;
     }
     packet.Renamed = *renamed;
@@ -138,7 +141,9 @@ bool Packer::PackInto(Packet& packet, std::optional<FlowClaim>& claim) {
   // holds its point number has no point number of its own, and its PointAddress is then its boss's.
   const GORVANcfg& setup = config_.Setup();
   if (packet.Dest == (setup.PointNumber != 0 ? setup.PointAddress : setup.MainAddress())) {
-    return RenameUnderFreeName(packet.Renamed, InboundForOwnPackets(config_)).has_value();
+    const Result<Path> tossable = RenameUnderFreeName(packet.Renamed, InboundForOwnPackets(config_));
+    if (!tossable) Failed("move", packet.Renamed, tossable.Error());
+    return static_cast<bool>(tossable);
   }
 
   packet.Node = config_.FindNode(packet.Dest);
@@ -156,9 +161,7 @@ bool Packer::PackInto(Packet& packet, std::optional<FlowClaim>& claim) {
     WithdrawBundle(bundle->File);
     return false;
   }
-  if (!EraseFileEx(packet.Renamed)) {
-    log_.WriteLog(kPackLevel, LogSet::Main, '?', Concat("Err  Unable to erase ", packet.Renamed.Text()));
-  }
+  if (const IoResult erased = EraseFileEx(packet.Renamed); !erased) Failed("erase", packet.Renamed, erased);
   return true;
 }
 
@@ -176,9 +179,9 @@ bool Packer::SendUncompressed(Packet& packet, const std::optional<FlowClaim>& cl
                             : held ? config_.HostDirectory(packet.Node.HoldingDir.View())
                                    : config_.HostDirectory(setup.OutboundPath.View());
   while (NameExists(Path::Exact(place, packet.Renamed.Name()))) {
-    const std::optional<Path> renamed = RenameUnderFreeName(packet.Renamed, packing_);
+    const Result<Path> renamed = RenameUnderFreeName(packet.Renamed, packing_);
     if (!renamed) {
-      log_.WriteLog(kPackLevel, LogSet::Main, '?', Concat("Err  Unable to rename ", packet.Renamed.Text()));
+      Failed("rename", packet.Renamed, renamed.Error());
       return false;
     }
     packet.Renamed = *renamed;
@@ -198,8 +201,9 @@ bool Packer::SendUncompressed(Packet& packet, const std::optional<FlowClaim>& cl
 // A new bundle holds nothing but the copy of a packet that is kept. Emptied, it counts as sent, so the next packing
 // begins a new one and attaches that.
 void Packer::WithdrawBundle(const Path& bundle) {
-  if (EraseFileEx(bundle) || TruncateFile(bundle)) return;
-  log_.WriteLog(kPackLevel, LogSet::Main, '?', Concat("Err  Unable to erase ", bundle.Text()));
+  const IoResult erased = EraseFileEx(bundle);
+  if (erased || TruncateFile(bundle)) return;
+  Failed("erase", bundle, erased);
 }
 
 // Gives the packet its old name again, or a free one like it, without the closing word that was added. One that an
@@ -215,15 +219,16 @@ void Packer::ReturnPacket(const Packet& packet) {
                 }).ValueOr(packet.Renamed);
     } else if (!back) {
       current = packet.Renamed;
-      log_.WriteLog(kPackLevel, LogSet::Main, '?', Concat("Err  Unable to rename ", current.Text()));
+      Failed("rename", current, back);
     }
   }
   if (!packet.EndAdded) return;
   // A closing word left in the middle would hide what is added to the packet later.
   Result<File> file = File::Open(current, OpenMode::ReadWrite);
-  const bool cut =
-      file && file->Truncate(file->Size() - static_cast<std::int64_t>(kClosingWord.size())) && file->Close();
-  if (!cut) log_.WriteLog(kPackLevel, LogSet::Main, '?', Concat("Err  Unable to update ", current.Text()));
+  IoResult cut = file.Error();
+  if (cut) cut = file->Truncate(file->Size() - static_cast<std::int64_t>(kClosingWord.size()));
+  if (cut) cut = file->Close();
+  if (!cut) Failed("update", current, cut);
 }
 
 std::optional<Packer::Bundle> Packer::ArcMailName(const netaddress& address, const StoredNode& node,
@@ -391,12 +396,12 @@ std::string Packer::NextPacketName() {
   return HexLong(static_cast<std::uint32_t>(lastName_)) + ".pkt";
 }
 
-std::optional<Path> Packer::RenameUnderFreeName(const Path& from, const std::string& directory) {
+Result<Path> Packer::RenameUnderFreeName(const Path& from, const std::string& directory) {
   for (;;) {
     const Path to = Path::Exact(directory, NextPacketName());
     const IoResult moved = from.Directory() == directory ? RenameFileIO(from, to) : MoveFileTo(from, to, IfTaken::Fail);
     if (moved) return to;
-    if (!moved.IsNameTaken()) return std::nullopt;
+    if (!moved.IsNameTaken()) return moved;
   }
 }
 

@@ -47,7 +47,7 @@ class Packer {
   // when neither worked.
   bool Attach(const Packet& packet, const Path& file, Wrapping wrapping, const std::optional<FlowClaim>& claim);
   void WithdrawBundle(const Path& bundle);
-  std::optional<Path> RenameUnderFreeName(const Path& from, const std::string& directory);
+  Result<Path> RenameUnderFreeName(const Path& from, const std::string& directory);
   // Logs a failure of ours, after which the packet waits for the next run.
   void Failed(std::string_view what, const Path& file, const IoResult& failure);
   std::string NextPacketName();

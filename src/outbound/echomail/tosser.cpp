@@ -221,8 +221,8 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
     KeepMarks(packet);
     log_.WriteLog(kTossLevel, LogSet::Main, '?',
                   Concat("Msg  Not every message was stored and passed on; ", file.Name(), " stays for the next run"));
-  } else if (!EraseFileEx(file)) {
-    log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  Unable to erase ", file.Text()));
+  } else if (const IoResult tossed = EraseFileEx(file); !tossed) {
+    log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  ", UnableText("erase", file, tossed)));
     // It is tossed again, and no more of it must be done twice.
     KeepMarks(packet);
   } else if (const IoResult erased = PacketMarks::Erase(file); !erased) {

@@ -85,28 +85,44 @@ std::optional<BusyFlag> TakeQueueLock(std::string_view directory, Clock& clock, 
 FileQueue::FileQueue(File file)
     : file_(std::move(file)), position_(sizeof(stq_header)), damaged_(file_.Size() < position_) {}
 
-std::optional<FileQueue> FileQueue::OpenFileQueue(std::string_view directory, const Clock& clock) {
-  if (!DirExists(Path::Exact(std::string(directory)))) return std::nullopt;
-  Result<File> file = ResetFileEx(Concat(directory, kQueueName), OpenMode::ReadWrite, IfMissing::Create);
-  if (!file || (file->Size() == 0 && !file->Append(HeaderBytes(clock.NowPacked())))) return std::nullopt;
+Path FileQueue::QueueFile(std::string_view directory) { return Path::Exact(Concat(directory, kQueueName)); }
+
+Result<FileQueue> FileQueue::Open(std::string_view directory, const Clock& clock) {
+  if (!DirExists(Path::Exact(std::string(directory)))) return IoResult(IoResult::kPathNotFound);
+  Result<File> file = ResetFileEx(QueueFile(directory).Text(), OpenMode::ReadWrite, IfMissing::Create);
+  if (!file) return file.Error();
+  if (file->Size() == 0) {
+    if (const IoResult begun = file->Append(HeaderBytes(clock.NowPacked())); !begun) return begun;
+  }
   return FileQueue(std::move(*file));
+}
+
+std::optional<FileQueue> FileQueue::OpenFileQueue(std::string_view directory, const Clock& clock) {
+  Result<FileQueue> queue = Open(directory, clock);
+  if (!queue) return std::nullopt;
+  return std::move(*queue);
 }
 
 // The queue is opened under the lock, since the mailer may put a packed one in its place while we wait. One append
 // gives the mailer all the records or none.
-bool FileQueue::StqAddEntry(std::string_view directory, const netaddress& address, std::span<const Attachment> files,
-                            FlavourTypeSet flavours, Clock& clock, RunFlags& runFlags) {
+IoResult FileQueue::StqAddEntry(std::string_view directory, const netaddress& address,
+                                std::span<const Attachment> files, FlavourTypeSet flavours, Clock& clock,
+                                RunFlags& runFlags) {
   std::string records;
   for (const Attachment& file : files) {
     const std::string path = AbsolutePath(file.File.Text());
-    if (file.File.Name().empty() || path.size() > kLongestText) return false;
+    if (file.File.Name().empty() || path.size() > kLongestText) return IoResult(IoResult::kPathNotFound);
     records += RecordBytes(address, path, file.Then, flavours, clock.NowPacked());
   }
-  if (records.empty()) return false;
+  if (records.empty()) return IoResult(IoResult::kFileNotFound);
   const std::optional<BusyFlag> lock = TakeQueueLock(directory, clock, runFlags);
-  if (!lock) return false;
-  std::optional<FileQueue> queue = OpenFileQueue(directory, clock);
-  return queue && !queue->IsDamaged() && queue->file_.Append(records) && queue->CloseFileQueue();
+  if (!lock) return IoResult(IoResult::kInUse);
+  Result<FileQueue> queue = Open(directory, clock);
+  if (!queue) return queue.Error();
+  if (queue->IsDamaged()) return IoResult(IoResult::kReadError);
+  const IoResult appended = queue->file_.Append(records);
+  const IoResult closed = queue->CloseFileQueue();
+  return appended ? closed : appended;
 }
 
 // The whole record at the position, which moves past it.
@@ -137,10 +153,10 @@ std::optional<stq_record> FileQueue::ReadFileQueueEntry() {
   return std::nullopt;
 }
 
-bool FileQueue::DeleteFileQueueEntry(const stq_record& record) {
+IoResult FileQueue::DeleteFileQueueEntry(const stq_record& record) {
   OptionBits<QueueFlag> flags = record.Flags;
   flags.Set(QueueFlag::Deleted);
-  return static_cast<bool>(file_.WriteRecordAt(record.Position + offsetof(stq_record_hdr, Flags), flags));
+  return file_.WriteRecordAt(record.Position + offsetof(stq_record_hdr, Flags), flags);
 }
 
 }  // namespace gorvan

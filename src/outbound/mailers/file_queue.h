@@ -38,23 +38,28 @@ class FileQueue {
   // A queue that is missing or empty gets its header.
   static std::optional<FileQueue> OpenFileQueue(std::string_view directory, const Clock& clock);
 
-  // Appends a record for each file, all or none, under FILQUEUE.LCK, for which it waits up to 30 seconds. False also
-  // for a path that is longer than a record can hold.
-  [[nodiscard]] static bool StqAddEntry(std::string_view directory, const netaddress& address,
-                                        std::span<const Attachment> files, FlavourTypeSet flavours, Clock& clock,
-                                        RunFlags& runFlags);
+  // Where it lies.
+  static Path QueueFile(std::string_view directory);
+
+  // Appends a record for each file, all or none, under FILQUEUE.LCK, for which it waits up to 30 seconds: a lock that
+  // stays IsInUse. A path that is longer than a record can hold fails as one that is not found, and a damaged queue as
+  // one that cannot be read.
+  static IoResult StqAddEntry(std::string_view directory, const netaddress& address, std::span<const Attachment> files,
+                              FlavourTypeSet flavours, Clock& clock, RunFlags& runFlags);
 
   // The next record that is not deleted; nothing at the end, or where the rest cannot be made out.
   std::optional<stq_record> ReadFileQueueEntry();
   // Reading has met damage, so there may be files in the queue that it did not tell of.
   bool IsDamaged() const { return damaged_; }
 
-  [[nodiscard]] bool DeleteFileQueueEntry(const stq_record& record);
+  IoResult DeleteFileQueueEntry(const stq_record& record);
   // For whoever has deleted.
-  [[nodiscard]] bool CloseFileQueue() { return static_cast<bool>(file_.Close()); }
+  IoResult CloseFileQueue() { return file_.Close(); }
 
  private:
   explicit FileQueue(File file);
+
+  static Result<FileQueue> Open(std::string_view directory, const Clock& clock);
 
   std::optional<std::string> ReadRecordBytes();
 

@@ -64,7 +64,10 @@ void Billing::CloseInvoice(std::string_view text) {
   if (!setup.BillTextPath.empty()) {
     const Path copy = Concat(config_.HostDirectory(setup.BillTextPath), setup.InvoiceNumber, ".TXT");
     auto file = RewriteFileEx(copy);
-    if (!file || !file->Append(CrToCrLf(text)) || !file->Close()) LogFailure(log_, "Unable to write " + copy.Text());
+    IoResult written = file.Error();
+    if (written) written = file->Append(CrToCrLf(text));
+    if (written) written = file->Close();
+    if (!written) LogFailure(log_, UnableText("write", copy, written));
   }
   setup.InvoiceNumber = setup.InvoiceNumber >= kInvoiceNumbers - 1 ? 0 : setup.InvoiceNumber + 1;
   if (!config_.SaveSetupRecord()) LogFailure(log_, "Unable to save the invoice number");
@@ -79,7 +82,7 @@ bool Billing::Settle(StoredNode& node) {
   if (!Save(node)) return false;
   const Path billFile = BillFileOf(config_, node.Address);
   if (const IoResult erased = EraseFileEx(billFile); !erased && !erased.IsMissing()) {
-    LogFailure(log_, "Unable to erase " + billFile.Text());
+    LogFailure(log_, UnableText("erase", billFile, erased));
   }
   return false;
 }

@@ -49,7 +49,10 @@ class PacketScan {
     WaitingPackets::Packet& scanned = waiting_.Begin(packet);
     {
       Result<PktReader> reader = PktReader::CreateReadOnly(packet);
-      if (!reader) return false;
+      if (!reader) {
+        log_.WriteLog(0, LogSet::Main, '?', UnableText("read", packet, reader.Error()));
+        return false;
+      }
       if (reader->HasHeader()) ScanMessages(packet, *reader, scanned);
     }
     if (scanned.HasRequests()) return waiting_.TakeIn(scanned);

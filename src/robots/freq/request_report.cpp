@@ -48,7 +48,8 @@ void FileRequest::WriteRequestReport(std::string_view templateName, bool toReque
   if (config_.Setup().FileRequest.ReportTemplate.empty()) return;
   // A mailer session's report can only travel in the packet that the response list names.
   if (toRequester && !session_.Internet && reportPacket_.empty()) {
-    log_.WriteLog(0, LogSet::Main, '?', "Unable to create file request report");
+    log_.WriteLog(0, LogSet::Main, '?',
+                  "Unable to create file request report: the mailer's list of files to send names no packet");
     return;
   }
   const PacketRecord header = InitReportHeader(toRequester);
@@ -65,7 +66,10 @@ void FileRequest::WriteRequestReport(std::string_view templateName, bool toReque
   if (posted) {
     log_.WriteLog(0, LogSet::Main, '$', logText);
   } else {
-    log_.WriteLog(0, LogSet::Main, '?', "Unable to create file request report");
+    // Why has been logged where it failed.
+    log_.WriteLog(0, LogSet::Main, '?',
+                  Concat("Unable to create file request report for ", header.ToName.View(),
+                         base == MsgBaseType::Pkt ? Concat(" in ", reportPacket_) : std::string()));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "config/config.h"
 #include "robots/maintenance/upkeep.h"
 #include "shared/files/file.h"
+#include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
 #include "shared/text/strings.h"
 
@@ -51,15 +52,16 @@ void ScanFileQueue(const Upkeep& upkeep) {
   std::optional<FileQueue> queue = upkeep.Mailer.OpenFileQueue();
   if (!queue) return upkeep.Files.NoteUnreadable(queueName);
 
-  bool updated = true;
+  IoResult updated;
   while (const std::optional<stq_record> record = queue->ReadFileQueueEntry()) {
     if (record->Flags.Has(QueueFlag::IsFile) && HandleQueuedFile(upkeep, *record)) {
-      updated = queue->DeleteFileQueueEntry(*record) && updated;
+      if (const IoResult deleted = queue->DeleteFileQueueEntry(*record); updated) updated = deleted;
     }
     upkeep.Files.MarkOutboundFileUsed(record->FileName);
   }
   if (queue->IsDamaged()) upkeep.Files.NoteUnreadable(queueName);
-  if (!queue->CloseFileQueue() || !updated) upkeep.Logs.WriteLog(0, LogSet::Main, '?', "Unable to update " + queueName);
+  if (const IoResult closed = queue->CloseFileQueue(); updated) updated = closed;
+  if (!updated) upkeep.Logs.WriteLog(0, LogSet::Main, '?', UnableText("update", Path::Exact(queueName), updated));
 }
 
 }  // namespace gorvan

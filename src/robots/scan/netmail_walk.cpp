@@ -3,6 +3,7 @@
 #include "config/config.h"
 #include "fileecho/run/command_line.h"
 #include "robots/maintenance/lock_wait.h"
+#include "shared/files/file_operations.h"
 #include "shared/identity.h"
 #include "shared/text/concat.h"
 #include "shared/text/strings.h"
@@ -141,19 +142,25 @@ bool NetmailWalk::PackLocalMail(const ScannedMessage& message) {
 
 // The file stays locked throughout, so that the mailer cannot take a message that has just gone another way.
 void NetmailWalk::CarryOut(Fate fate, TMsgFile& file, const ScannedMessage& message) {
-  if (fate == Fate::Stay || (fate != Fate::MarkSent && EraseFileEx(file.FileName()))) {
-    if (!file.Close()) upkeep_.Logs.WriteLog(0, LogSet::Main, '?', "Unable to close " + message.FileName);
+  const auto failed = [&](std::string_view action, const IoResult& failure) {
+    upkeep_.Logs.WriteLog(0, LogSet::Main, '?', UnableText(action, file.FileName(), failure));
+  };
+  const IoResult erased = fate == Fate::Stay || fate == Fate::MarkSent ? IoResult() : EraseFileEx(file.FileName());
+  if (fate == Fate::Stay || (fate != Fate::MarkSent && erased)) {
+    if (const IoResult closed = file.Close(); !closed) failed("close", closed);
     return;
   }
   for (const std::string_view path : message.AttachedNames()) upkeep_.Files.MarkOutboundFileUsed(path);
+  if (fate == Fate::Erase) return failed("erase", erased);
 
   NetMail header = file.Msg().Header;
   header.Attribute.Set(MsgAttribute::Sent);
   if (setup_.MsgHeaderStyle == MsgHeaderStyleType::DateStamps) {
     header.SetArrivedStamp(DateToDos(NowDateTime(upkeep_.Logs.GetClock())));
   }
-  const bool marked = fate != Fate::Erase && file.WriteRawHeader(header) && file.Close();
-  if (!marked) upkeep_.Logs.WriteLog(0, LogSet::Main, '?', "Unable to update " + message.FileName);
+  IoResult marked = file.WriteRawHeader(header);
+  if (marked) marked = file.Close();
+  if (!marked) failed("update", marked);
 }
 
 }  // namespace gorvan

@@ -33,8 +33,8 @@ bool RunIndexCommand(Console& console, std::string_view systemDir) {
   TSetupFile file;
   const TSetupLoadResult loaded = file.Load(SetupFileIn(systemDir));
   // Without one this is no station, and finding nothing to index would look like success.
-  if (loaded == TSetupLoadResult::slFileNotFound) {
-    console.WriteLine(Concat("File not found : '", file.FileName(), "'"));
+  if (const std::optional<std::string> refusal = SetupFileRefusal(systemDir, file, loaded)) {
+    for (const std::string_view line : SplitWords(*refusal, {'\n'})) console.WriteLine(line);
     return false;
   }
   if (loaded != TSetupLoadResult::slOK) {

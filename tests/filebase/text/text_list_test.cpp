@@ -197,7 +197,8 @@ TEST(TextList, ABatchWritesEachListOnceAndKeepsWhatAnotherProgramWroteMeanwhile)
     EXPECT_FALSE(lists.EndBatch());
   }
   EXPECT_EQ(bbs.dir.Read(kList), before);
-  EXPECT_THAT(bbs.shown, HasSubstr("Error: unable to write FILES.$$0 IO=101 (No space left on device)\n"));
+  EXPECT_THAT(bbs.shown, HasSubstr(Concat("Error: unable to write ", bbs.dir / "c/area7/FILES.$$0",
+                                          " IO=101 (No space left on device)\n")));
 }
 
 TEST(TextList, AFailedWriteLeavesTheOldListAndNamesItsStep) {
@@ -205,8 +206,8 @@ TEST(TextList, AFailedWriteLeavesTheOldListAndNamesItsStep) {
   const std::pair<const char*, std::vector<std::pair<Call, std::string>>> cases[] = {
       {"A.ZIP",
        {{Call::OpenForWriting, "create @FILES.$$0"},
-        {Call::Write, "write FILES.$$0"},
-        {Call::Rename, "rename FILES.$$0 to @FILES.BBS"}}},
+        {Call::Write, "write @FILES.$$0"},
+        {Call::Rename, "rename @FILES.$$0 to @FILES.BBS"}}},
       {"Z.ZIP", {{Call::OpenForWriting, "append to @FILES.BBS"}, {Call::Write, "append to @FILES.BBS"}}},
   };
   for (const auto& [name, steps] : cases) {

@@ -168,6 +168,18 @@ TEST_F(Packing, FailedTicFileArchiveLeavesTheTicToBeAttached) {
   EXPECT_EQ(Flow(), Concat("files/games/A.ZIP\n^tic/", TicName(), '\n'));
 }
 
+TEST_F(Packing, AFileThatCannotBeCopiedForItsTicFileArchiveIsNamed) {
+  link.PackMode = PackModeType::TicAndFile;
+  {
+    const test::Faults faults({.On = test::Call::OpenForWriting, .PathHolds = "/temp/"});
+    EXPECT_TRUE(Forward());
+    ASSERT_TRUE(faults.Fired());
+  }
+  EXPECT_THAT(shown, testing::ContainsRegex(Concat("Msg  Error moving file to temporary directory ", dir / "temp/",
+                                                   "[^ ]+ \\(", dir / "files/games/A.ZIP",
+                                                   "\\): Insufficient disk space \\(No space left on device\\)\n")));
+}
+
 TEST_F(Packing, LimitsCloseAPackageOrKeepAFileOut) {
   link.PackMode = PackModeType::AllFiles;
   setup.TicArchiveMaxKB = 5;
@@ -269,6 +281,18 @@ TEST_F(Packing, ArchiveThatCouldNotBeAttachedAgainIsByTheNextRun) {
   }
   EXPECT_THAT(LogText(), HasSubstr(Concat("  Msg  Unable to change ", SystemDir(),
                                           "GORVAN.DAT; the mailer may never be told of ")));
+}
+
+// Its list is named after the failure that kept its archive from being remembered.
+TEST_F(Packing, APackageThatCannotBeRememberedNamesItsList) {
+  link.PackMode = PackModeType::TicFiles;
+  {
+    const test::Faults faults({.On = test::Call::OpenForWriting, .AndAllLater = true, .PathHolds = "GORVAN.DAT"});
+    EXPECT_TRUE(Forward("1.ZIP"));
+    ASSERT_TRUE(faults.Fired());
+  }
+  EXPECT_THAT(shown,
+              HasSubstr(Concat("Msg  Error adding files to package list ", dir / ("tic/" + Package("._00")), "\n")));
 }
 
 TEST_F(Packing, FailedListKeepsItsEarlierEntries) {

@@ -75,9 +75,10 @@ TEST(ImportFailures, AFileIsNotInUntilItIsListed) {
     std::string Logged;
   };
   const Failure failures[] = {
-      {{.On = Call::Write, .PathHolds = "FILES.$$0"}, "Error: unable to write FILES.$$0 IO=101"},
+      {{.On = Call::Write, .PathHolds = "FILES.$$0"}, "Error: unable to write {}files/games/FILES.$$0 IO=101"},
       {{.On = Call::OpenForWriting, .PathHolds = "FILES.$$0", .Error = EACCES}, "Error: unable to create "},
-      {{.On = Call::Rename, .PathHolds = "FILES.$$0", .Error = EIO}, "Error: unable to rename FILES.$$0 to "},
+      {{.On = Call::Rename, .PathHolds = "FILES.$$0", .Error = EIO},
+       "Error: unable to rename {}files/games/FILES.$$0 to {}files/games/FILES.BBS IO=101 (Input/output error)"},
       {{.On = Call::OpenForWriting, .AndAllLater = true, .PathHolds = "FILES.BBS", .Error = EACCES},
        "Warn Unable to update file database for echo GAMES"},
   };
@@ -92,7 +93,7 @@ TEST(ImportFailures, AFileIsNotInUntilItIsListed) {
       hub.RunFile();
       ASSERT_TRUE(faults.Fired());
     }
-    EXPECT_THAT(hub.LogText(), HasSubstr(failure.Logged));
+    EXPECT_THAT(hub.LogText(), HasSubstr(ReplaceTextNoCase(failure.Logged, "{}", hub.dir / "")));
     EXPECT_THAT(hub.dir.List("in"), ElementsAre("1.TIC", "A.ZIP"));
 
     hub.RunFile();

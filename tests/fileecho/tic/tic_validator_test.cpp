@@ -190,6 +190,13 @@ TEST_F(Validation, ABadTicThatCannotBeMovedSaysWhyAndKeepsItsFile) {
 
   setup.BadTicPath = "";
   Save();
+  {
+    const Faults faults({.On = Call::Rename, .PathHolds = ".BAD", .Error = EROFS});
+    RunFile();
+    ASSERT_TRUE(faults.Fired());
+  }
+  EXPECT_THAT(shown, HasSubstr("Msg  Error renaming '" +
+                               dir / "in/1.TIC' to 1.BAD: " + "File access denied (Read-only file system)\n"));
   Deliver("B.ZIP", "data", "Crc 1");
   RunFile();
   EXPECT_THAT(dir.List("in"), ElementsAre("1.BAD", "2.BAD", "A.ZIP", "B.ZIP"));

@@ -280,6 +280,16 @@ TEST_F(TransferTest, NothingIsErasedBeforeItIsSent) {
               HasSubstr("Unable to write internet mail for ann@there.org; IO error 101 (No space left on device)\n"));
 }
 
+TEST_F(TransferTest, AnInternetLogThatCannotBeWrittenIsNamed) {
+  here.Open();
+  {
+    const auto faults = test::Faults::Unwritable("INTLOG.GVN");
+    EXPECT_TRUE(Post("text\r"));
+  }
+  EXPECT_THAT(here.shown, HasSubstr(Concat("Unable to update the internet log ", here.dir / "system/INTLOG.GVN",
+                                           "; IO error 5 (Permission denied)\n")));
+}
+
 TEST_F(TransferTest, NothingIsAcknowledgedBeforeItIsStoredOrUsedUpBeforeItIsMade) {
   Attach("A.ZIP", "abc");
   ASSERT_TRUE(Post("text\r"));

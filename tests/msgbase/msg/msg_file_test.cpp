@@ -134,6 +134,15 @@ TEST_F(NetmailTest, AFullFolderIsNamedAndCountsAsAFailure) {
   EXPECT_EQ(station.counters.Failures, 1);
 }
 
+TEST_F(NetmailTest, AnEchoAreaThatCannotBeWrittenIsNamedWithTheReason) {
+  const PostOptions toArea{.Echo = true, .Base = MsgBaseType::Msg, .Origin = kTextAsItIs};
+  hdr.Target = dir.MakeDir("areas/closed");
+  const Faults denied = Faults::Unwritable("areas/closed/");
+  EXPECT_FALSE(poster.PostMessage(hdr, TextOf("Line\r"), toArea));
+  EXPECT_THAT(station.shown,
+              EndsWith(Concat("Unable to create .MSG file in ", hdr.Target, "; IO error 5 (Permission denied)\n")));
+}
+
 TEST_F(NetmailTest, AnEchoAreaGetsHeadersWithoutAddressesAndIsMadeWhenMissing) {
   const PostOptions toArea{.Echo = true, .Base = MsgBaseType::Msg, .Origin = kTextAsItIs};
   hdr.Flavours = {FlavourType::Lcl, FlavourType::Pvt, FlavourType::Crash};

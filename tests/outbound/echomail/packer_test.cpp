@@ -346,6 +346,8 @@ TEST_F(PackerTest, AFailureHereIsSaid) {
   } cases[] = {
       {{.On = test::Call::OpenForWriting, .PathHolds = "a.qqq"}, "Err  Unable to open /"},
       {{.On = test::Call::Close, .PathHolds = "a.qqq"}, "Err  Unable to update /"},
+      {{.On = test::Call::Rename, .PathHolds = "a.qqq", .Error = EROFS},
+       "Err  Unable to rename /{}out/a.qqq: File access denied (Read-only file system)\n"},
       {{.On = test::Call::MakeDirectory, .PathHolds = ".$$$"}, "Err  Unable to pack "},
       {{.On = test::Call::OpenForWriting, .PathHolds = ".flo"}, "Msg  Unable to tell the mailer of /"},
   };
@@ -358,7 +360,7 @@ TEST_F(PackerTest, AFailureHereIsSaid) {
       Pack();
       ASSERT_TRUE(faults.Fired());
     }
-    EXPECT_THAT(LogText().substr(before), HasSubstr("? 14:07:09  " + logged));
+    EXPECT_THAT(LogText().substr(before), HasSubstr("? 14:07:09  " + ReplaceTextNoCase(logged, "/{}", dir / "")));
     const bool attached = !dir.List("netmail").empty();
     EXPECT_EQ(dir.Exists("out/a.qqq"), !attached);
     for (const std::string& name : dir.List("out")) dir.Remove("out/" + name);

@@ -181,6 +181,20 @@ TEST_F(FlowFileTest, WhateverFailsNoLineIsLostOrTornAndTheLogSaysWhy) {
   }
 }
 
+// Files gathered for one flow file that cannot be written are named with the flow file, below the line that says why.
+TEST_F(FlowFileTest, GatheredFilesThatCannotBeWrittenNameTheirFlowFile) {
+  Outbound outbound = Make();
+  outbound.BeginGathering();
+  ASSERT_TRUE(outbound.FlowFileAttach(kNode, std::array{Attachment{"/first"}}, {Normal}));
+  ASSERT_TRUE(outbound.FlowFileAttach(kNode, std::array{Attachment{"/second"}}, {Normal}));
+  shown.clear();
+  const test::Faults faults({.On = test::Call::Write, .PathHolds = ".flo"});
+  EXPECT_FALSE(outbound.EndGathering());
+  const std::string flowFile = dir / "flow/out/00fa0001.flo";
+  EXPECT_EQ(shown, Concat("Msg  Unable to update ", flowFile, ": Insufficient disk space (No space left on device)\n",
+                          "Msg  Unable to update flo file ", flowFile, " for 2:250/1\n"));
+}
+
 // A flag of ours that stays keeps the mailer, and every later run, away from the system.
 TEST_F(FlowFileTest, OurFlagThatWillNotGoIsTriedAgainAndElseNamed) {
   for (const bool lasting : {false, true}) {

@@ -143,6 +143,7 @@ TEST_F(FileQueueTest, AddsReadsAndDeletes) {
 TEST_F(FileQueueTest, GivesUpOnAHeldLockAfterThirtySeconds) {
   dir.Write("flow/out/filqueue.lck", "");
   EXPECT_FALSE(outbound.StqAddEntry(kSmall, {"/a"}, {}));
+  EXPECT_EQ(shown, Concat("Msg  Unable to update ", dir / kQueue, ": Share violation (in use by another program)\n"));
   EXPECT_EQ(clock.NowPacked() - test::kTestTime, 30);
   EXPECT_THAT(dir.List("flow/out"), ElementsAre("filqueue.lck"));
 }
@@ -152,8 +153,11 @@ TEST_F(FileQueueTest, AFailedAdditionLeavesAQueueThatWorks) {
     dir.Write(kQueue, "");
     {
       const test::Faults faults({.On = test::Call::Write, .Nth = nth, .PathHolds = "FILQUEUE.FD"});
+      shown.clear();
       EXPECT_FALSE(outbound.StqAddEntry(kSmall, {"/lost"}, {}));
       EXPECT_TRUE(faults.Fired());
+      EXPECT_EQ(shown, Concat("Msg  Unable to update ", dir / kQueue,
+                              ": Insufficient disk space (No space left on device)\n"));
     }
     EXPECT_FALSE(outbound.StqAddEntry(kSmall, {"/" + std::string(255, 'x')}, {}));
     EXPECT_TRUE(outbound.StqAddEntry(kSmall, {"/files/a.zip"}, {Crash}));

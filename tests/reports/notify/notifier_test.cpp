@@ -304,6 +304,27 @@ TEST_F(BillTest, ABillThatWasNotSentWholeIsNotSettled) {
   EXPECT_THAT(station.dir.Read("invoices/42.TXT"), testing::ContainsRegex("GAMES +A.ZIP +1,000 +10.00.*Total +11.00"));
 }
 
+// The bill goes out all the same, and the copy or bill file that could not be changed is named with the reason.
+TEST_F(BillTest, ACopyOrBillFileThatCannotBeChangedIsNamed) {
+  const std::string bills = BillFileOf(station.Open(), kLink).Text();
+  const std::pair<FaultPlan, std::string> cases[] = {
+      {{.On = Call::Write, .PathHolds = "invoices/"}, "Unable to write " + station.dir / "invoices/41.TXT"},
+      {{.On = Call::Erase, .PathHolds = ".BIL", .Error = EROFS}, "Unable to erase " + bills},
+  };
+  for (const auto& [plan, logged] : cases) {
+    SCOPED_TRACE(logged);
+    Charge("A.ZIP", 10);
+    station.shown.clear();
+    {
+      const Faults faults(plan);
+      Bill();
+      ASSERT_TRUE(faults.Fired());
+    }
+    EXPECT_THAT(station.shown, HasSubstr(logged + ": "));
+    EXPECT_EQ(TakeMessages().size(), 1U);
+  }
+}
+
 TEST_F(BillTest, AMembershipFeeCanBringAWarningOrAStop) {
   link.Billing = BillingType::Membership;
   link.BillPeriod = BillPeriodType::Direct;

@@ -75,6 +75,18 @@ TEST_F(PacketScan, OnlyTheRobotOfAKnownAreaIsAsked) {
   EXPECT_THAT(dir.List("out"), ElementsAre("011600B4.QQQ"));
 }
 
+TEST_F(PacketScan, APacketThatCannotBeReadIsNamedWithTheReason) {
+  dir.Write("out/a.PKT", TwoRequests());
+  {
+    const test::Faults faults({.On = test::Call::OpenForReading, .PathHolds = "a.PKT", .Error = EACCES});
+    EXPECT_FALSE(Scan(dir / "out/a.PKT"));
+    ASSERT_TRUE(faults.Fired());
+  }
+  EXPECT_THAT(LogText(),
+              HasSubstr(Concat("Unable to read ", dir / "out/a.PKT", ": File access denied (Permission denied)\n")));
+  EXPECT_TRUE(dir.Exists("out/a.PKT"));
+}
+
 // A packet whose replies could not be stored waits with the requests still to be answered, and a later run answers
 // each of them once.
 TEST_F(PacketScan, ARequestWhoseReplyFailsIsAnsweredOnceByALaterRun) {

@@ -420,7 +420,8 @@ TEST(FileRequest, LeavesNoEmptyReportPacketAndSaysWhichListFailed) {
   blocked.dir.Remove("out");
   blocked.dir.Write("out", "");
   EXPECT_EQ(blocked.Request(blocked.Session(), "a.zip"), "+" + blocked.dir / "files/games/a.zip\n");
-  EXPECT_THAT(blocked.LogText(), HasSubstr("Unable to create file request report"));
+  EXPECT_THAT(blocked.LogText(),
+              HasSubstr("Unable to create file request report: the mailer's list of files to send names no packet\n"));
 }
 
 // The operator's copy is a packet of this system's own, which its tosser takes only from the trusted inbound.

@@ -135,6 +135,38 @@ TEST_F(NetmailScanTest, RoutedMailThatCannotBeErasedIsNotSentAgain) {
   EXPECT_EQ(PacketFor(kUplink).Messages.size(), 1);
 }
 
+// A message that cannot be changed as its fate asks is named with the system's reason.
+TEST_F(NetmailScanTest, AMessageThatCannotBeChangedIsNamedWithTheReason) {
+  RouteZoneVia(2, kUplink);
+  // An attach of this system's whose file has gone is erased.
+  const test::StoredNetmail orphan{
+      .From = "Gorvan", .Subject = dir / "files/missing.zip", .Attributes = {Local, FileAttached}};
+  const struct {
+    test::FaultPlan Plan;
+    test::StoredNetmail Message;
+    std::string Logged;
+  } cases[] = {
+      {{.On = test::Call::Write, .PathHolds = "netmail/1.msg"}, {.Attributes = {}}, "update"},
+      {{.On = test::Call::Close, .PathHolds = "netmail/1.msg"}, {.Attributes = {}}, "update"},
+      {{.On = test::Call::Erase, .PathHolds = "netmail/1.msg", .Error = EROFS}, orphan, "erase"},
+  };
+  for (const auto& [plan, message, action] : cases) {
+    SCOPED_TRACE(action);
+    Store(1, message);
+    const std::size_t before = LogText().size();
+    {
+      const test::Faults faults(plan);
+      Scan();
+      ASSERT_TRUE(faults.Fired());
+    }
+    const std::string reason = plan.Error == EROFS ? "File access denied (Read-only file system)"
+                                                   : "Insufficient disk space (No space left on device)";
+    EXPECT_THAT(LogText().substr(before),
+                HasSubstr(Concat("? 14:07:09  Unable to ", action, ' ', dir / "netmail/1.msg: ", reason, '\n')));
+    dir.Remove("netmail/1.msg");
+  }
+}
+
 TEST_F(NetmailScanTest, LocalMailIsPackedAndItsFilesAttachedAsFlagsAsk) {
   setup.PackLocalNetmail = true;
   const std::string file = dir.Write("files/Game.zip", "game");
