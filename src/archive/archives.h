@@ -104,7 +104,8 @@ class Archives {
   bool RemoveUnwantedFiles(const WorkDirectory& work);
   bool AddListedFiles(const WorkDirectory& work);
 
-  // The functions of file_id_diz.h with the setup's width and line limit. An import is logged.
+  // The functions of file_id_diz.h with the setup's width and line limit. An import is logged, and so is a failed
+  // write; an empty description writes nothing.
   std::optional<std::string> ImportFileIdDiz(const WorkDirectory& work);
   [[nodiscard]] bool WriteFileIdDiz(const WorkDirectory& work, std::string_view longDescription,
                                     std::string_view shortDescription) const;
@@ -141,7 +142,7 @@ class Archives {
   // A failure to make a work directory in that one is logged.
   std::optional<WorkDirectory> Made(Result<WorkDirectory> work, std::string_view directory);
   // Logs a failed operation on a file with its reason. True for a success.
-  bool Checked(IoResult result, std::string_view action, const Path& path);
+  bool Checked(IoResult result, std::string_view action, const Path& path) const;
   std::vector<std::string> ConfiguredList(std::string_view configured) const;
   void ConvertArchivesIn(const WorkDirectory& work, const NestedConversion& conversion, int depth);
   void ConvertArchive(const Path& archive, const NestedConversion& conversion, int depth);

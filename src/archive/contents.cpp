@@ -33,7 +33,7 @@ bool Archives::RemoveUnwantedFiles(const WorkDirectory& work) {
   bool removed = false;
   for (const std::string& mask : ConfiguredList(Setup().UnwantedFilesList)) {
     for (const DirEntry& file : ListDirectory(Path::Exact(work.Location()), mask, Entries::AllFiles).ValueOr({})) {
-      if (!EraseFileEx(file.Location)) continue;
+      if (!Checked(EraseFileEx(file.Location), "erase", file.Location)) continue;
       log_.WriteLog(kProgramLevel, LogSet::Main, '#', "Msg  Removing unwanted file : " + file.Name);
       removed = true;
     }
@@ -45,7 +45,8 @@ bool Archives::AddListedFiles(const WorkDirectory& work) {
   bool added = false;
   for (const std::string& pathMask : ConfiguredList(Setup().AddFilesList)) {
     for (const DirEntry& file : FindFiles(config_.HostPath(pathMask))) {
-      if (!CopyFileTo(file.Location, JoinPath(work.Location(), file.Name), IfTaken::Replace)) continue;
+      const IoResult copied = CopyFileTo(file.Location, JoinPath(work.Location(), file.Name), IfTaken::Replace);
+      if (!Checked(copied, "copy", file.Location)) continue;
       log_.WriteLog(kProgramLevel, LogSet::Main, '#', "Msg  Added file to archive : " + file.Name);
       added = true;
     }
@@ -62,7 +63,8 @@ std::optional<std::string> Archives::ImportFileIdDiz(const WorkDirectory& work) 
 bool Archives::WriteFileIdDiz(const WorkDirectory& work, std::string_view longDescription,
                               std::string_view shortDescription) const {
   const std::string_view description = longDescription.empty() ? shortDescription : longDescription;
-  return gorvan::WriteFileIdDiz(work, description, DescriptionWidth(Setup()));
+  return !description.empty() && Checked(gorvan::WriteFileIdDiz(work, description, DescriptionWidth(Setup())), "write",
+                                         Path::Exact(work.Location(), kFileIdDiz));
 }
 
 void Archives::ConvertNestedArchives(const WorkDirectory& work, const NestedConversion& conversion) {
@@ -92,7 +94,10 @@ void Archives::ConvertArchive(const Path& archive, const NestedConversion& conve
   if (!work) return;
   ConvertArchivesIn(*work, conversion, depth + 1);
   const Path converted = Path::Exact(archive.Directory(), newName);
-  if (PackDirectory(converted, *work, conversion.Archiver, PackMode::Replace) && isRenamed) DiscardFile(archive);
+  // One that stays beside its new form is named, and the archive holds both.
+  if (PackDirectory(converted, *work, conversion.Archiver, PackMode::Replace) && isRenamed) {
+    Checked(EraseFileEx(archive), "erase", archive);
+  }
 }
 
 }  // namespace gorvan

@@ -58,10 +58,10 @@ std::optional<std::string> ReadFileIdDiz(const WorkDirectory& work, std::size_t 
   return WithoutOuterBreaks(description);
 }
 
-bool WriteFileIdDiz(const WorkDirectory& work, std::string_view description, std::size_t width) {
+IoResult WriteFileIdDiz(const WorkDirectory& work, std::string_view description, std::size_t width) {
   std::string lines;
   while (!description.empty()) lines.append(CutWrappedLine(description, width)) += '\n';
-  return !lines.empty() && ReplaceFile(JoinPath(work.Location(), kFileIdDiz), lines, Durability::Cached);
+  return ReplaceFile(JoinPath(work.Location(), kFileIdDiz), lines, Durability::Cached);
 }
 
 }  // namespace gorvan

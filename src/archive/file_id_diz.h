@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/files/io_result.h"
 #include "shared/files/temp_names.h"
 
 namespace gorvan {
@@ -17,7 +18,7 @@ inline constexpr std::string_view kFileIdDiz = "FILE_ID.DIZ";
 // counts twice towards `maxLines`, for which 0 is no limit.
 std::optional<std::string> ReadFileIdDiz(const WorkDirectory& work, std::size_t width, int maxLines);
 
-// Writes the description in lines of at most `width` characters. False when it is empty or cannot be written.
-[[nodiscard]] bool WriteFileIdDiz(const WorkDirectory& work, std::string_view description, std::size_t width);
+// Writes the description, which is not empty, in lines of at most `width` characters.
+[[nodiscard]] IoResult WriteFileIdDiz(const WorkDirectory& work, std::string_view description, std::size_t width);
 
 }  // namespace gorvan

@@ -118,7 +118,7 @@ std::optional<ChangedArchive> Archives::AddBanner(ArchiveType type, const Path& 
   const std::optional<WorkDirectory> work = program ? MakeTempDir() : std::nullopt;
   if (!work) return std::nullopt;
   const Path text = Path::Exact(work->Location(), "tmp.out");
-  if (!CreateFileWith(text, BannerText(banner))) return std::nullopt;
+  if (!Checked(CreateFileWith(text, BannerText(banner)), "write", text)) return std::nullopt;
 
   const std::string notice = Concat("Adding banner ", banner.Name, type.AvProtected ? " (loosing AV protection)" : "");
   log_.WriteLog(kProgramLevel, LogSet::Main, '#', "Msg  " + notice.substr(0, kLongestNotice));

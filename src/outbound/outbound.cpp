@@ -6,6 +6,7 @@
 #include "outbound/mailers/dbridge_queue.h"
 #include "outbound/mailers/file_box.h"
 #include "shared/files/file.h"
+#include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
 #include "shared/text/strings.h"
 
@@ -131,7 +132,11 @@ void Outbound::ScanOwnFlowFile(const Path& flowFile, const PacketScan& scan) {
     if (!doneWith) kept.push_back(line);
   }
   // After a failure the lines stay, and go with the next scan, which no longer finds their packets.
-  if (kept.empty() || kept.size() != lines->size()) (void)RewriteFlowFile(flowFile, kept);
+  if (kept.empty() || kept.size() != lines->size()) {
+    if (const IoResult rewritten = RewriteFlowFile(flowFile, kept); !rewritten) {
+      log_.WriteLog(0, LogSet::Main, '?', "Msg  " + UnableText("update", flowFile, rewritten));
+    }
+  }
 }
 
 bool Outbound::StillNames(const netaddress& address, const Path& file, FlavourTypeSet flavours) {

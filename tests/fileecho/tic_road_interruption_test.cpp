@@ -18,6 +18,8 @@ namespace {
 struct Scene {
   std::string Name;
   std::function<void(TicStation&)> Prepare;
+  // What the list and every link's TIC say of the file; empty: whatever they say.
+  std::string Description;
 };
 
 void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.Name; }
@@ -32,6 +34,23 @@ void DeliverEarly(TicStation& hub) {
   hub.Deliver("A.TXT", "data", Concat("Cost 100\nRelease ", kTestTime));
 }
 
+// Archiver 6 is zip again, for files called *.ZAP, so that a ZIP has another to be converted to.
+constexpr int kZap = 6;
+
+// Packs the files at one time and without the times of reading, which would make two archives of them differ.
+void PackSteadily(TicStation& hub, int archiver) {
+  ArcRecord& record = hub.setup.ExternalPrograms.Archivers[archiver - 1];
+  if (archiver == kZap) record = hub.setup.ExternalPrograms.Archivers[NodeMGRrec::kDefaultCompression - 1];
+  if (archiver == kZap) record.Extension = "ZAP";
+  record.PackProgram = hub.dir.WriteScript("steady/zip", "find . -exec touch -t 202403051200 {} + && exec zip \"$@\"");
+  record.AddSwitches = "-q -X";
+}
+
+void DeliverDescribed(TicStation& hub) {
+  hub.echo.DescSource = DescSourceType::FileIdDiz;
+  hub.Deliver("A.ZIP", hub.Zip({{"FILE_ID.DIZ", "From the DIZ"}, {"x", "x"}}));
+}
+
 const Scene kScenes[] = {
     {"Received", [](TicStation& hub) { hub.Deliver("A.TXT"); }},
     {"BehindAnotherFile",
@@ -43,10 +62,36 @@ const Scene kScenes[] = {
      [](TicStation& hub) {
        hub.echo.ConvertType = NodeMGRrec::kDefaultCompression;
        hub.echo.Options2.Set(EchoOption2::PackNonArchives);
-       // Without the times of reading, which would make two archives of one file differ.
-       hub.setup.ExternalPrograms.Archivers[NodeMGRrec::kDefaultCompression - 1].AddSwitches = "-q -X";
+       PackSteadily(hub, NodeMGRrec::kDefaultCompression);
        hub.Deliver("A.TXT");
      }},
+    {"DescribedByItsDiz", DeliverDescribed, "From the DIZ"},
+    {"GivenADiz",
+     [](TicStation& hub) {
+       hub.echo.DescSource = DescSourceType::FileIdDiz;
+       hub.echo.Options.Set(EchoOption::CreateFileIdDiz);
+       PackSteadily(hub, NodeMGRrec::kDefaultCompression);
+       hub.Deliver("A.ZIP", hub.Zip({{"x", "x"}}));
+     }},
+    {"WithABanner",
+     [](TicStation& hub) {
+       hub.echo.Banner = "STAMP";
+       PackSteadily(hub, NodeMGRrec::kDefaultCompression);
+       hub.dir.Write("templates/stamp.apl", "@FILENAME passed through @FILEECHO\r\n");
+       hub.Deliver("A.ZIP", hub.Zip({{"x", "x"}}));
+     }},
+    {"ConvertedToAnother",
+     [](TicStation& hub) {
+       hub.echo.ConvertType = kZap;
+       hub.echo.Options2.Set(EchoOption2::ConvertNested);
+       PackSteadily(hub, kZap);
+       hub.setup.UnwantedFilesList = hub.dir.Write("unwanted", "*.AD\n");
+       hub.setup.AddFilesList = hub.dir.Write("wanted", hub.dir.Write("HUB.TXT", "ours") + "\n");
+       const std::string inner = hub.Zip({{"y", "y"}});
+       hub.echo.DescSource = DescSourceType::FileIdDiz;
+       hub.Deliver("A.ZIP", hub.Zip({{"FILE_ID.DIZ", "From the DIZ"}, {"IN.ZIP", inner}, {"BBS.AD", "ad"}}));
+     },
+     "From the DIZ"},
     {"AsTheLatestVariant",
      [](TicStation& hub) {
        hub.dir.Write("in/A.ZIP", "older");
@@ -97,12 +142,25 @@ bool IsQueued(const TicStation& hub, std::string_view flow) {
 
 // In the echo's directory and in its list; a conversion that fails leaves the file as it came.
 bool IsImported(const TicStation& hub) {
-  for (const char* name : {"A.TXT", "A.ZIP"}) {
+  for (const char* name : {"A.TXT", "A.ZIP", "A.ZAP"}) {
     const std::string file = Concat("files/games/", name);
     const std::string list = hub.dir.Exists("files/games/FILES.BBS") ? hub.dir.Read("files/games/FILES.BBS") : "";
     if (hub.dir.Exists(file) && Contains(Concat('\n', UpperStr(list)), Concat('\n', name, ' '))) return true;
   }
   return false;
+}
+
+// An archive that cannot be unpacked goes on as it came, with the TIC's description, and so does the entry of a list
+// that is made afresh in place of one that does not open.
+bool IsDescribed(const TicStation& hub, std::string_view flow, std::string_view description) {
+  const std::string log = hub.LogText();
+  if (Contains(log, "Msg  No files unpacked")) return true;
+  const std::string list = hub.dir.Exists("files/games/FILES.BBS") ? hub.dir.Read("files/games/FILES.BBS") : "";
+  if (!Contains(list, description) && !Contains(log, "Created FILES.BBS for GAMES")) return false;
+  // A line that a failed write cut short has no TIC after it.
+  const std::vector<Sent> sent = hub.SentTo(flow);
+  return std::all_of(sent.begin(), sent.end(),
+                     [&](const Sent& each) { return each.TicText.empty() || each.Tic.Desc == description; });
 }
 
 struct Interrupted {
@@ -142,9 +200,15 @@ void StampEveryFile(const TicStation& hub) {
 }
 
 // What is wrong after an interrupted run and the two after it; empty when nothing is.
-std::string FaultsAfter(TicStation& hub, const std::vector<std::string>& inboundAsIfUndisturbed) {
+std::string FaultsAfter(TicStation& hub, const std::vector<std::string>& inboundAsIfUndisturbed,
+                        std::string_view description) {
   if (!IsImported(hub)) return "the file is not in the echo and its list";
   if (!IsQueued(hub, kLinkFlow) || !IsQueued(hub, kOtherFlow)) return "a link does not get it";
+  if (!description.empty()) {
+    if (!IsDescribed(hub, kLinkFlow, description) || !IsDescribed(hub, kOtherFlow, description)) {
+      return "the description is not the archive's own";
+    }
+  }
   if (!hub.dir.List("netmail").empty()) return "a netmail waits that the mailer never sends";
   // A flag of ours that stays keeps the mailer away, and the lines behind it wait. The next run takes such a flag
   // over, as `gorvan File` does too in the outbound's upkeep before it reads the inbound.
@@ -203,7 +267,7 @@ class Interruption : public testing::TestWithParam<Scene> {
       }
 
       const std::string point = Concat("change ", nth, " (", interrupted.At, ")");
-      std::string fault = FaultsAfter(hub, inboundAsIfUndisturbed);
+      std::string fault = FaultsAfter(hub, inboundAsIfUndisturbed, GetParam().Description);
       // A failure that made a difference is named, with its reason, while the log can still be written.
       if (fault.empty() && isUnsaid) fault = "the failure is not named in the log";
       if (!fault.empty()) {
@@ -234,12 +298,6 @@ void PrintTo(const Failure& failure, std::ostream* out) {
   *out << std::strerror(failure.Error) << (failure.StaysSo ? ", and every later change" : "");
 }
 
-std::string_view NameOf(Call call) {
-  constexpr std::string_view kNames[] = {"open",     "create",    "write", "close", "sync",
-                                         "truncate", "rename of", "erase", "mkdir", "change"};
-  return kNames[static_cast<std::size_t>(call)];
-}
-
 TEST_P(Interruption, ByAFailure) {
   for (const Failure failure : {Failure{ENOSPC, false}, {ENOSPC, true}, {EIO, false}, {EACCES, false}}) {
     SCOPED_TRACE(testing::PrintToString(failure));
@@ -255,7 +313,7 @@ TEST_P(Interruption, ByAFailure) {
       const std::string at = faults.FailedPath();
       return Interrupted{
           .Happened = faults.Fired(),
-          .At = Concat(NameOf(faults.FailedCall()), ' ', at.substr(std::min(at.size(), hub.dir.Root().size()))),
+          .At = Concat(CallName(faults.FailedCall()), ' ', at.substr(std::min(at.size(), hub.dir.Root().size()))),
           .CanBeLogged = faults.Fired() && !ended && !failure.StaysSo && !Contains(at, ".log")};
     });
   }

@@ -91,7 +91,8 @@ struct TicStation : Station {
 
   std::string Zip(const std::map<std::string, std::string>& members) const {
     for (const auto& [name, contents] : members) dir.Write("scratch/" + name, contents);
-    Shell("cd scratch && zip -qrDy - . >../made && cd .. && rm -r scratch");
+    // At one time, so that the same members make the same bytes.
+    Shell("cd scratch && find . -exec touch -t 202403051200 {} + && zip -qrDy - . >../made && cd .. && rm -r scratch");
     std::string archive = dir.Read("made");
     dir.Remove("made");
     return archive;

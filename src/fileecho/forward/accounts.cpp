@@ -73,8 +73,8 @@ double OutgoingCost(const TICrec& tic, const FileMGRrec& echo, std::int64_t size
   return RoundedCost(sharers > 0 ? cost / (sharers + ownShare) : cost);
 }
 
-void AddBillEntry(Config& config, const netaddress& system, const ToBeRepRec& record) {
-  if (record.FileCost > 0) (void)AppendBillEntry(config, system, record);
+IoResult AddBillEntry(Config& config, const netaddress& system, const ToBeRepRec& record) {
+  return record.FileCost > 0 ? AppendBillEntry(config, system, record) : IoResult();
 }
 
 // The counters of the record wrap round, as they always have.

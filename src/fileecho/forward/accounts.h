@@ -35,8 +35,8 @@ double RoundedCost(double cost);
 // The cost per system of a file that came in at `tic.Cost`, when that many systems share it.
 double OutgoingCost(const TICrec& tic, const FileMGRrec& echo, std::int64_t size, int sharers);
 
-// Adds the record to a system's bill. One that costs nothing is left out, and one that cannot be written is lost.
-void AddBillEntry(Config& config, const netaddress& system, const ToBeRepRec& record);
+// Adds the record to a system's bill. One that costs nothing is left out.
+IoResult AddBillEntry(Config& config, const netaddress& system, const ToBeRepRec& record);
 
 // The files that echoes have taken in, counted into their records together: a record is saved once for many files. A
 // run killed before then loses the counts, never a file.

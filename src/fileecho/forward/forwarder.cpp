@@ -1,7 +1,9 @@
 #include "fileecho/forward/forwarder.h"
 
 #include "fileecho/forward/link_sender.h"
+#include "reports/notify/bill_file.h"
 #include "reports/notify/notifier.h"
+#include "shared/files/file_operations.h"
 #include "shared/interruptions.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
@@ -131,7 +133,10 @@ void Forwarder::LogSkipping(const ForwardEntry& entry, std::string_view reason) 
 }
 
 void Forwarder::Charge(StoredNode node, const FileMGRrec& echo, const ToBeRepRec& file) {
-  AddBillEntry(config_, node.Address, file);
+  if (const IoResult billed = AddBillEntry(config_, node.Address, file); !billed) {
+    log_.WriteLog(kImportLevel, LogSet::Main, '?',
+                  "Msg  " + UnableText("update", BillFileOf(config_, node.Address), billed));
+  }
   const double credit = node.Credit - file.FileCost;
   const std::optional<NotifyKind> notice = LevelCrossed(node, credit);
   node.Credit = credit;

@@ -174,6 +174,17 @@ TEST_F(Forwarding, BillsDownToStop) {
   EXPECT_EQ(bill[3].FileCost, 1);
 }
 
+// The file has gone and the credit is taken, so what the bill misses is named.
+TEST_F(Forwarding, ABillThatCannotBeWrittenIsNamed) {
+  ChargePerFile(1);
+  Bill(link, 4);
+  const test::Faults faults({.On = test::Call::Write, .PathHolds = ".BIL"});
+  EXPECT_TRUE(Forward());
+  ASSERT_TRUE(faults.Fired());
+  EXPECT_THAT(shown, HasSubstr(Concat("Msg  Unable to update ", faults.FailedPath(), ": Insufficient disk space")));
+  EXPECT_EQ(Open().FindNode(kLink).Credit, 3);
+}
+
 TEST_F(Forwarding, FileThatDidNotGoIsNotCharged) {
   ChargePerFile(1);
   Bill(link, 4);

@@ -427,6 +427,17 @@ TEST_F(OwnFlowFileTest, APointAkaLeavesItsBossAloneAndOtherLinesStay) {
   EXPECT_THAT(dir.List("flow/out/00fa0001.pnt"), ElementsAre("0000000c.clo"));
 }
 
+// Its lines stay for the next scan, and the log says why.
+TEST_F(OwnFlowFileTest, AFlowFileThatCannotBeRewrittenIsNamed) {
+  const std::string mail = dir.Write("out/A.PKT", "");
+  const std::string flowFile = dir.Write("flow/out/01180064.flo", "^" + mail + "\n~sent.pkt\n");
+  const test::Faults faults({.PathHolds = "/flow/out/01180064.$"});
+  EXPECT_THAT(Scan("flow/out/01180064.bsy"), ElementsAre(mail));
+  ASSERT_TRUE(faults.Fired());
+  EXPECT_THAT(shown, HasSubstr(Concat("Msg  Unable to update ", flowFile, ": Insufficient disk space")));
+  EXPECT_EQ(dir.Read(flowFile), "^" + mail + "\n~sent.pkt\n");
+}
+
 TEST_F(OwnFlowFileTest, APointSystemScansItsPointButNotWhileThatIsBusy) {
   setup.PointNumber = 1;
   dir.Write("flow/out/01180064.flo", "boss.pkt\n");
