@@ -48,7 +48,7 @@ void ClearFromRow(DialogKit& kit, int row) {
 }
 
 // The directory is joined to each file name, so it gets its separator, whether or not the operator wrote one.
-std::string AsConfigDir(std::string directory) { return AddTrailingChar(std::move(directory), '/'); }
+std::string AsConfigDir(std::string_view directory) { return AddTrailingChar(directory, '/'); }
 
 std::string GetConfigDirFromEnv() { return AsConfigDir(GetEnv("GORVAN")); }
 

@@ -50,7 +50,7 @@ std::optional<std::uint32_t> PrefixCrc(const Path& packet, std::int64_t size) {
 bool IsPacketMarksName(std::string_view name) { return EndsWithNoCase(name, kPacketMarksExtension); }
 
 Path PacketOfMarks(const Path& marks) {
-  const std::string name = marks.Text();
+  const std::string& name = marks.Text();
   return Path::Exact(name.substr(0, name.size() - kPacketMarksExtension.size()));
 }
 

@@ -262,7 +262,7 @@ TEST(FreeSpace, AFileIsTakenOnlyWhenWhatItLeavesIsEnough) {
     std::int64_t Free;
     bool Taken;
     bool NoSpaceCheck = false;
-    std::string_view Figures = "";
+    std::string_view Figures;
   } cases[] = {
       {0, kSize + 102400, true},
       {0, kSize + 102399, false, false, "(100 KB free, 101 KB needed)"},

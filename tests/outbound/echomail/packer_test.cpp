@@ -271,8 +271,8 @@ TEST(Packer, APacketSentAsItIsNeverTakesTheNameOfOneWaiting) {
   station.AddNode(kLink).CompressArcMail = false;
   station.AddNode(test::kOtherLink).CompressArcMail = false;
   const auto queue = [&](const netaddress& link) {
-    const std::string packet = test::PacketHeader(kHub, link) + test::PackedMessage(kHub, link, "AREA:G\rHi\r") +
-                               std::string(test::kPacketEnd);
+    std::string packet = test::PacketHeader(kHub, link) + test::PackedMessage(kHub, link, "AREA:G\rHi\r") +
+                         std::string(test::kPacketEnd);
     station.dir.Write("out/a.qqq", packet);
     return packet;
   };

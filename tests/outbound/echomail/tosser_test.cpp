@@ -403,7 +403,7 @@ std::string SubjectMeeting(std::uint32_t key, std::string_view part) {
     const std::string subject = Concat("Meets ", part, ' ', attempt, "....");
     const std::size_t at = std::string_view("All.Alice.").size() + subject.size() - 4;
     if (const auto bytes = BytesForCrc(FormerIdentity(subject, text, part), at, key)) {
-      const std::string meeting = subject.substr(0, subject.size() - 4) + *bytes;
+      std::string meeting = subject.substr(0, subject.size() - 4) + *bytes;
       EXPECT_EQ(StrCrc32(FormerIdentity(meeting, text, part)), key);
       return meeting;
     }
