@@ -93,7 +93,9 @@ Outbox& MailSender::Copies() {
 bool MailSender::WriteMessage(const SMTPobj& mail) {
   if (!CanAddress(mail.HdrTo)) {
     LogUnusableAddress(log_, mail.HdrTo);
-  } else if (Check(log_, ClientOutbox().Write(mail).Error(), "write internet mail for " + OnOneLine(mail.HdrTo))) {
+  } else if (Check(log_, ClientOutbox().Write(mail).Error(),
+                   Concat("write internet mail for ", OnOneLine(mail.HdrTo), " in ",
+                          ClientOutbox().Settings().MailDir))) {
     return true;
   }
   ++failures_;
@@ -103,7 +105,7 @@ bool MailSender::WriteMessage(const SMTPobj& mail) {
 // The mail is on its way even when this fails. It only cannot be sent again.
 void MailSender::KeepCopy(const SMTPobj& mail, const MessageId& id) {
   const Result<Path> copy = Copies().Write(mail);
-  if (Check(log_, copy.Error(), "keep a copy of the mail")) {
+  if (Check(log_, copy.Error(), "keep a copy of the mail in " + Copies().Settings().MailDir)) {
     Check(log_, sent_.Append(copy->Name(), id), "update the internet log " + sent_.FileName());
   }
 }
