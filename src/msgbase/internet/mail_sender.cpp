@@ -23,9 +23,10 @@ std::optional<std::uint32_t> MailSender::NextMessageSerial(std::uint32_t count) 
   auto first = static_cast<std::uint32_t>(settings_.NextSerial);
   if (first == 0 || first > std::numeric_limits<std::uint32_t>::max() - count) first = 1;
   settings_.NextSerial = static_cast<std::int32_t>(first + count);
-  if (config_.SaveSetupRecord()) return first;
+  const IoResult saved = config_.SaveSetupRecord();
+  if (saved) return first;
   ++failures_;
-  log_.WriteLog(0, LogSet::Main, '?', "Unable to save the serial number of internet mail");
+  log_.WriteLog(0, LogSet::Main, '?', UnableText("save the serial number of internet mail", saved));
   return std::nullopt;
 }
 

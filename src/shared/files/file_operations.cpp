@@ -256,6 +256,11 @@ std::string UnableText(std::string_view action, const Path& path, const IoResult
   return Concat("Unable to ", action, ' ', path.Text(), ": ", MoveErrorText(failure));
 }
 
+std::string UnableText(std::string_view action, const IoResult& failure) {
+  const std::string& file = failure.Location().Text();
+  return Concat("Unable to ", action, file.empty() ? "" : " in ", file, ": ", MoveErrorText(failure));
+}
+
 std::string MakeShortName(const Path& directory, std::string_view name) {
   constexpr std::size_t kLongestBase = 8;
   constexpr std::size_t kLongestExtension = 4;
