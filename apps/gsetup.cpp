@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
                    "       gsetup INDEX    rebuild the index files\n";
     }
   } catch (const IoError& error) {
-    std::cerr << RunErrorText(error.Result()) << ", program aborted.\n";
+    std::cerr << RunErrorText(error) << ", program aborted.\n";
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
   }

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     UpdateMain(terminal, std::vector<std::string>(argv + 1, argv + argc));
     return 0;
   } catch (const IoError& error) {
-    std::cerr << RunErrorText(error.Result()) << ", program aborted.\n";
+    std::cerr << RunErrorText(error) << ", program aborted.\n";
   } catch (const std::exception& error) {
     std::cerr << error.what() << '\n';
   }

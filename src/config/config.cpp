@@ -25,7 +25,7 @@ Config::Config(std::string_view systemDir, const GORVANcfg& setup, Log& log)
       fileAreas_(systemDir_, programs_, ProgramDirectory(), [this](std::string_view path) { return HostPath(path); },
                  {.Quiet = setup.RunRedirect}) {}
 
-bool Config::SaveSetupRecord() const { return gorvan::SaveSetupRecord(systemDir_, setup_); }
+IoResult Config::SaveSetupRecord() const { return gorvan::SaveSetupRecord(systemDir_, setup_); }
 
 std::string Config::HostPath(std::string_view configured) const {
   return configured.empty() ? "" : AbsolutePath(ResolveFileCase(TranslatedPath(configured)));

@@ -56,7 +56,7 @@ class Config {
 
   const GORVANcfg& Setup() const { return setup_; }
   GORVANcfg& Setup() { return setup_; }
-  [[nodiscard]] bool SaveSetupRecord() const;
+  IoResult SaveSetupRecord() const;
 
   // Paths. A configured path passes through one of these once, where it is used; the result is never stored in a
   // record. An empty path stays empty.
@@ -119,8 +119,8 @@ class Config {
   // The text is compared exactly, and an empty one finds nothing.
   StoredNode FindNodeByEmail(std::string_view email);
   [[nodiscard]] std::optional<StoredNode> AddNode(const NodeMGRrec& node);
-  // False for a node that was not found, and for one whose address has been changed.
-  [[nodiscard]] bool SaveCurrentNode(const StoredNode& node) { return Nodes().Save(node); }
+  // Fails for a node that was not found, and for one whose address has been changed.
+  IoResult SaveCurrentNode(const StoredNode& node) { return Nodes().Save(node); }
 
   // Magic names, in index order. What the searches point to is valid until CloseTables.
 

@@ -1,6 +1,7 @@
 #include "config/gvn_setup.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 #include "config/setup_defaults.h"
@@ -106,11 +107,11 @@ TSetupLoadResult TSetupFile::Load(const Path& file) {
   return TSetupLoadResult::slOK;
 }
 
-bool TSetupFile::Save(const Path& file) {
+IoResult TSetupFile::Save(const Path& file) {
   fileName_ = file.Text();
-  const std::string directory = file.Directory();
-  if (!directory.empty() && !MakeDirPath(Path::Exact(directory))) return false;
-  return static_cast<bool>(ReplaceFile(file, BytesOf(Setup), Durability::Synced));
+  const Path directory = Path::Exact(file.Directory());
+  if (!directory.Text().empty() && !MakeDirPath(directory)) return IoResult::FromSystemError(errno).In(directory);
+  return ReplaceFile(file, BytesOf(Setup), Durability::Synced);
 }
 
 void TSetupFile::Upgrade() {
@@ -146,7 +147,7 @@ GORVANcfg LoadSetupRecord(std::string_view systemDir, const Clock& clock) {
   return setup;
 }
 
-bool SaveSetupRecord(std::string_view systemDir, const GORVANcfg& setup) {
+IoResult SaveSetupRecord(std::string_view systemDir, const GORVANcfg& setup) {
   TSetupFile file;
   file.Setup = setup;
   for (netaddress& aka : AkasOf(file.Setup)) {

@@ -23,7 +23,7 @@ class TSetupFile {
   // After a failure Setup is zero, except that a record that is too new stays in it. A read error throws IoError.
   [[nodiscard]] TSetupLoadResult Load(const Path& file);
   // Makes missing directories. After a failure the old file is untouched.
-  [[nodiscard]] bool Save(const Path& file);
+  IoResult Save(const Path& file);
 
   bool NeedsUpgrade() const { return loaded_ && Setup.Version < GORVANcfg::kCurrentVersion; }
   // Brings a loaded record to the current version, and stamps it as written by this program.
@@ -54,7 +54,7 @@ std::optional<std::string> SetupFileRefusal(std::string_view systemDir, const TS
 GORVANcfg LoadSetupRecord(std::string_view systemDir, const Clock& clock);
 
 // Stores a run's record, with its unused AKAs cleared again. After a failure the old file is untouched.
-[[nodiscard]] bool SaveSetupRecord(std::string_view systemDir, const GORVANcfg& setup);
+IoResult SaveSetupRecord(std::string_view systemDir, const GORVANcfg& setup);
 
 // The width of description lines.
 int DescriptionWidth(const GORVANcfg& setup);

@@ -72,10 +72,11 @@ std::optional<StoredNode> NodeTable::Add(NodeMGRrec record) {
   return StoredNode{{record, number}};
 }
 
-bool NodeTable::Save(const StoredNode& node) {
+IoResult NodeTable::Save(const StoredNode& node) {
   if (node.RecNo) read_.erase(*node.RecNo);
   const auto position = node.RecNo ? file_.PositionOf(*node.RecNo, node.Address) : std::nullopt;
-  return position && file_.GetKey(*position) == node.Address && file_.Update(*position, node);
+  const bool found = position && file_.GetKey(*position) == node.Address;
+  return file_.Update(found ? *position : file_.Count(), node);
 }
 
 }  // namespace gorvan

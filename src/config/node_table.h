@@ -28,7 +28,8 @@ class NodeTable {
   StoredNode Load(std::size_t index) const;
   std::optional<StoredNode> Find(const netaddress& address) const;
   std::optional<StoredNode> Add(NodeMGRrec record);
-  bool Save(const StoredNode& node);
+  // A node that is no longer in the file, or whose address has been changed, fails as a read of the index would.
+  IoResult Save(const StoredNode& node);
 
  private:
   void Collect();

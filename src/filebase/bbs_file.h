@@ -18,7 +18,7 @@ namespace gorvan {
 // Every operation here reports its failure by this.
 class BbsFileError : public IoError {
  public:
-  BbsFileError(IoResult result, Path file) : IoError(result), file_(std::move(file)) {}
+  BbsFileError(const IoResult& result, Path file) : IoError(result.In(file)), file_(std::move(file)) {}
 
   void Report(Log& log) const;
 

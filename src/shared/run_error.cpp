@@ -75,4 +75,10 @@ std::string RunErrorText(int code) {
 
 std::string RunErrorText(const IoResult& failure) { return failure.WithSystemReason(RunErrorText(failure.Code())); }
 
+std::string RunErrorText(const IoError& error) {
+  const IoResult& failure = error.Result();
+  const std::string& file = failure.Location().Text();
+  return file.empty() ? RunErrorText(failure) : Concat(RunErrorText(failure), " in ", file);
+}
+
 }  // namespace gorvan

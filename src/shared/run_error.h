@@ -15,5 +15,8 @@ inline constexpr int kUnhandledException = 217;
 std::string RunErrorText(int code);
 // The same for a failed file operation, with the reason the system gave.
 std::string RunErrorText(const IoResult& failure);
+// The same for a failure that ends a run, with the file it was met on when the file layer named it:
+// "Disk write error (No space left on device) in /srv/gorvan/FAREAS.GVN".
+std::string RunErrorText(const IoError& error);
 
 }  // namespace gorvan

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <string>
 
 #include <gmock/gmock.h>
 
@@ -132,7 +133,11 @@ TEST_F(Gvnupdate, WriteFailureExitsWith254AndARerunConverts) {
   terminal.Send("yo");
   EXPECT_EQ(terminal.WaitForExit(), 254);
   EXPECT_THAT(terminal.Text(),
-              HasSubstr("Converting MGICFILE.GVN, please wait\nDisk write error (File too large), program aborted."));
+              HasSubstr("Converting MGICFILE.GVN, please wait\nDisk write error (File too large) in "));
+  // The line names the file that was being written, and wraps where the terminal's width ends.
+  std::string unwrapped = terminal.Text();
+  std::erase(unwrapped, '\n');
+  EXPECT_THAT(unwrapped, HasSubstr("(File too large) in " + dir / "mgicfile.$$$, program aborted."));
   EXPECT_TRUE(terminal.IsAsFound());
   EXPECT_EQ(dir.List().size(), 6u);
 

@@ -15,7 +15,7 @@ constexpr std::int64_t kItemSize = sizeof(netaddress);
 constexpr std::int64_t kMaxItems = std::numeric_limits<std::uint16_t>::max();
 constexpr std::int64_t kMaxOffset = std::numeric_limits<std::int32_t>::max();
 // The run-time error of a file that is not open.
-constexpr IoResult kNotOpen(103);
+const IoResult kNotOpen(103);
 
 Path DataPath(std::string_view directory) { return JoinPath(directory, "STATFILE.GVN"); }
 Path IndexPath(std::string_view directory) { return JoinPath(directory, "STATFILE.IDX"); }

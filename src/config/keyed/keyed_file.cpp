@@ -117,13 +117,13 @@ std::optional<RecordNumber> KeyedFile<Traits>::Add(const Record& record) {
 }
 
 template <typename Traits>
-bool KeyedFile<Traits>::Update(std::size_t position, const Record& record) {
-  if (position >= Count()) return false;
+IoResult KeyedFile<Traits>::Update(std::size_t position, const Record& record) {
+  if (position >= Count()) return IoResult(IoResult::kReadError).In(indexPath_);
   const Entry& old = entries_[position];
   const Entry fresh = EntryFor(record, old.RecNo);
   const bool moves = traits_.CompareEntry(old, fresh) != 0;
   const Entry entry = moves ? fresh : Traits::Refreshed(old, fresh);
-  if (BytesOf(entry) == BytesOf(old)) return static_cast<bool>(data_.WriteRecordAt(OffsetOf(old.RecNo), record));
+  if (BytesOf(entry) == BytesOf(old)) return data_.WriteRecordAt(OffsetOf(old.RecNo), record);
 
   std::vector<Entry> entries = entries_;
   entries[position] = entry;
@@ -294,12 +294,14 @@ void KeyedFile<Traits>::SortIndex(std::vector<Entry>& entries) const {
 }
 
 template <typename Traits>
-bool KeyedFile<Traits>::WriteWithIndex(RecordNumber number, const Record& record, std::vector<Entry> entries) {
+IoResult KeyedFile<Traits>::WriteWithIndex(RecordNumber number, const Record& record, std::vector<Entry> entries) {
   const std::optional<Record> before = ReadRecord(number);
-  if (data_.WriteRecordAt(OffsetOf(number), record) && data_.Sync() && WriteIndex(std::move(entries))) return true;
+  IoResult written = data_.WriteRecordAt(OffsetOf(number), record);
+  if (written) written = data_.Sync();
+  if (written) written = WriteIndex(std::move(entries));
   // The old index stays, so the record must have its old key again. The failure is reported whether or not that works.
-  if (before) (void)data_.WriteRecordAt(OffsetOf(number), *before);
-  return false;
+  if (!written && before) (void)data_.WriteRecordAt(OffsetOf(number), *before);
+  return written;
 }
 
 template <typename Traits>

@@ -87,7 +87,8 @@ class KeyedFile {
   // The new entry comes after those that are equal to it. Fails when the file is full.
   [[nodiscard]] std::optional<RecordNumber> Add(const Record& record);
   // The entry keeps its position unless the fields that order the index change; letter case alone is no change.
-  [[nodiscard]] bool Update(std::size_t position, const Record& record);
+  // A position past the end fails as a read of the index would.
+  IoResult Update(std::size_t position, const Record& record);
   // Removes the entry. The record stays in the data file until Pack, so Reindex would bring it back; only the last
   // entry takes all records with it, since records without entries are what a damaged index looks like.
   [[nodiscard]] bool Delete(std::size_t position);
@@ -117,7 +118,7 @@ class KeyedFile {
   std::optional<std::size_t> PositionFrom(std::size_t first, RecordNumber number) const;
   std::optional<std::vector<Entry>> CopyLiveRecords(TextWriter& out) const;
   void SortIndex(std::vector<Entry>& entries) const;
-  bool WriteWithIndex(RecordNumber number, const Record& record, std::vector<Entry> entries);
+  IoResult WriteWithIndex(RecordNumber number, const Record& record, std::vector<Entry> entries);
   IoResult WriteIndex(std::vector<Entry> entries);
   void Adopt(std::vector<Entry> entries);
 

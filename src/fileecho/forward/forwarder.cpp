@@ -140,8 +140,9 @@ void Forwarder::Charge(StoredNode node, const FileMGRrec& echo, const ToBeRepRec
   const double credit = node.Credit - file.FileCost;
   const std::optional<NotifyKind> notice = LevelCrossed(node, credit);
   node.Credit = credit;
-  if (!config_.SaveCurrentNode(node)) {
-    log_.WriteLog(kImportLevel, LogSet::Main, '?', "Msg  Unable to save the credit of " + AddressToStr(node.Address));
+  if (const IoResult saved = config_.SaveCurrentNode(node); !saved) {
+    log_.WriteLog(kImportLevel, LogSet::Main, '?',
+                  "Msg  " + UnableText("save the credit of " + AddressToStr(node.Address), saved));
   } else if (notice) {
     Notifier(config_, poster_, log_, counters_)
         .SendNotifyMessages({.Kind = *notice, .Target = node.Address, .Echo = &echo});

@@ -80,7 +80,9 @@ class HatchJob {
     const std::string_view replaces = entry_.Replaces;
     if (hatchedName.empty() || replaces.empty() || replaces.find_first_of("*?") != std::string_view::npos) return;
     entry_.Replaces = hatchedName;
-    if (!entries_.Update(position_, entry_)) context_.Say('?', Concat("Msg  Unable to save hatch entry ", entry_.Tag));
+    if (const IoResult saved = entries_.Update(position_, entry_); !saved) {
+      context_.Say('?', "Msg  " + UnableText(Concat("save hatch entry ", entry_.Tag), saved));
+    }
   }
 
   TicContext& context_;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "shared/fatal_error.h"
+#include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 
@@ -45,8 +46,8 @@ void UpdateCredits(const netaddressspec& mask, double amount, Config& config, Lo
     node.Credit += amount;
     log.WriteLog(kRobotLevel, LogSet::AreaMgr, '#',
                  Concat("Updating credit for ", address, " from ", RealStr(old), " to ", RealStr(node.Credit)));
-    if (!config.SaveCurrentNode(node)) {
-      log.WriteLog(0, LogSet::AreaMgr, '!', "Unable to save the credit of " + address);
+    if (const IoResult saved = config.SaveCurrentNode(node); !saved) {
+      log.WriteLog(0, LogSet::AreaMgr, '!', UnableText("save the credit of " + address, saved));
       throw FatalError();
     }
   }

@@ -50,7 +50,7 @@ int RunErrorOf(const std::exception& error) {
 }
 
 std::string RunErrorTextOf(const std::exception& error) {
-  if (const auto* io = dynamic_cast<const IoError*>(&error)) return RunErrorText(io->Result());
+  if (const auto* io = dynamic_cast<const IoError*>(&error)) return RunErrorText(*io);
   return RunErrorText(RunErrorOf(error));
 }
 

@@ -28,8 +28,13 @@ void LogUnusableAddress(Log& log, std::string_view address) {
 }
 
 bool Check(Log& log, IoResult result, std::string_view action) {
-  if (!result) log.WriteLog(0, LogSet::Main, '?', Concat("Unable to ", action, "; IO error ", result.CodeText()));
-  return static_cast<bool>(result);
+  if (result) return true;
+  const Path& file = result.Location();
+  const bool named = file.Text().empty() || action.find(file.Directory()) != std::string_view::npos;
+  log.WriteLog(
+      0, LogSet::Main, '?',
+      Concat("Unable to ", action, named ? "" : " ", named ? "" : file.Text(), "; IO error ", result.CodeText()));
+  return false;
 }
 
 }  // namespace gorvan::internet

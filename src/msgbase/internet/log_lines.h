@@ -17,7 +17,8 @@ void LogIncomingMail(Log& log, const gvSMTPobj& mail, pop_style client, std::str
 void LogMailError(Log& log, std::string_view error);
 void LogUnusableAddress(Log& log, std::string_view address);
 
-// Logs a failure as "Unable to <action>; IO error <n>". True for a success.
+// Logs a failure as "Unable to <action>; IO error 5 (Permission denied)". The file that the failure was met on follows
+// the action when the action names neither it nor its directory. True for a success.
 bool Check(Log& log, IoResult result, std::string_view action);
 
 }  // namespace gorvan::internet

@@ -23,9 +23,10 @@ std::optional<std::uint32_t> MailSender::NextMessageSerial(std::uint32_t count) 
   auto first = static_cast<std::uint32_t>(settings_.NextSerial);
   if (first == 0 || first > std::numeric_limits<std::uint32_t>::max() - count) first = 1;
   settings_.NextSerial = static_cast<std::int32_t>(first + count);
-  if (config_.SaveSetupRecord()) return first;
+  const IoResult saved = config_.SaveSetupRecord();
+  if (saved) return first;
   ++failures_;
-  log_.WriteLog(0, LogSet::Main, '?', "Unable to save the serial number of internet mail");
+  log_.WriteLog(0, LogSet::Main, '?', UnableText("save the serial number of internet mail", saved));
   return std::nullopt;
 }
 
@@ -93,7 +94,9 @@ Outbox& MailSender::Copies() {
 bool MailSender::WriteMessage(const SMTPobj& mail) {
   if (!CanAddress(mail.HdrTo)) {
     LogUnusableAddress(log_, mail.HdrTo);
-  } else if (Check(log_, ClientOutbox().Write(mail).Error(), "write internet mail for " + OnOneLine(mail.HdrTo))) {
+  } else if (Check(log_, ClientOutbox().Write(mail).Error(),
+                   Concat("write internet mail for ", OnOneLine(mail.HdrTo), " in ",
+                          ClientOutbox().Settings().MailDir))) {
     return true;
   }
   ++failures_;
@@ -103,7 +106,7 @@ bool MailSender::WriteMessage(const SMTPobj& mail) {
 // The mail is on its way even when this fails. It only cannot be sent again.
 void MailSender::KeepCopy(const SMTPobj& mail, const MessageId& id) {
   const Result<Path> copy = Copies().Write(mail);
-  if (Check(log_, copy.Error(), "keep a copy of the mail")) {
+  if (Check(log_, copy.Error(), "keep a copy of the mail in " + Copies().Settings().MailDir)) {
     Check(log_, sent_.Append(copy->Name(), id), "update the internet log " + sent_.FileName());
   }
 }

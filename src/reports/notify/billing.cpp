@@ -70,7 +70,9 @@ void Billing::CloseInvoice(std::string_view text) {
     if (!written) LogFailure(log_, UnableText("write", copy, written));
   }
   setup.InvoiceNumber = setup.InvoiceNumber >= kInvoiceNumbers - 1 ? 0 : setup.InvoiceNumber + 1;
-  if (!config_.SaveSetupRecord()) LogFailure(log_, "Unable to save the invoice number");
+  if (const IoResult saved = config_.SaveSetupRecord(); !saved) {
+    LogFailure(log_, UnableText("save the invoice number", saved));
+  }
 }
 
 bool Billing::Settle(StoredNode& node) {
@@ -88,9 +90,9 @@ bool Billing::Settle(StoredNode& node) {
 }
 
 bool Billing::Save(const StoredNode& node) {
-  const bool saved = config_.SaveCurrentNode(node);
-  if (!saved) LogFailure(log_, "Unable to save the account of " + AddressToStr(node.Address));
-  return saved;
+  const IoResult saved = config_.SaveCurrentNode(node);
+  if (!saved) LogFailure(log_, UnableText("save the account of " + AddressToStr(node.Address), saved));
+  return static_cast<bool>(saved);
 }
 
 }  // namespace gorvan

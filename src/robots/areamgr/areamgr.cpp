@@ -157,7 +157,7 @@ void AreaMgr::ProcessAreaMgrMessage(const Path& message, RobotKind kind) {
   if (!file) {
     // It stays for the next run.
     if (!file.Error().IsMissing()) {
-      LogFailure(services_.Logs, Concat("Unable to open ", message.Name(), ". IO error ", file.Error().CodeText()));
+      LogFailure(services_.Logs, Concat("Unable to open ", message.Text(), ". IO error ", file.Error().CodeText()));
     }
     return;
   }
@@ -169,7 +169,7 @@ void AreaMgr::ProcessAreaMgrMessage(const Path& message, RobotKind kind) {
     case RequestFate::Erased:
       // A request that cannot be erased is kept instead, or every run would carry it out.
       if (const IoResult erased = EraseFileEx(message); !erased) {
-        LogFailure(services_.Logs, Concat("Unable to erase ", message.Name(), ". IO error ", erased.CodeText()));
+        LogFailure(services_.Logs, Concat("Unable to erase ", message.Text(), ". IO error ", erased.CodeText()));
         return KeepAnswered(*file, message);
       }
       return CloseRequest(*file, message);
@@ -210,13 +210,13 @@ AreaMgr::RequestFate AreaMgr::AnswerRequest(const TMsgFile& file, const Path& me
 void AreaMgr::KeepAnswered(TMsgFile& file, const Path& message) {
   using namespace areamgr;
   if (const IoResult marked = MarkReceived(file); !marked) {
-    LogFailure(services_.Logs, Concat("Unable to mark ", message.Name(), " as received. IO error ", marked.CodeText()));
+    LogFailure(services_.Logs, Concat("Unable to mark ", message.Text(), " as received. IO error ", marked.CodeText()));
   }
 }
 
 void AreaMgr::CloseRequest(TMsgFile& file, const Path& message) {
   if (const IoResult closed = file.Close(); !closed) {
-    areamgr::LogFailure(services_.Logs, Concat("Unable to close ", message.Name(), ". IO error ", closed.CodeText()));
+    areamgr::LogFailure(services_.Logs, Concat("Unable to close ", message.Text(), ". IO error ", closed.CodeText()));
   }
 }
 

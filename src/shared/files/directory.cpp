@@ -115,7 +115,10 @@ bool MatchSearchMask(std::string_view mask, std::string_view name) {
 Result<std::vector<std::string>> ListNames(const Path& directory) {
   const auto close = [](DIR* open) { ::closedir(open); };
   const std::unique_ptr<DIR, decltype(close)> stream(::opendir(OrCurrent(directory)), close);
-  if (!stream) return errno == ENOENT ? IoResult(IoResult::kPathNotFound, errno) : IoResult::FromSystemError(errno);
+  if (!stream) {
+    return (errno == ENOENT ? IoResult(IoResult::kPathNotFound, errno) : IoResult::FromSystemError(errno))
+        .In(directory);
+  }
 
   std::vector<std::string> names;
   for (;;) {
@@ -125,7 +128,7 @@ Result<std::vector<std::string>> ListNames(const Path& directory) {
     const std::string_view name = entry->d_name;
     if (name != "." && name != "..") names.emplace_back(name);
   }
-  if (errno != 0) return IoResult(IoResult::kReadError, errno);
+  if (errno != 0) return IoResult(IoResult::kReadError, errno).In(directory);
   return names;
 }
 
@@ -139,7 +142,7 @@ Result<std::vector<DirEntry>> ListDirectory(const Path& directory, std::string_v
   entries.reserve(names->size());
   for (const std::string& name : *names) {
     std::optional<DirEntry> entry = FindEntry(Path::Exact(directory.Text(), name));
-    if (!entry && errno != ENOENT) return IoResult::FromSystemError(errno);
+    if (!entry && errno != ENOENT) return IoResult::FromSystemError(errno).In(Path::Exact(directory.Text(), name));
     if (entry && IsOfKind(*entry, kinds)) entries.push_back(std::move(*entry));
   }
   return entries;

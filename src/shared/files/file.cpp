@@ -72,8 +72,8 @@ Result<File> File::Open(const Path& path, OpenMode mode) {
     Result<File> file = OpenWithFlags(path, (readOnly ? O_RDONLY : O_RDWR) | O_NONBLOCK);
     if (!file) return file;
     struct stat status {};
-    if (::fstat(file->descriptor_, &status) != 0) return IoResult::FromSystemError(errno);
-    if (!S_ISREG(status.st_mode)) return IoResult(IoResult::kAccessDenied);
+    if (::fstat(file->descriptor_, &status) != 0) return IoResult::FromSystemError(errno).In(path);
+    if (!S_ISREG(status.st_mode)) return IoResult(IoResult::kAccessDenied).In(path);
     file->sizeAtOpen_ = status.st_size;
     if (!locks) return file;
     if (IoResult locked = file->Lock(mode); !locked) return locked;
@@ -100,7 +100,7 @@ Result<std::size_t> File::ReadSomeAt(std::int64_t offset, std::span<char> buffer
   while (filled < buffer.size()) {
     const ssize_t got = ::pread(descriptor_, buffer.data() + filled, buffer.size() - filled, offset + filled);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return IoResult(IoResult::kReadError, errno);
+    if (got < 0) return IoResult(IoResult::kReadError, errno).In(path_);
     if (got == 0) break;
     filled += got;
   }
@@ -110,11 +110,11 @@ Result<std::size_t> File::ReadSomeAt(std::int64_t offset, std::span<char> buffer
 IoResult File::ReadAt(std::int64_t offset, std::span<char> buffer) const {
   const Result<std::size_t> got = ReadSomeAt(offset, buffer);
   if (!got) return got.Error();
-  return *got == buffer.size() ? IoResult() : IoResult(IoResult::kReadError);
+  return *got == buffer.size() ? IoResult() : IoResult(IoResult::kReadError).In(path_);
 }
 
 Result<std::string> File::ReadUpTo(std::int64_t offset, std::int64_t count) const {
-  if (offset < 0) return IoResult(IoResult::kReadError);
+  if (offset < 0) return IoResult(IoResult::kReadError).In(path_);
   std::string bytes(std::max<std::int64_t>(std::min(count, Size() - offset), 0), '\0');
   const Result<std::size_t> got = ReadSomeAt(offset, bytes);
   if (!got) return got.Error();
@@ -124,13 +124,15 @@ Result<std::string> File::ReadUpTo(std::int64_t offset, std::int64_t count) cons
 
 IoResult File::WriteAt(std::int64_t offset, std::string_view bytes) {
   const std::size_t total = bytes.size();
-  return WriteAll(bytes, [&](std::string_view rest) {
-    return ::pwrite(descriptor_, rest.data(), rest.size(), offset + (total - rest.size()));
-  });
+  return WriteAll(bytes,
+                  [&](std::string_view rest) {
+                    return ::pwrite(descriptor_, rest.data(), rest.size(), offset + (total - rest.size()));
+                  })
+      .In(path_);
 }
 
 IoResult File::Append(std::string_view bytes) {
-  if (!IsOpen()) return IoResult::FromSystemError(EBADF);
+  if (!IsOpen()) return IoResult::FromSystemError(EBADF).In(path_);
   if (!appending_) {
     const std::int64_t end = Size();
     const IoResult written = WriteAt(end, bytes);
@@ -139,22 +141,22 @@ IoResult File::Append(std::string_view bytes) {
   }
   std::string_view left = bytes;
   const IoResult written =
-      WriteAll(left, [&](std::string_view rest) { return ::write(descriptor_, rest.data(), rest.size()); });
+      WriteAll(left, [&](std::string_view rest) { return ::write(descriptor_, rest.data(), rest.size()); }).In(path_);
   if (!written && left.size() < bytes.size()) (void)Truncate(Size() - (bytes.size() - left.size()));
   return written;
 }
 
 std::int64_t File::Size() const {
   struct stat status {};
-  ResultOf(::fstat(descriptor_, &status)).OrThrow();
+  ResultOf(::fstat(descriptor_, &status)).In(path_).OrThrow();
   return status.st_size;
 }
 
-IoResult File::Truncate(std::int64_t size) { return ResultOf(::ftruncate(descriptor_, size)); }
+IoResult File::Truncate(std::int64_t size) { return ResultOf(::ftruncate(descriptor_, size)).In(path_); }
 
-IoResult File::Sync() { return ResultOf(::fsync(descriptor_)); }
+IoResult File::Sync() { return ResultOf(::fsync(descriptor_)).In(path_); }
 
-IoResult File::Close() { return IsOpen() ? ResultOf(::close(std::exchange(descriptor_, -1))) : IoResult(); }
+IoResult File::Close() { return IsOpen() ? ResultOf(::close(std::exchange(descriptor_, -1))).In(path_) : IoResult(); }
 
 FileTime File::GetFileTime() const {
   struct stat status {};
@@ -163,10 +165,10 @@ FileTime File::GetFileTime() const {
 
 IoResult File::SetFileTime(FileTime time) {
   const timespec accessAndChange[] = {{0, UTIME_OMIT}, {time, 0}};
-  return ResultOf(::futimens(descriptor_, accessAndChange));
+  return ResultOf(::futimens(descriptor_, accessAndChange)).In(path_);
 }
 
-IoResult File::SetTimesToNow() { return ResultOf(::futimens(descriptor_, nullptr)); }
+IoResult File::SetTimesToNow() { return ResultOf(::futimens(descriptor_, nullptr)).In(path_); }
 
 std::optional<FileIdentity> File::Identity() const {
   struct stat status {};
@@ -186,14 +188,14 @@ IoResult File::CopyModeOf(const Path& model) {
   if (::fchown(descriptor_, status.st_uid, status.st_gid) != 0) {
     (void)ResultOf(::fchown(descriptor_, static_cast<uid_t>(-1), status.st_gid));
   }
-  const IoResult changed = ResultOf(::fchmod(descriptor_, status.st_mode & ACCESSPERMS));
+  const IoResult changed = ResultOf(::fchmod(descriptor_, status.st_mode & ACCESSPERMS)).In(path_);
   // File systems from DOS have no permissions to set.
   return errno == EPERM || errno == EOPNOTSUPP ? IoResult() : changed;
 }
 
 IoResult File::Lock(OpenMode mode) {
   if (mode == OpenMode::Read || mode == OpenMode::ReadWrite) return {};
-  return ResultOf(::flock(descriptor_, (mode == OpenMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB));
+  return ResultOf(::flock(descriptor_, (mode == OpenMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB)).In(path_);
 }
 
 IoResult File::LockRecords() {
@@ -202,9 +204,9 @@ IoResult File::LockRecords() {
   wholeFile.l_whence = SEEK_SET;
   if (::fcntl(descriptor_, F_SETLK, &wholeFile) == 0) {
     // Whoever held the lock until just now may have put another file in this one's place.
-    return IsStillAtItsName() ? IoResult() : IoResult(IoResult::kInUse);
+    return IsStillAtItsName() ? IoResult() : IoResult(IoResult::kInUse).In(path_);
   }
-  return errno == EACCES ? IoResult(IoResult::kInUse, errno) : IoResult::FromSystemError(errno);
+  return (errno == EACCES ? IoResult(IoResult::kInUse, errno) : IoResult::FromSystemError(errno)).In(path_);
 }
 
 Result<File> ResetFileEx(const Path& path, OpenMode mode, IfMissing ifMissing) {

@@ -59,7 +59,7 @@ IoResult Copy(const Path& from, const Path& to, IfTaken ifTaken, Durability dura
   const Result<File> source = File::Open(from, OpenMode::Read);
   if (!source) return source.Error();
   if (IsSameEntry(from, to)) return {};
-  if (ifTaken == IfTaken::Fail && NameExists(to)) return IoResult::FromSystemError(EEXIST);
+  if (ifTaken == IfTaken::Fail && NameExists(to)) return IoResult::NameTaken().In(to);
 
   File copy;
   const Result<Path> temporary = ClaimOwnTemporaryName(to, [&](const Path& name) {
@@ -177,7 +177,7 @@ IoResult RenameFileIO(const Path& from, const Path& to) {
   }
   if (linked.IsNameTaken() || linked.IsMissing() || linked.IsOtherFileSystem() || linked.IsDiskFull()) return linked;
   // Directories, other users' files and file systems from DOS cannot be linked.
-  if (NameExists(to)) return IoResult::FromSystemError(EEXIST);
+  if (NameExists(to)) return IoResult::NameTaken().In(to);
   return RenameReplacing(from, to);
 }
 
@@ -254,6 +254,11 @@ std::string MoveErrorText(const IoResult& failure) {
 
 std::string UnableText(std::string_view action, const Path& path, const IoResult& failure) {
   return Concat("Unable to ", action, ' ', path.Text(), ": ", MoveErrorText(failure));
+}
+
+std::string UnableText(std::string_view action, const IoResult& failure) {
+  const std::string& file = failure.Location().Text();
+  return Concat("Unable to ", action, file.empty() ? "" : " in ", file, ": ", MoveErrorText(failure));
 }
 
 std::string MakeShortName(const Path& directory, std::string_view name) {

@@ -70,6 +70,9 @@ std::string_view MoveErrorText(MoveErrorType error);
 std::string MoveErrorText(const IoResult& failure);
 // How a log line names a failed operation on a file: "Unable to <action> <path>: <reason>".
 std::string UnableText(std::string_view action, const Path& path, const IoResult& failure);
+// The same for an action on a record, named by the file that the failure was met on where the file layer named one:
+// "Unable to save the invoice number in <path>: <reason>".
+std::string UnableText(std::string_view action, const IoResult& failure);
 
 // A DOS 8.3 form of a name. A base that has to be shortened gets the first number from 00 to 99 under which the
 // directory holds no file; any other result may be taken.

@@ -73,6 +73,12 @@ std::string IoResult::WithSystemReason(std::string_view words) const {
   return reason.empty() ? std::string(words) : Concat(words, " (", reason, ')');
 }
 
+IoResult IoResult::In(const Path& location) const {
+  IoResult named = *this;
+  if (code_ != 0 && location_.Text().empty()) named.location_ = location;
+  return named;
+}
+
 void IoResult::OrThrow() const {
   if (code_ != 0) throw IoError(*this);
 }
@@ -82,12 +88,18 @@ IoResult LastErrorFor(const Path& path) {
   if (error == ENOENT) {
     const std::string directory = path.Directory();
     struct stat status {};
-    if (!directory.empty() && ::stat(directory.c_str(), &status) != 0) return IoResult(IoResult::kPathNotFound, error);
+    if (!directory.empty() && ::stat(directory.c_str(), &status) != 0) {
+      return IoResult(IoResult::kPathNotFound, error).In(path);
+    }
   }
-  return IoResult::FromSystemError(error);
+  return IoResult::FromSystemError(error).In(path);
 }
 
 [[gnu::noinline]] IoError::IoError(IoResult result)
-    : std::runtime_error("I/O error " + result.CodeText()), result_(result), thrownAt_(__builtin_return_address(0)) {}
+    : std::runtime_error(result.Location().Text().empty()
+                             ? "I/O error " + result.CodeText()
+                             : "I/O error " + result.CodeText() + " in " + result.Location().Text()),
+      result_(result),
+      thrownAt_(__builtin_return_address(0)) {}
 
 }  // namespace gorvan

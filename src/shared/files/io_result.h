@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "shared/files/path.h"
+
 namespace gorvan {
 
 // The outcome of a file operation. Messages show its Code() with the reason the system gave.
@@ -21,15 +23,20 @@ class [[nodiscard]] IoResult {
   static constexpr int kInUse = 162;
 
   // Success.
-  constexpr IoResult() = default;
-  constexpr explicit IoResult(int code, int systemError = 0) : code_(code), systemError_(systemError) {}
+  IoResult() = default;
+  explicit IoResult(int code, int systemError = 0) : code_(code), systemError_(systemError) {}
   // For an errno value. Those without a code above keep their number.
   static IoResult FromSystemError(int error);
   // The failure that IsNameTaken.
   static IoResult NameTaken();
 
-  constexpr explicit operator bool() const { return code_ == 0; }
-  constexpr int Code() const { return code_; }
+  explicit operator bool() const { return code_ == 0; }
+  int Code() const { return code_; }
+
+  // The file or directory that the failure was met on, as the file layer named it; empty when it did not.
+  const Path& Location() const { return location_; }
+  // The same failure, met on this file or directory. Success, and a failure that names one already, stay as they are.
+  IoResult In(const Path& location) const;
 
   // What the system said of the failure, as "Read-only file system"; empty when it said nothing.
   std::string SystemReason() const;
@@ -40,8 +47,8 @@ class [[nodiscard]] IoResult {
   // The words of a message followed by the system's reason in brackets, when it gave one.
   std::string WithSystemReason(std::string_view words) const;
 
-  constexpr bool IsMissing() const { return code_ == kFileNotFound || code_ == kPathNotFound; }
-  constexpr bool IsInUse() const { return code_ == kInUse; }
+  bool IsMissing() const { return code_ == kFileNotFound || code_ == kPathNotFound; }
+  bool IsInUse() const { return code_ == kInUse; }
   // The name exists already. Its code is that of a denied access.
   bool IsNameTaken() const;
   bool IsDiskFull() const;
@@ -53,6 +60,7 @@ class [[nodiscard]] IoResult {
  private:
   int code_ = 0;
   int systemError_ = 0;
+  Path location_;
 };
 
 // A file operation failed where the run cannot go on. `main` reports it as a run-time error.

@@ -132,6 +132,31 @@ TEST_F(ProcessingRun, RunTimeErrorIsLoggedAndAlwaysEndsWith254) {
   EXPECT_THAT(shown, HasSubstr("Range check error, program aborted."));
 }
 
+// The file layer names the file that a failure ending the run was met on, whether it was a result left unchecked or
+// the value of a failed open.
+TEST_F(ProcessingRun, RunTimeErrorNamesItsFile) {
+  dir.Write("system/FAREAS.GVN", "");
+  const Path areas = dir / "system/FAREAS.GVN";
+  const Path missing = dir / "system/MISSING.GVN";
+  const struct {
+    std::function<int()> Run;
+    std::string Logged;
+  } cases[] = {
+      {[&] {
+         test::Faults full({.On = test::Call::Write});
+         File::Open(areas, OpenMode::ReadWrite)->WriteAt(0, "x").OrThrow();
+         return 0;
+       },
+       Concat("Disk write error (No space left on device) in ", areas.Text(), ", program aborted.")},
+      {[&] { return static_cast<int>(File::Open(missing, OpenMode::Read)->Size()); },
+       Concat("File not found (No such file or directory) in ", missing.Text(), ", program aborted.")},
+  };
+  for (const auto& [run, logged] : cases) {
+    EXPECT_EQ(End(run), 254);
+    EXPECT_THAT(shown, HasSubstr(logged));
+  }
+}
+
 TEST_F(ProcessingRun, LogsItsStatistics) {
   LogRunStatistics({.NetmailWritten = 1}, 20, log);
   LogRunStatistics({.FilesImported = 3, .FilesExported = 1200, .MagicActions = 2, .CostOut = 1.5}, 6005, log);

@@ -276,8 +276,8 @@ TEST_F(TransferTest, NothingIsErasedBeforeItIsSent) {
   EXPECT_THAT(here.dir.List("queue"), SizeIs(2));
   EXPECT_THAT(here.TakeOutgoing(), IsEmpty());
   EXPECT_FALSE(here.dir.Exists("system/INTLOG.GVN"));
-  EXPECT_THAT(here.shown,
-              HasSubstr("Unable to write internet mail for ann@there.org; IO error 101 (No space left on device)\n"));
+  EXPECT_THAT(here.shown, HasSubstr("Unable to write internet mail for ann@there.org in " + here.dir / "mail/out/" +
+                                    "; IO error 101 (No space left on device)\n"));
 }
 
 TEST_F(TransferTest, AnInternetLogThatCannotBeWrittenIsNamed) {
@@ -295,11 +295,20 @@ TEST_F(TransferTest, NothingIsAcknowledgedBeforeItIsStoredOrUsedUpBeforeItIsMade
   ASSERT_TRUE(Post("text\r"));
   there.Deliver(here.TakeOutgoing());
   there.Open();
-  for (const char* unwritable : {"INTSPOOL.GVN", "INTSPOOL.IDX", "mail/out"}) {
+  const struct {
+    const char* Unwritable;
+    std::string Logged;
+  } cases[] = {
+      {"INTSPOOL.GVN", "store the part in the Internet spool file " + there.dir / "system/INTSPOOL.GVN"},
+      {"INTSPOOL.IDX", "store the part in the Internet spool file " + there.dir / "system/INTSPOOL.IDX"},
+      {"mail/out", "write internet mail for bob@here.org in " + there.dir / "mail/out/"},
+  };
+  for (const auto& [unwritable, logged] : cases) {
     const auto faults = test::Faults::Unwritable(unwritable);
     there.Mail().ScanIncomingMail();
     EXPECT_THAT(there.dir.List("mail/in"), SizeIs(2)) << unwritable;
     EXPECT_THAT(there.TakeOutgoing(), IsEmpty()) << unwritable;
+    EXPECT_THAT(there.shown, HasSubstr("Unable to " + logged + "; IO error 5 (Permission denied)\n"));
   }
   {
     const auto faults = test::Faults::Unwritable("/netmail/");

@@ -310,6 +310,10 @@ TEST_F(BillTest, ACopyOrBillFileThatCannotBeChangedIsNamed) {
   const std::pair<FaultPlan, std::string> cases[] = {
       {{.On = Call::Write, .PathHolds = "invoices/"}, "Unable to write " + station.dir / "invoices/41.TXT"},
       {{.On = Call::Erase, .PathHolds = ".BIL", .Error = EROFS}, "Unable to erase " + bills},
+      {{.On = Call::Rename, .PathHolds = "setup", .Error = EROFS},
+       "Unable to save the invoice number in " + station.dir / "system/setup.gvn"},
+      {{.On = Call::Write, .PathHolds = "NODEFILE", .Error = EIO},
+       "Unable to save the account of 2:280/200 in " + station.dir / "system/NODEFILE.GVN"},
   };
   for (const auto& [plan, logged] : cases) {
     SCOPED_TRACE(logged);

@@ -59,10 +59,19 @@ TEST_F(AreaMgrRequests, AnEmptyPasswordMatchesAnEmptySubjectAndRequestsMayBeKept
 
 TEST_F(AreaMgrRequests, ARequestThatCannotBeErasedIsMarkedInstead) {
   station.Open();
-  Faults faults({.On = Call::Erase, .PathHolds = std::string(kRequestFile)});
+  Faults faults({.On = Call::Erase, .PathHolds = std::string(kRequestFile), .Error = EACCES});
   Request("%list");
   EXPECT_TRUE(RequestIsMarkedReceived());
-  EXPECT_THAT(station.LogText(), HasSubstr("Unable to erase 1.MSG. IO error"));
+  EXPECT_THAT(station.LogText(),
+              HasSubstr("Unable to erase " + station.dir / kRequestFile + ". IO error 5 (Permission denied)"));
+}
+
+TEST_F(AreaMgrRequests, ARequestThatCannotBeClosedIsNamedWithTheReason) {
+  station.Open();
+  Faults faults({.On = Call::Close, .PathHolds = std::string(kRequestFile), .Error = EIO});
+  Request("%list");
+  EXPECT_THAT(station.LogText(),
+              HasSubstr("Unable to close " + station.dir / kRequestFile + ". IO error 101 (Input/output error)"));
 }
 
 // The change is made at once; the answer, whichever reply failed, comes with the next run.
