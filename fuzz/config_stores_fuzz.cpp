@@ -19,6 +19,7 @@
 #include "config/keyed/gvn_mareas.h"
 #include "config/keyed/gvn_nodes.h"
 #include "config/keyed/gvn_reports.h"
+#include "require.h"
 #include "support/recording_log.h"
 #include "support/temp_dir.h"
 
@@ -26,10 +27,6 @@ namespace gorvan {
 namespace {
 
 using test::TempDir;
-
-void Require(bool holds) {
-  if (!holds) std::abort();
-}
 
 // So that short inputs reach large records.
 std::string Repeated(std::string_view bytes, std::size_t size) {

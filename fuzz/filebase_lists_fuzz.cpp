@@ -5,6 +5,7 @@
 
 #include "filebase/adders/auto_add.h"
 #include "filebase/directory_list.h"
+#include "require.h"
 #include "shared/text/strings.h"
 #include "support/bbs_station.h"
 
@@ -15,10 +16,6 @@ constexpr int kTypes = 35;
 
 constexpr std::string_view kAreaFiles[] = {"FILECFG.DAT", "FILECFG.PRO", "SFFAREA.DAT", "FBOARDS.DAT",  "FBASES.DAT",
                                            "FAREAS.DAT",  "FILES.RA",    "FAREA.DAT",   "FA000000.DAT", "FILEAREA.CTL"};
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
 
 std::vector<filerecord> Walk(TFDBHandler& list) {
   std::vector<filerecord> entries;

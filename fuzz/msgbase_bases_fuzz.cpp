@@ -9,6 +9,7 @@
 #include "msgbase/bases/jam/jam_base.h"
 #include "msgbase/bases/pcboard/pcboard_base.h"
 #include "msgbase/bases/squish/squish_base.h"
+#include "require.h"
 #include "support/fixed_clock.h"
 #include "support/temp_dir.h"
 
@@ -22,10 +23,6 @@ struct Head {
   Format Kind{};
   OptionBits<Option> Options;
 };
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
 
 class Trial {
  public:

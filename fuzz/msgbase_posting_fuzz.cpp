@@ -9,14 +9,11 @@
 #include "msgbase/msg/msg_file.h"
 #include "msgbase/pkt/pkt_reader.h"
 #include "msgbase/poster.h"
+#include "require.h"
 #include "support/station.h"
 
 namespace gorvan {
 namespace {
-
-void Require(bool holds) {
-  if (!holds) std::abort();
-}
 
 void ReadText(std::string_view text) {
   Require(text.starts_with(LeadingKludgeBlock(text)));

@@ -6,16 +6,13 @@
 
 #include "reports/newfiles/report_queue.h"
 #include "reports/templates/template_writer.h"
+#include "require.h"
 #include "shared/text/concat.h"
 #include "shared/text/strings.h"
 #include "support/station.h"
 
 namespace gorvan {
 namespace {
-
-void Require(bool holds) {
-  if (!holds) std::abort();
-}
 
 std::string Expand(test::Station& station, std::string_view text, ToBeRepRec file, std::string_view subject = "") {
   station.dir.Write("templates/T.apl", text);

@@ -4,9 +4,11 @@
 
 namespace gorvan {
 
-// Makes a broken promise a finding of the fuzzer.
-inline void Require(bool condition) {
-  if (!condition) std::abort();
+// Makes a broken promise a finding of the fuzzer. A condition is anything that tests true or false, such as the result
+// of a file operation.
+template <typename Condition>
+void Require(const Condition& condition) {
+  if (!static_cast<bool>(condition)) std::abort();
 }
 
 }  // namespace gorvan

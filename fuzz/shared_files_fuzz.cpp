@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "require.h"
 #include "shared/files/directory.h"
 #include "shared/files/text_file.h"
 #include "shared/programs/command.h"
@@ -10,10 +11,6 @@
 
 namespace gorvan {
 namespace {
-
-void Require(bool holds) {
-  if (!holds) std::abort();
-}
 
 void ReadLines(std::string_view text) {
   static const test::TempDir dir(test::RamDisk());

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "require.h"
 #include "shared/address_spec.h"
 #include "shared/byte_set.h"
 #include "shared/text/file_mask.h"
@@ -15,10 +16,6 @@
 
 namespace gorvan {
 namespace {
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
 
 void Addresses(std::string_view input) {
   const netaddress address = ParseAddress(input, {2, 280, 100, 5});
