@@ -98,16 +98,16 @@ class Config {
   FileAreaWalk WalkFileAreas(std::optional<std::uint8_t> group = {}) { return FileEchoes().BeginWalk(group); }
   std::optional<StoredEcho> NextFileArea(FileAreaWalk& walk) { return FileEchoes().Next(walk); }
   [[nodiscard]] std::optional<StoredEcho> AddFileArea(const FileMGRrec& echo) { return FileEchoes().Add(echo); }
-  [[nodiscard]] bool SaveCurrentFileArea(const StoredEcho& echo) { return FileEchoes().Save(echo); }
-  [[nodiscard]] bool DeleteCurrentFileArea(const StoredEcho& echo) { return FileEchoes().Delete(echo); }
+  IoResult SaveCurrentFileArea(const StoredEcho& echo) { return FileEchoes().Save(echo); }
+  IoResult DeleteCurrentFileArea(const StoredEcho& echo) { return FileEchoes().Delete(echo); }
 
   // Message areas, likewise. Their files are made empty when both are missing.
 
   std::optional<StoredMsgArea> FindMsgArea(std::string_view tag) { return MsgAreas().Find(tag); }
   MsgAreaWalk WalkMsgAreas(std::optional<std::uint8_t> group = {}) { return MsgAreas().BeginWalk(group); }
   std::optional<StoredMsgArea> NextMsgArea(MsgAreaWalk& walk) { return MsgAreas().Next(walk); }
-  [[nodiscard]] bool SaveCurrentMsgArea(const StoredMsgArea& area) { return MsgAreas().Save(area); }
-  [[nodiscard]] bool DeleteCurrentMsgArea(const StoredMsgArea& area) { return MsgAreas().Delete(area); }
+  IoResult SaveCurrentMsgArea(const StoredMsgArea& area) { return MsgAreas().Save(area); }
+  IoResult DeleteCurrentMsgArea(const StoredMsgArea& area) { return MsgAreas().Delete(area); }
 
   // Nodes. A search that finds nothing gives the default record, whose NodeFound is false.
 

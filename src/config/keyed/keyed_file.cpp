@@ -132,14 +132,14 @@ IoResult KeyedFile<Traits>::Update(std::size_t position, const Record& record) {
 }
 
 template <typename Traits>
-bool KeyedFile<Traits>::Delete(std::size_t position) {
-  if (position >= Count()) return false;
+IoResult KeyedFile<Traits>::Delete(std::size_t position) {
+  if (position >= Count()) return IoResult(IoResult::kReadError).In(indexPath_);
   std::vector<Entry> entries = entries_;
   entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(position));
-  if (!WriteIndex(std::move(entries))) return false;
+  if (const IoResult written = WriteIndex(std::move(entries)); !written) return written;
   // Should this fail, the next run takes the index for a damaged one and asks for it to be rebuilt.
   if (entries_.empty()) (void)data_.Truncate(0);
-  return true;
+  return {};
 }
 
 template <typename Traits>

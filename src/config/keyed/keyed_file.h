@@ -91,7 +91,7 @@ class KeyedFile {
   IoResult Update(std::size_t position, const Record& record);
   // Removes the entry. The record stays in the data file until Pack, so Reindex would bring it back; only the last
   // entry takes all records with it, since records without entries are what a damaged index looks like.
-  [[nodiscard]] bool Delete(std::size_t position);
+  IoResult Delete(std::size_t position);
 
   // Makes a new index of all records whose key is not empty.
   [[nodiscard]] bool Reindex();

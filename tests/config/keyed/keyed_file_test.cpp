@@ -235,7 +235,7 @@ TEST(KeyedFile, AFailedChangeLeavesEverythingAsItWas) {
   const std::function<bool(TFAreasFile&)> changes[] = {
       [](TFAreasFile& file) { return file.Add(Area("D")).has_value(); },
       [](TFAreasFile& file) { return static_cast<bool>(file.Update(0, Area("Z"))); },
-      [](TFAreasFile& file) { return file.Delete(0); },
+      [](TFAreasFile& file) { return static_cast<bool>(file.Delete(0)); },
       [](TFAreasFile& file) { return file.Reindex(); },
   };
   for (const auto& change : changes) {

@@ -222,6 +222,8 @@ TEST_F(AreaMgrRequests, WhatCouldNotBeStoredIsNotConfirmed) {
   EXPECT_THAT(Bodies(Request("%notify on\r%pause\r+games\r-maps")),
               ElementsAre("Unable to carry out %NOTIFY\n\nUnable to carry out %PAUSE\n",
                           Receipt("Unable to add GAMES\nUnable to remove MAPS\n", 0, 0), "QUERY 2:280/200\n"));
+  EXPECT_THAT(station.LogText(), HasSubstr("Unable to add GAMES in " + station.dir / "system/FAREAS.GVN: "));
+  EXPECT_THAT(station.LogText(), HasSubstr("Unable to remove MAPS in " + station.dir / "system/FAREAS.GVN: "));
   EXPECT_THAT(station.LogText(), HasSubstr("Unable to finish 1.MSG, it waits for the next run"));
   EXPECT_FALSE(RequestIsMarkedReceived());
 }
