@@ -8,6 +8,7 @@
 #include "msgbase/poster.h"
 #include "outbound/uplink_area_list.h"
 #include "reports/msg_routing.h"
+#include "shared/files/file_operations.h"
 #include "shared/identity.h"
 #include "shared/text/concat.h"
 #include "shared/text/strings.h"
@@ -101,7 +102,7 @@ class EchoAdder {
         AddExport(echo_.Links, request->Requester, echo_.Raid.NewLinkFlags());
         served = true;
       }
-      if (!request.DbaseDeleteCurrent()) UnableToChange();
+      if (const IoResult deleted = request.DbaseDeleteCurrent(); !deleted) UnableToChange(deleted);
     }
     return served;
   }
@@ -111,13 +112,15 @@ class EchoAdder {
     bool removed = false;
     for (auto removal = dbase_.DbaseFindFirst<RemovedEchoDbaseRec>(); removal; removal.DbaseFindNext()) {
       if (!EqualsNoCase(removal->Tag, tic_.Area)) continue;
-      if (!removal.DbaseDeleteCurrent()) UnableToChange();
+      if (const IoResult deleted = removal.DbaseDeleteCurrent(); !deleted) UnableToChange(deleted);
       removed = true;
     }
     return removed;
   }
 
-  void UnableToChange() const { context_.Say('?', "Msg  Unable to change " + dbase_.FileName()); }
+  void UnableToChange(const IoResult& failure) const {
+    context_.Say('?', "Msg  " + UnableText("change", Path::Exact(dbase_.FileName()), failure));
+  }
 
   bool IsWanted(bool requested) const {
     if (!requested && !config_.FindNode(tic_.From).AllowAutoAdd) {

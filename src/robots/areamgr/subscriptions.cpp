@@ -2,6 +2,7 @@
 #include "robots/areamgr/commands.h"
 #include "robots/areamgr/robot_log.h"
 #include "robots/areamgr/uplink_desk.h"
+#include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
 
 namespace gorvan::areamgr {
@@ -101,8 +102,8 @@ class Subscriptions {
   void RecordRemoval(const Area& area) const {
     const AreaMgrServices& services = session_.Services();
     const RemovedEchoDbaseRec removal{FileEchoTagStr(area.Tag), NowDateTime(services.Logs.GetClock())};
-    if (Dbase(services.Configuration.SystemDir()).DbaseAppend(removal)) return;
-    LogFailure(services.Logs, "Unable to record the removal of " + area.Tag);
+    const IoResult stored = Dbase(services.Configuration.SystemDir()).DbaseAppend(removal);
+    if (!stored) LogFailure(services.Logs, UnableText("record the removal of " + area.Tag, stored));
   }
 
   void AskUplink(std::string_view tag) {

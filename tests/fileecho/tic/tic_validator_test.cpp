@@ -340,7 +340,7 @@ TEST_F(AutoAdd, MakesTheEchoFromItsGroupAndConnectsWhoAskedForIt) {
   setup.Uplinks[1] = {.Address = kUplink, .AreaListFile = ShortString<12>("UP.NA")};
   dir.Write("system/up.na", "UTILS.DOS Tools for DOS\r\n");
   const Dbase dbase(SystemDir());
-  dbase.DbaseAppend(UplinkDbaseRec{.Tag = FileEchoTagStr("UTILS.DOS"), .Requester = kLink});
+  ASSERT_TRUE(dbase.DbaseAppend(UplinkDbaseRec{.Tag = FileEchoTagStr("UTILS.DOS"), .Requester = kLink}));
   Deliver("A.ZIP", "data", "Area utils.dos\nAreadesc From the TIC");
   Deliver("B.ZIP", "data", "Area UTILS.OS2");
   RunFile();
@@ -367,7 +367,7 @@ TEST_F(AutoAdd, SaysWhyItRefuses) {
   FileMGRrec& deep = AddGroup(3, "Deep", "D*").Template;
   deep.DestDir = PadRight(dir.Root(), 57, 'x');
   deep.Options2.Set(EchoOption2::OwnDirectory);
-  Dbase(SystemDir()).DbaseAppend(RemovedEchoDbaseRec{FileEchoTagStr("PAST")});
+  ASSERT_TRUE(Dbase(SystemDir()).DbaseAppend(RemovedEchoDbaseRec{FileEchoTagStr("PAST")}));
   for (const char* area : {"OTHER", "HOME", "DEEP", "PAST", "PAST"})
     Deliver(Concat("F", tics), "data", Concat("Area ", area));
   RunFile();
