@@ -58,10 +58,10 @@ class AreaTable {
     return std::nullopt;
   }
 
-  std::optional<Stored<Record>> Add(const Record& record) {
-    const std::optional<RecordNumber> number = file_.Add(record);
-    if (!number) return std::nullopt;
-    return Stored<Record>{record, number};
+  Result<Stored<Record>> Add(const Record& record) {
+    const Result<RecordNumber> number = file_.Add(record);
+    if (!number) return number.Error();
+    return Stored<Record>{record, *number};
   }
 
   // An area that is no longer in the file fails, here and in Delete, as a read of the index would.

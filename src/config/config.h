@@ -97,7 +97,7 @@ class Config {
   std::optional<StoredEcho> FindFileArea(std::string_view tag) { return FileEchoes().Find(tag); }
   FileAreaWalk WalkFileAreas(std::optional<std::uint8_t> group = {}) { return FileEchoes().BeginWalk(group); }
   std::optional<StoredEcho> NextFileArea(FileAreaWalk& walk) { return FileEchoes().Next(walk); }
-  [[nodiscard]] std::optional<StoredEcho> AddFileArea(const FileMGRrec& echo) { return FileEchoes().Add(echo); }
+  Result<StoredEcho> AddFileArea(const FileMGRrec& echo) { return FileEchoes().Add(echo); }
   IoResult SaveCurrentFileArea(const StoredEcho& echo) { return FileEchoes().Save(echo); }
   IoResult DeleteCurrentFileArea(const StoredEcho& echo) { return FileEchoes().Delete(echo); }
 
@@ -118,7 +118,7 @@ class Config {
   StoredNode FindNode(const netaddress& address);
   // The text is compared exactly, and an empty one finds nothing.
   StoredNode FindNodeByEmail(std::string_view email);
-  [[nodiscard]] std::optional<StoredNode> AddNode(const NodeMGRrec& node);
+  Result<StoredNode> AddNode(const NodeMGRrec& node);
   // Fails for a node that was not found, and for one whose address has been changed.
   IoResult SaveCurrentNode(const StoredNode& node) { return Nodes().Save(node); }
 

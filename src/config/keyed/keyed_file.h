@@ -85,7 +85,8 @@ class KeyedFile {
   std::optional<Record> ReadRecord(RecordNumber number) const;
 
   // The new entry comes after those that are equal to it. Fails when the file is full.
-  [[nodiscard]] std::optional<RecordNumber> Add(const Record& record);
+  // A full file fails as a file too large.
+  Result<RecordNumber> Add(const Record& record);
   // The entry keeps its position unless the fields that order the index change; letter case alone is no change.
   // A position past the end fails as a read of the index would.
   IoResult Update(std::size_t position, const Record& record);

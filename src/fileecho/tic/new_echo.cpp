@@ -41,16 +41,16 @@ class EchoAdder {
     if (!IsWanted(ConnectRequesters()) || !MakeDirectory()) return std::nullopt;
 
     LogSettings();
-    std::optional<StoredEcho> stored = config_.AddFileArea(echo_);
+    Result<StoredEcho> stored = config_.AddFileArea(echo_);
     if (!stored) {
-      Refuse("Msg  Can not auto-add new fileecho", "     Unable to write the fileecho's record");
+      Refuse("Msg  Can not auto-add new fileecho", "     " + UnableText("write the fileecho's record", stored.Error()));
       return std::nullopt;
     }
     ++context_.Counters.EchoesAutoAdded;
     AddSenderNode();
     AnnounceAutoAdd();
     if (!IsPassThru() && echo_.Has(EchoOption2::AddToBbs)) AddAreaToBbs(config_, context_.Logger, echo_);
-    return stored;
+    return *std::move(stored);
   }
 
  private:
@@ -159,7 +159,9 @@ class EchoAdder {
       return;
     }
     context_.Say('!', "Msg  Auto-adding new System: " + Sender());
-    if (!config_.AddNode(sender)) context_.Say('?', "Msg  Unable to save system " + Sender());
+    if (const Result<StoredNode> added = config_.AddNode(sender); !added) {
+      context_.Say('?', "Msg  " + UnableText("save system " + Sender(), added.Error()));
+    }
   }
 
   std::span<const ExportEntry> Systems() const {

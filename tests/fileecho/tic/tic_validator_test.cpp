@@ -381,5 +381,18 @@ TEST_F(AutoAdd, SaysWhyItRefuses) {
   EXPECT_TRUE(dir.Exists("files/F4"));
 }
 
+TEST_F(AutoAdd, AnEchoThatCannotBeStoredIsNamedWithItsFileAndReason) {
+  uplink.AllowAutoAdd = true;
+  AddGroup(1, "Plain", "P*");
+  Deliver("A.ZIP", "data", "Area PLAIN");
+  {
+    const Faults faults({.On = Call::Write, .PathHolds = "FAREAS.GVN"});
+    RunFile();
+    ASSERT_TRUE(faults.Fired());
+  }
+  EXPECT_THAT(shown, HasSubstr("Msg  Can not auto-add new fileecho\n     Unable to write the fileecho's record in " +
+                               dir / "system/FAREAS.GVN: "));
+}
+
 }  // namespace
 }  // namespace gorvan::test

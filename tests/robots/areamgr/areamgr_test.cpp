@@ -164,7 +164,8 @@ TEST_F(AreaMgrRequests, AStrangerMayBeAddedAndServedWhateverHisNet) {
               }),
               IsEmpty());
   EXPECT_EQ(station.dir.Read(kRequestFile), request);
-  EXPECT_THAT(station.LogText(), HasSubstr("Unable to auto-add node : 2:40000/50001"));
+  EXPECT_THAT(station.LogText(),
+              HasSubstr("Unable to auto-add node : 2:40000/50001 in " + station.dir / "system/NODEFILE.GVN: "));
   EXPECT_EQ(node.NodeLayoutMark, NodeLayout::Current);
   EXPECT_TRUE(node.ForwardRequests);
   EXPECT_FALSE(node.RemoteMaintenance);
