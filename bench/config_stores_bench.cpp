@@ -17,8 +17,10 @@ constexpr std::uint32_t kSmall = 8000;
 constexpr std::uint32_t kLarge = 32000;
 constexpr std::uint32_t kLookups = 320000;
 
-void Require(bool done) {
-  if (!done) throw std::runtime_error("the measured operation failed");
+// Takes any result that tests true or false.
+template <typename Result>
+void Require(const Result& done) {
+  if (!static_cast<bool>(done)) throw std::runtime_error("the measured operation failed");
 }
 
 // Distinct, never 0, and in no order.

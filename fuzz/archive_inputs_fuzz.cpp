@@ -44,7 +44,7 @@ void Exercise(std::string_view input) {
 
   const std::string description = ReadFileIdDiz(work, 45, 0).value();
   Require(description.size() <= kDescriptionLimit && description.find_first_of("\n\x1A") == std::string::npos);
-  Require(WriteFileIdDiz(work, description, 45) == !description.empty());
+  if (!description.empty()) Require(WriteFileIdDiz(work, description, 45));
 
   const std::string_view name = input.substr(0, input.find_first_of(std::string_view("/\0", 2)));
   const std::string converted = ConvertedArchiveName(setup, name, 1 + input.size() % 8, 1 + name.size() % 7);

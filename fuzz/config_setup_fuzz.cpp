@@ -1,17 +1,12 @@
 // The input is ftrans.cfg, and, repeated to the size of a record, setup.gvn: loaded, upgraded and used by a run.
-#include <cstdlib>
-
 #include "config/gvn_ftrans.h"
 #include "config/gvn_setup.h"
+#include "require.h"
 #include "support/fixed_clock.h"
 #include "support/temp_dir.h"
 
 namespace gorvan {
 namespace {
-
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
 
 void Exercise(std::string_view input) {
   static const test::TempDir dir(test::RamDisk());

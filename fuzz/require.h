@@ -4,9 +4,10 @@
 
 namespace gorvan {
 
-// Makes a broken promise a finding of the fuzzer.
-inline void Require(bool condition) {
-  if (!condition) std::abort();
+// Makes a broken promise a finding of the fuzzer. Takes any result that tests true or false.
+template <typename Condition>
+void Require(const Condition& condition) {
+  if (!static_cast<bool>(condition)) std::abort();
 }
 
 }  // namespace gorvan
