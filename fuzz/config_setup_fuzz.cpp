@@ -1,6 +1,4 @@
 // The input is ftrans.cfg, and, repeated to the size of a record, setup.gvn: loaded, upgraded and used by a run.
-#include <cstdlib>
-
 #include "config/gvn_ftrans.h"
 #include "config/gvn_setup.h"
 #include "require.h"

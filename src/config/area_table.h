@@ -58,20 +58,21 @@ class AreaTable {
     return std::nullopt;
   }
 
-  std::optional<Stored<Record>> Add(const Record& record) {
-    const std::optional<RecordNumber> number = file_.Add(record);
-    if (!number) return std::nullopt;
-    return Stored<Record>{record, number};
+  Result<Stored<Record>> Add(const Record& record) {
+    const Result<RecordNumber> number = file_.Add(record);
+    if (!number) return number.Error();
+    return Stored<Record>{record, *number};
   }
 
-  bool Save(const Stored<Record>& area) {
+  // An area that is no longer in the file fails, here and in Delete, as a read of the index would.
+  IoResult Save(const Stored<Record>& area) {
     const std::optional<std::size_t> position = PositionOf(area);
-    return position && file_.Update(*position, area);
+    return file_.Update(position.value_or(Count()), area);
   }
 
-  bool Delete(const Stored<Record>& area) {
+  IoResult Delete(const Stored<Record>& area) {
     const std::optional<std::size_t> position = PositionOf(area);
-    return position && file_.Delete(*position);
+    return file_.Delete(position.value_or(Count()));
   }
 
  private:

@@ -97,17 +97,17 @@ class Config {
   std::optional<StoredEcho> FindFileArea(std::string_view tag) { return FileEchoes().Find(tag); }
   FileAreaWalk WalkFileAreas(std::optional<std::uint8_t> group = {}) { return FileEchoes().BeginWalk(group); }
   std::optional<StoredEcho> NextFileArea(FileAreaWalk& walk) { return FileEchoes().Next(walk); }
-  [[nodiscard]] std::optional<StoredEcho> AddFileArea(const FileMGRrec& echo) { return FileEchoes().Add(echo); }
-  [[nodiscard]] bool SaveCurrentFileArea(const StoredEcho& echo) { return FileEchoes().Save(echo); }
-  [[nodiscard]] bool DeleteCurrentFileArea(const StoredEcho& echo) { return FileEchoes().Delete(echo); }
+  Result<StoredEcho> AddFileArea(const FileMGRrec& echo) { return FileEchoes().Add(echo); }
+  IoResult SaveCurrentFileArea(const StoredEcho& echo) { return FileEchoes().Save(echo); }
+  IoResult DeleteCurrentFileArea(const StoredEcho& echo) { return FileEchoes().Delete(echo); }
 
   // Message areas, likewise. Their files are made empty when both are missing.
 
   std::optional<StoredMsgArea> FindMsgArea(std::string_view tag) { return MsgAreas().Find(tag); }
   MsgAreaWalk WalkMsgAreas(std::optional<std::uint8_t> group = {}) { return MsgAreas().BeginWalk(group); }
   std::optional<StoredMsgArea> NextMsgArea(MsgAreaWalk& walk) { return MsgAreas().Next(walk); }
-  [[nodiscard]] bool SaveCurrentMsgArea(const StoredMsgArea& area) { return MsgAreas().Save(area); }
-  [[nodiscard]] bool DeleteCurrentMsgArea(const StoredMsgArea& area) { return MsgAreas().Delete(area); }
+  IoResult SaveCurrentMsgArea(const StoredMsgArea& area) { return MsgAreas().Save(area); }
+  IoResult DeleteCurrentMsgArea(const StoredMsgArea& area) { return MsgAreas().Delete(area); }
 
   // Nodes. A search that finds nothing gives the default record, whose NodeFound is false.
 
@@ -118,7 +118,7 @@ class Config {
   StoredNode FindNode(const netaddress& address);
   // The text is compared exactly, and an empty one finds nothing.
   StoredNode FindNodeByEmail(std::string_view email);
-  [[nodiscard]] std::optional<StoredNode> AddNode(const NodeMGRrec& node);
+  Result<StoredNode> AddNode(const NodeMGRrec& node);
   // Fails for a node that was not found, and for one whose address has been changed.
   IoResult SaveCurrentNode(const StoredNode& node) { return Nodes().Save(node); }
 

@@ -128,7 +128,7 @@ StoredNode Config::FindNodeByEmail(std::string_view email) {
   return {{DefaultNodeRecord(setup_, {})}};
 }
 
-std::optional<StoredNode> Config::AddNode(const NodeMGRrec& node) {
+Result<StoredNode> Config::AddNode(const NodeMGRrec& node) {
   keyOwners_.clear();
   return Nodes().Add(node);
 }

@@ -64,12 +64,12 @@ std::optional<StoredNode> NodeTable::Find(const netaddress& address) const {
   return Load(item - items_.begin());
 }
 
-std::optional<StoredNode> NodeTable::Add(NodeMGRrec record) {
+Result<StoredNode> NodeTable::Add(NodeMGRrec record) {
   record.NodeLayoutMark = NodeLayout::Current;
-  const std::optional<RecordNumber> number = file_.Add(record);
-  if (!number) return std::nullopt;
+  const Result<RecordNumber> number = file_.Add(record);
+  if (!number) return number.Error();
   Collect();
-  return StoredNode{{record, number}};
+  return StoredNode{{record, *number}};
 }
 
 IoResult NodeTable::Save(const StoredNode& node) {

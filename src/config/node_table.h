@@ -27,7 +27,7 @@ class NodeTable {
 
   StoredNode Load(std::size_t index) const;
   std::optional<StoredNode> Find(const netaddress& address) const;
-  std::optional<StoredNode> Add(NodeMGRrec record);
+  Result<StoredNode> Add(NodeMGRrec record);
   // A node that is no longer in the file, or whose address has been changed, fails as a read of the index would.
   IoResult Save(const StoredNode& node);
 

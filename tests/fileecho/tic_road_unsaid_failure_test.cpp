@@ -18,7 +18,7 @@ TEST(UnsaidFailure, AFailedCloseOrWriteOfWhatTheRunKeepsIsLoggedWithItsReason) {
       {Call::Close, "HATCH.GVN", "Msg  Unable to close {}HATCH.GVN: Insufficient disk space"},
       {Call::Close, "STATFILE.GVN", " to STATFILE.GVN: Insufficient disk space"},
       {Call::Write, "STATFILE.GVN", " to STATFILE.GVN: Insufficient disk space"},
-      {Call::Write, "FAREAS.GVN", "Msg  Unable to save fileecho GAMES"},
+      {Call::Write, "FAREAS.GVN", "Msg  Unable to save fileecho GAMES in {}FAREAS.GVN: Insufficient disk space"},
   };
   // The last of the calls fails: a file that is made first is closed empty.
   for (const auto& [call, pathHolds, line] : cases) {

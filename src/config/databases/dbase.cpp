@@ -43,11 +43,12 @@ std::string LiveRecords(std::string_view bytes) {
   return live;
 }
 
-bool Overwrite(const Path& path, std::int64_t offset, std::string_view bytes) {
+IoResult Overwrite(const Path& path, std::int64_t offset, std::string_view bytes) {
   Result<File> file = File::Open(path, OpenMode::ReadWrite);
-  if (!file) return false;
+  if (!file) return file.Error();
   const IoResult written = file->WriteAt(offset, bytes);
-  return file->Close() && written;
+  const IoResult closed = file->Close();
+  return written ? closed : written;
 }
 
 }  // namespace
@@ -94,33 +95,36 @@ std::int64_t Dbase::OffsetAfter(std::int64_t offset, std::size_t dataSize) {
   return offset + static_cast<std::int64_t>(sizeof(RecordHead) + dataSize);
 }
 
-bool Dbase::Append(RecTypes type, std::string_view data) const {
+IoResult Dbase::Append(RecTypes type, std::string_view data) const {
   Result<File> file = AppendFileEx(fileName_);
-  if (!file) return false;
+  if (!file) return file.Error();
   const RecordHead head{static_cast<std::uint16_t>(data.size()), type};
   // A record cut off by a full disk or a machine that stopped would swallow the one appended after it.
   const Result<std::string> bytes = file->ReadUpTo(0, file->Size());
-  if (!bytes) return false;
+  if (!bytes) return bytes.Error();
   const auto sizeBefore =
       static_cast<std::int64_t>(WalkWholeRecords(*bytes, [](const RecordHead&, std::string_view) {}));
-  if (sizeBefore < file->Size() && !file->Truncate(sizeBefore)) {
-    std::ignore = file->Close();
-    return false;
+  if (sizeBefore < file->Size()) {
+    if (const IoResult cut = file->Truncate(sizeBefore); !cut) {
+      std::ignore = file->Close();
+      return cut;
+    }
   }
-  if (!file->Append(Concat(BytesOf(head), data))) {
+  if (const IoResult appended = file->Append(Concat(BytesOf(head), data)); !appended) {
     std::ignore = file->Truncate(sizeBefore);
     std::ignore = file->Close();
-    return false;
+    return appended;
   }
-  return static_cast<bool>(file->Close());
+  return file->Close();
 }
 
-bool Dbase::Rewrite(std::int64_t offset, std::string_view data) const {
-  return Overwrite(fileName_, offset + std::int64_t{sizeof(RecordHead)}, data);
+IoResult Dbase::Rewrite(std::int64_t offset, std::string_view data) const {
+  return Overwrite(fileName_, offset + std::int64_t{sizeof(RecordHead)}, data).In(Path::Exact(fileName_));
 }
 
-bool Dbase::MarkDeleted(std::int64_t offset) const {
-  return Overwrite(fileName_, offset + std::int64_t{offsetof(RecordHead, Type)}, BytesOf(RecTypes::Deleted));
+IoResult Dbase::MarkDeleted(std::int64_t offset) const {
+  return Overwrite(fileName_, offset + std::int64_t{offsetof(RecordHead, Type)}, BytesOf(RecTypes::Deleted))
+      .In(Path::Exact(fileName_));
 }
 
 }  // namespace gorvan

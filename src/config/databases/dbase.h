@@ -11,6 +11,7 @@
 
 #include "shared/address.h"
 #include "shared/fields.h"
+#include "shared/files/io_result.h"
 #include "shared/time/date.h"
 
 namespace gorvan {
@@ -61,8 +62,8 @@ static_assert(sizeof(RemovedEchoDbaseRec) == 53);
 template <StoredRecord Record>
 class DbaseCursor;
 
-// The file is opened anew for each operation. When it cannot be, nothing is found and a change gives false. A read
-// that fails in the open file throws IoError; a write that fails gives false, and an append is cut back.
+// The file is opened anew for each operation. When it cannot be, nothing is found and a change fails. A read that
+// fails in the open file throws IoError; a write that fails is the failure, and an append is cut back.
 class Dbase {
  public:
   explicit Dbase(std::string_view systemDir);
@@ -80,8 +81,8 @@ class Dbase {
 
   // Makes the file when it is missing.
   template <StoredRecord Record>
-  bool DbaseAppend(const Record& record) const {
-    return Append(Record::kType, BytesOf(record));
+  IoResult DbaseAppend(const Record& record) const {
+    return Append(Record::kType, BytesOf(record)).In(Path::Exact(fileName_));
   }
 
   // Drops the deleted records and a damaged tail, and the file itself when nothing is left. After a failure the file is
@@ -95,9 +96,11 @@ class Dbase {
   // Fills `data` from the first record of that type and size at or after an offset, and gives that record's offset.
   std::optional<std::int64_t> ReadNextDbaseRecord(std::int64_t from, RecTypes type, std::span<char> data) const;
   static std::int64_t OffsetAfter(std::int64_t offset, std::size_t dataSize);
-  bool Append(RecTypes type, std::string_view data) const;
-  bool Rewrite(std::int64_t offset, std::string_view data) const;
-  bool MarkDeleted(std::int64_t offset) const;
+  IoResult Append(RecTypes type, std::string_view data) const;
+  IoResult Rewrite(std::int64_t offset, std::string_view data) const;
+  IoResult MarkDeleted(std::int64_t offset) const;
+  // What a change of a cursor that stands on no record gives.
+  IoResult NoRecord() const { return IoResult(IoResult::kReadError).In(Path::Exact(fileName_)); }
 
   std::string fileName_;
 };
@@ -116,11 +119,12 @@ class DbaseCursor {
 
   bool DbaseFindNext() { return offset_ && FindFrom(Dbase::OffsetAfter(*offset_, sizeof(Record))); }
 
-  bool DbaseDeleteCurrent() const { return offset_ && dbase_.MarkDeleted(*offset_); }
-  bool DbaseUpdateCurrent(const Record& record) {
-    if (!offset_ || !dbase_.Rewrite(*offset_, BytesOf(record))) return false;
-    record_ = record;
-    return true;
+  IoResult DbaseDeleteCurrent() const { return offset_ ? dbase_.MarkDeleted(*offset_) : dbase_.NoRecord(); }
+  IoResult DbaseUpdateCurrent(const Record& record) {
+    if (!offset_) return dbase_.NoRecord();
+    const IoResult written = dbase_.Rewrite(*offset_, BytesOf(record));
+    if (written) record_ = record;
+    return written;
   }
 
  private:

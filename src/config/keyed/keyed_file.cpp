@@ -1,6 +1,7 @@
 #include "config/keyed/keyed_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "config/keyed/gvn_areas.h"
@@ -100,20 +101,21 @@ auto KeyedFile<Traits>::ReadRecord(RecordNumber number) const -> std::optional<R
 }
 
 template <typename Traits>
-std::optional<RecordNumber> KeyedFile<Traits>::Add(const Record& record) {
-  if (!IsOpen()) return std::nullopt;
+Result<RecordNumber> KeyedFile<Traits>::Add(const Record& record) {
+  if (!IsOpen()) return IoResult(IoResult::kReadError).In(indexPath_);
   const std::size_t number = RecordCount();
-  if (Count() >= kMaxEntries || number >= kMaxRecords) return std::nullopt;
+  if (Count() >= kMaxEntries || number >= kMaxRecords) return IoResult::FromSystemError(EFBIG).In(indexPath_);
 
   std::vector<Entry> entries = entries_;
   entries.push_back(EntryFor(record, number));
   SortIndex(entries);
-  if (data_.WriteRecordAt(OffsetOf(number), record) && data_.Sync() && WriteIndex(std::move(entries))) {
-    return static_cast<RecordNumber>(number);
-  }
+  IoResult written = data_.WriteRecordAt(OffsetOf(number), record);
+  if (written) written = data_.Sync();
+  if (written) written = WriteIndex(std::move(entries));
+  if (written) return static_cast<RecordNumber>(number);
   // A record that cannot be cut off again is as dead as a deleted one.
   (void)data_.Truncate(OffsetOf(number));
-  return std::nullopt;
+  return written;
 }
 
 template <typename Traits>
@@ -132,14 +134,14 @@ IoResult KeyedFile<Traits>::Update(std::size_t position, const Record& record) {
 }
 
 template <typename Traits>
-bool KeyedFile<Traits>::Delete(std::size_t position) {
-  if (position >= Count()) return false;
+IoResult KeyedFile<Traits>::Delete(std::size_t position) {
+  if (position >= Count()) return IoResult(IoResult::kReadError).In(indexPath_);
   std::vector<Entry> entries = entries_;
   entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(position));
-  if (!WriteIndex(std::move(entries))) return false;
+  if (const IoResult written = WriteIndex(std::move(entries)); !written) return written;
   // Should this fail, the next run takes the index for a damaged one and asks for it to be rebuilt.
   if (entries_.empty()) (void)data_.Truncate(0);
-  return true;
+  return {};
 }
 
 template <typename Traits>

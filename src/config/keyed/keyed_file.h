@@ -85,13 +85,14 @@ class KeyedFile {
   std::optional<Record> ReadRecord(RecordNumber number) const;
 
   // The new entry comes after those that are equal to it. Fails when the file is full.
-  [[nodiscard]] std::optional<RecordNumber> Add(const Record& record);
+  // A full file fails as a file too large.
+  Result<RecordNumber> Add(const Record& record);
   // The entry keeps its position unless the fields that order the index change; letter case alone is no change.
   // A position past the end fails as a read of the index would.
   IoResult Update(std::size_t position, const Record& record);
   // Removes the entry. The record stays in the data file until Pack, so Reindex would bring it back; only the last
   // entry takes all records with it, since records without entries are what a damaged index looks like.
-  [[nodiscard]] bool Delete(std::size_t position);
+  IoResult Delete(std::size_t position);
 
   // Makes a new index of all records whose key is not empty.
   [[nodiscard]] bool Reindex();

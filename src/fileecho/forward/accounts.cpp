@@ -9,6 +9,7 @@
 #include "fileecho/tic/tic_record.h"
 #include "reports/notify/bill_file.h"
 #include "reports/to_be_rep_rec.h"
+#include "shared/files/file_operations.h"
 #include "shared/kilobytes.h"
 #include "shared/text/numbers.h"
 #include "shared/text/strings.h"
@@ -89,9 +90,10 @@ void AreaCounters::Count(const FileMGRrec& echo, std::int64_t size) {
 std::vector<std::string> AreaCounters::Save(Config& config, const Clock& clock) {
   std::vector<std::string> unsaved;
   for (const Counted& counted : std::exchange(counted_, {})) {
+    const std::string action = "save fileecho " + counted.Tag;
     std::optional<StoredEcho> echo = config.FindFileArea(counted.Tag);
     if (!echo) {
-      unsaved.push_back(counted.Tag);
+      unsaved.push_back(UnableText(action, IoResult(IoResult::kReadError)));
       continue;
     }
     echo->StatFiles += counted.Files;
@@ -101,7 +103,7 @@ std::vector<std::string> AreaCounters::Save(Config& config, const Clock& clock) 
       echo->StatYear = today.Year % 100;
       echo->StatMonth = today.Month;
     }
-    if (!config.SaveCurrentFileArea(*echo)) unsaved.push_back(counted.Tag);
+    if (const IoResult saved = config.SaveCurrentFileArea(*echo); !saved) unsaved.push_back(UnableText(action, saved));
   }
   return unsaved;
 }

@@ -47,7 +47,7 @@ class AreaCounters {
   AreaCounters& operator=(const AreaCounters&) = delete;
 
   void Count(const FileMGRrec& echo, std::int64_t size);
-  // Saves the echoes counted so far; the tags of those that could not be saved.
+  // Saves the echoes counted so far; for each that could not be saved, why, as "Unable to save fileecho TAG in ...".
   [[nodiscard]] std::vector<std::string> Save(Config& config, const Clock& clock);
 
  private:

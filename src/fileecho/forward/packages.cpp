@@ -1,6 +1,7 @@
 #include "fileecho/forward/packages.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "shared/files/file_operations.h"
@@ -42,7 +43,8 @@ void Packages::LoadTicArchives() {
     if (NameExists(PackageNames(*stored).List)) {
       table_.push_back({*stored, true});
     } else {
-      stored.DbaseDeleteCurrent();
+      // One that stays is dropped again by the next run.
+      std::ignore = stored.DbaseDeleteCurrent();
     }
   }
 }
@@ -185,7 +187,7 @@ DbaseCursor<TicArchiveDbaseRec> Packages::FindStored(const TicArchiveDbaseRec& p
   return stored;
 }
 
-bool Packages::SaveTicArchive(const TicArchiveDbaseRec& package) const {
+IoResult Packages::SaveTicArchive(const TicArchiveDbaseRec& package) const {
   auto stored = FindStored(package);
   return stored ? stored.DbaseUpdateCurrent(package) : dbase_.DbaseAppend(package);
 }
@@ -195,7 +197,7 @@ void Packages::PackOutboundFiles() {
   log_.Show("");
   log_.Show("Packing outbound files");
   for (const Package& package : std::exchange(table_, {})) {
-    if (Pack(package)) FindStored(package).DbaseDeleteCurrent();
+    if (Pack(package)) std::ignore = FindStored(package).DbaseDeleteCurrent();
   }
 }
 
@@ -249,9 +251,9 @@ bool Packages::AttachAnew(const Package& package, const Path& archive) {
   if (!package.WantsQueueEntry) {
     TicArchiveDbaseRec unknown = package;
     unknown.WantsQueueEntry = true;
-    if (!SaveTicArchive(unknown)) {
-      Note('?',
-           Concat("Msg  Unable to change ", dbase_.FileName(), "; the mailer may never be told of ", archive.Text()));
+    if (const IoResult saved = SaveTicArchive(unknown); !saved) {
+      Note('?', Concat("Msg  ", UnableText("change", Path::Exact(dbase_.FileName()), saved),
+                       "; the mailer may never be told of ", archive.Text()));
     }
   }
   return false;

@@ -65,7 +65,7 @@ class Packages {
   bool CutBack(const Listing& listing);
 
   DbaseCursor<TicArchiveDbaseRec> FindStored(const TicArchiveDbaseRec& package) const;
-  bool SaveTicArchive(const TicArchiveDbaseRec& package) const;
+  IoResult SaveTicArchive(const TicArchiveDbaseRec& package) const;
 
   bool Pack(const Package& package);
   bool HandOver(const Package& package, const Path& archive, bool existed);

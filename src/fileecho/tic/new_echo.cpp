@@ -8,6 +8,7 @@
 #include "msgbase/poster.h"
 #include "outbound/uplink_area_list.h"
 #include "reports/msg_routing.h"
+#include "shared/files/file_operations.h"
 #include "shared/identity.h"
 #include "shared/text/concat.h"
 #include "shared/text/strings.h"
@@ -40,16 +41,16 @@ class EchoAdder {
     if (!IsWanted(ConnectRequesters()) || !MakeDirectory()) return std::nullopt;
 
     LogSettings();
-    std::optional<StoredEcho> stored = config_.AddFileArea(echo_);
+    Result<StoredEcho> stored = config_.AddFileArea(echo_);
     if (!stored) {
-      Refuse("Msg  Can not auto-add new fileecho", "     Unable to write the fileecho's record");
+      Refuse("Msg  Can not auto-add new fileecho", "     " + UnableText("write the fileecho's record", stored.Error()));
       return std::nullopt;
     }
     ++context_.Counters.EchoesAutoAdded;
     AddSenderNode();
     AnnounceAutoAdd();
     if (!IsPassThru() && echo_.Has(EchoOption2::AddToBbs)) AddAreaToBbs(config_, context_.Logger, echo_);
-    return stored;
+    return *std::move(stored);
   }
 
  private:
@@ -101,7 +102,7 @@ class EchoAdder {
         AddExport(echo_.Links, request->Requester, echo_.Raid.NewLinkFlags());
         served = true;
       }
-      if (!request.DbaseDeleteCurrent()) UnableToChange();
+      if (const IoResult deleted = request.DbaseDeleteCurrent(); !deleted) UnableToChange(deleted);
     }
     return served;
   }
@@ -111,13 +112,15 @@ class EchoAdder {
     bool removed = false;
     for (auto removal = dbase_.DbaseFindFirst<RemovedEchoDbaseRec>(); removal; removal.DbaseFindNext()) {
       if (!EqualsNoCase(removal->Tag, tic_.Area)) continue;
-      if (!removal.DbaseDeleteCurrent()) UnableToChange();
+      if (const IoResult deleted = removal.DbaseDeleteCurrent(); !deleted) UnableToChange(deleted);
       removed = true;
     }
     return removed;
   }
 
-  void UnableToChange() const { context_.Say('?', "Msg  Unable to change " + dbase_.FileName()); }
+  void UnableToChange(const IoResult& failure) const {
+    context_.Say('?', "Msg  " + UnableText("change", Path::Exact(dbase_.FileName()), failure));
+  }
 
   bool IsWanted(bool requested) const {
     if (!requested && !config_.FindNode(tic_.From).AllowAutoAdd) {
@@ -156,7 +159,9 @@ class EchoAdder {
       return;
     }
     context_.Say('!', "Msg  Auto-adding new System: " + Sender());
-    if (!config_.AddNode(sender)) context_.Say('?', "Msg  Unable to save system " + Sender());
+    if (const Result<StoredNode> added = config_.AddNode(sender); !added) {
+      context_.Say('?', "Msg  " + UnableText("save system " + Sender(), added.Error()));
+    }
   }
 
   std::span<const ExportEntry> Systems() const {

@@ -49,7 +49,7 @@ void TicContext::MarkHandled(const Path& file) const {
 }
 
 void TicContext::SaveAreaCounters() {
-  for (const std::string& tag : EchoCounts.Save(Station, Time())) Say('?', "Msg  Unable to save fileecho " + tag, 0);
+  for (const std::string& unsaved : EchoCounts.Save(Station, Time())) Say('?', "Msg  " + unsaved, 0);
 }
 
 bool TicContext::EraseFile(const Path& file) {

@@ -267,7 +267,9 @@ bool NodeMaySendInArea(TicContext& context, const netaddress& address, StoredEch
   LinkFlags flags = linked.value_or(echo.Raid.RaidNoSend ? LinkFlags{} : LinkFlags{LinkFlag::SendFiles});
   flags.Set(LinkFlag::ReceiveFiles);
   AddExport(echo.Links, address, flags);
-  if (!context.Station.SaveCurrentFileArea(echo)) context.Say('?', Concat("Msg  Unable to save fileecho ", echo.Tag));
+  if (const IoResult saved = context.Station.SaveCurrentFileArea(echo); !saved) {
+    context.Say('?', "Msg  " + UnableText("save fileecho " + echo.Tag.Str(), saved));
+  }
   return true;
 }
 

@@ -126,8 +126,8 @@ bool AutoAddRequestNode(Config& config, Log& log, const netaddress& address, con
   node.AllowAutoAdd = defaults.AllowAutoAdd;
   node.PackMode = PackModeType::None;
   node.RemoteMaintenance = false;
-  if (!config.AddNode(node)) {
-    LogFailure(log, "Unable to auto-add node : " + AddressToStr(address));
+  if (const Result<StoredNode> added = config.AddNode(node); !added) {
+    LogFailure(log, UnableText("auto-add node : " + AddressToStr(address), added.Error()));
     return false;
   }
   LogStep(log, "Auto-added node : " + AddressToStr(address));

@@ -49,16 +49,17 @@ class ConfiguredAreas final : public Areas {
                 .Links = record->Links};
   }
 
-  bool SaveLinks(const Area& area) override {
+  IoResult SaveLinks(const Area& area) override {
     auto record = Record(area.Tag);
-    if (!record) return false;
+    if (!record) return IoResult(IoResult::kReadError);
     record->Links = area.Links;
     return (config_.*Kind::kSave)(*record);
   }
 
-  bool Delete(const Area& area) override {
+  IoResult Delete(const Area& area) override {
     const auto record = Record(area.Tag);
-    return record && (config_.*Kind::kDelete)(*record);
+    if (!record) return IoResult(IoResult::kReadError);
+    return (config_.*Kind::kDelete)(*record);
   }
 
  private:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "robots/areamgr/areamgr.h"
+#include "shared/files/io_result.h"
 #include "shared/records/export_array.h"
 #include "shared/records/node.h"
 
@@ -31,8 +32,9 @@ class Areas {
   // In area order. Being a copy, the list survives the deletion of areas.
   virtual std::vector<std::string> Tags(std::optional<std::uint8_t> group) = 0;
   virtual std::optional<Area> Find(std::string_view tag) = 0;
-  [[nodiscard]] virtual bool SaveLinks(const Area& area) = 0;
-  [[nodiscard]] virtual bool Delete(const Area& area) = 0;
+  // An area that is no longer there fails as a read of its index would.
+  virtual IoResult SaveLinks(const Area& area) = 0;
+  virtual IoResult Delete(const Area& area) = 0;
 };
 
 std::unique_ptr<Areas> AreasOf(RobotKind kind, Config& config);

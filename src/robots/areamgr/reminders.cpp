@@ -5,6 +5,7 @@
 #include "config/databases/dbase.h"
 #include "robots/areamgr/robot_log.h"
 #include "robots/areamgr/uplink_queue.h"
+#include "shared/files/file_operations.h"
 #include "shared/run_counters.h"
 #include "shared/text/concat.h"
 
@@ -49,11 +50,14 @@ const UplinkRec* ReRequestUplink(const Reminders& reminders, const GORVANcfg& se
   return uplink == nullptr || reminders.Holds(request.Tag) ? nullptr : uplink;
 }
 
-void UnableToChange(Log& log, const Dbase& dbase) { LogFailure(log, "Unable to change " + dbase.FileName()); }
+void UnableToChange(Log& log, const Dbase& dbase, const IoResult& failure) {
+  LogFailure(log, UnableText("change", Path::Exact(dbase.FileName()), failure));
+}
 
 void PurgeRemovedEchoes(Log& log, const Dbase& dbase, const GVDateTime& today, int keepDays) {
   for (auto removal = dbase.DbaseFindFirst<RemovedEchoDbaseRec>(); removal; removal.DbaseFindNext()) {
-    if (DaysBetween(today, removal->Removed) >= keepDays && !removal.DbaseDeleteCurrent()) UnableToChange(log, dbase);
+    if (DaysBetween(today, removal->Removed) < keepDays) continue;
+    if (const IoResult deleted = removal.DbaseDeleteCurrent(); !deleted) UnableToChange(log, dbase, deleted);
   }
 }
 
@@ -78,7 +82,9 @@ void AreaMgr::ReRequest(DueRequests due) {
   for (auto request = dbase.DbaseFindFirst<UplinkDbaseRec>(); request; request.DbaseFindNext()) {
     if (due != DueRequests::All && DaysBetween(today, UnpackFileTime(request->Time)) < rules.RequestWaitDays) continue;
     if (rules.MaxRequestSends != 0 && request->ResendCount > rules.MaxRequestSends) {
-      if (!request.DbaseDeleteCurrent()) areamgr::UnableToChange(services_.Logs, dbase);
+      if (const IoResult deleted = request.DbaseDeleteCurrent(); !deleted) {
+        areamgr::UnableToChange(services_.Logs, dbase, deleted);
+      }
       continue;
     }
     const UplinkRec* uplink = areamgr::ReRequestUplink(reminders, setup, *request);
@@ -87,8 +93,8 @@ void AreaMgr::ReRequest(DueRequests due) {
     renewed.Time = static_cast<std::int32_t>(now);
     ++renewed.ResendCount;
     // A request whose count could not rise would be sent at every run for ever.
-    if (!request.DbaseUpdateCurrent(renewed)) {
-      areamgr::UnableToChange(services_.Logs, dbase);
+    if (const IoResult renewedStored = request.DbaseUpdateCurrent(renewed); !renewedStored) {
+      areamgr::UnableToChange(services_.Logs, dbase, renewedStored);
       continue;
     }
     reminders.Add(*uplink, request->Tag);

@@ -5,6 +5,7 @@
 #include "msgbase/poster.h"
 #include "reports/msg_routing.h"
 #include "robots/areamgr/robot_log.h"
+#include "shared/files/file_operations.h"
 #include "shared/identity.h"
 #include "shared/text/concat.h"
 
@@ -72,6 +73,12 @@ void Session::ReportFailure(std::string_view text, Retry retry) {
   if (retry == Retry::NextRun) done_ = false;
   LogFailure(services_.Logs, text);
   WriteReplyLine(text);
+}
+
+void Session::ReportUnable(std::string_view action, const IoResult& failure) {
+  done_ = false;
+  LogFailure(services_.Logs, UnableText(action, failure));
+  WriteReplyLine(Concat("Unable to ", action));
 }
 
 bool Session::Permits(AreaMgrCommand option, std::string_view command) {

@@ -49,6 +49,8 @@ class Session {
   // For what was allowed but could not be done, and may be done by the next run or never.
   enum class Retry { NextRun, Never };
   void ReportFailure(std::string_view text, Retry retry = Retry::NextRun);
+  // For a change that the file layer could not store: the log has the file and the reason, the reply the action.
+  void ReportUnable(std::string_view action, const IoResult& failure);
   // True when the operator allows a command; otherwise that is the reply.
   bool Permits(AreaMgrCommand option, std::string_view command);
 

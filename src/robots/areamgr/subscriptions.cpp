@@ -2,6 +2,7 @@
 #include "robots/areamgr/commands.h"
 #include "robots/areamgr/robot_log.h"
 #include "robots/areamgr/uplink_desk.h"
+#include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
 
 namespace gorvan::areamgr {
@@ -61,7 +62,7 @@ class Subscriptions {
       return session_.ReportFailure(Concat("Unable to add ", area.Tag, ": too many systems connected"),
                                     Session::Retry::Never);
     }
-    if (!areas_.SaveLinks(area)) return session_.ReportFailure("Unable to add " + area.Tag);
+    if (const IoResult saved = areas_.SaveLinks(area); !saved) return session_.ReportUnable("add " + area.Tag, saved);
     session_.LogLine("Adding: " + area.Tag);
     session_.WriteReplyLine(Concat("Added  : ", area.Tag, ", ", area.Description));
     ++added_;
@@ -74,8 +75,8 @@ class Subscriptions {
     RemoveExport(area.Links, Address());
     const bool unwanted = area.PassThru && session_.Setup().UplinkRules.DropUnreceivedEchoes &&
                           CountExports(area.Links, {LinkFlag::SendFiles}) == 0;
-    const bool stored = unwanted ? areas_.Delete(area) : areas_.SaveLinks(area);
-    if (!stored) return session_.ReportFailure("Unable to remove " + area.Tag);
+    const IoResult stored = unwanted ? areas_.Delete(area) : areas_.SaveLinks(area);
+    if (!stored) return session_.ReportUnable("remove " + area.Tag, stored);
 
     session_.LogLine("Removing: " + area.Tag);
     session_.WriteReplyLine(Concat("Removed: ", area.Tag, ", ", area.Description));
@@ -101,8 +102,8 @@ class Subscriptions {
   void RecordRemoval(const Area& area) const {
     const AreaMgrServices& services = session_.Services();
     const RemovedEchoDbaseRec removal{FileEchoTagStr(area.Tag), NowDateTime(services.Logs.GetClock())};
-    if (Dbase(services.Configuration.SystemDir()).DbaseAppend(removal)) return;
-    LogFailure(services.Logs, "Unable to record the removal of " + area.Tag);
+    const IoResult stored = Dbase(services.Configuration.SystemDir()).DbaseAppend(removal);
+    if (!stored) LogFailure(services.Logs, UnableText("record the removal of " + area.Tag, stored));
   }
 
   void AskUplink(std::string_view tag) {

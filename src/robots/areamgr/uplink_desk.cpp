@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "robots/areamgr/robot_log.h"
+#include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
 
 namespace gorvan::areamgr {
@@ -85,7 +86,9 @@ void UplinkDesk::Remember(const UplinkRequestEntry& request, UplinkDbaseRec reco
   record.Requester = session_.Node().Address;
   record.Time = static_cast<std::int32_t>(log.GetClock().NowPacked());
   record.IsMsgArea = request.Uplink->Has(UplinkOption::MessageAreas);
-  if (!dbase_.DbaseAppend(record)) LogFailure(log, "Unable to record the uplink request for " + request.Tag);
+  if (const IoResult stored = dbase_.DbaseAppend(record); !stored) {
+    LogFailure(log, UnableText("record the uplink request for " + request.Tag, stored));
+  }
 }
 
 }  // namespace gorvan::areamgr

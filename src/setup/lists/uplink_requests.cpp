@@ -52,7 +52,7 @@ class UplinkRequestView : public ViewMgrOBJ {
   // Not by its place in the file, which a processing run may have changed since the list was made.
   bool Delete(const UplinkDbaseRec& listed) const {
     for (auto request = dbase_.DbaseFindFirst<UplinkDbaseRec>(); request; request.DbaseFindNext()) {
-      if (IsSameRequest(*request, listed)) return request.DbaseDeleteCurrent();
+      if (IsSameRequest(*request, listed)) return static_cast<bool>(request.DbaseDeleteCurrent());
     }
     return true;
   }

@@ -216,7 +216,7 @@ TEST(KeyedFile, RecordNumbersAndTheCountNeverWrap) {
   ASSERT_TRUE(file.Open(dir.Root()));
   EXPECT_FALSE(file.Add(node));
   ASSERT_TRUE(file.Delete(0) && file.Delete(0));
-  EXPECT_EQ(file.Add(node), 65535);
+  EXPECT_EQ(*file.Add(node), 65535);
   EXPECT_FALSE(file.Add(node));
 }
 
@@ -233,9 +233,9 @@ TEST(KeyedFile, PackDropsAnEntryWithoutARecord) {
 
 TEST(KeyedFile, AFailedChangeLeavesEverythingAsItWas) {
   const std::function<bool(TFAreasFile&)> changes[] = {
-      [](TFAreasFile& file) { return file.Add(Area("D")).has_value(); },
+      [](TFAreasFile& file) { return static_cast<bool>(file.Add(Area("D"))); },
       [](TFAreasFile& file) { return static_cast<bool>(file.Update(0, Area("Z"))); },
-      [](TFAreasFile& file) { return file.Delete(0); },
+      [](TFAreasFile& file) { return static_cast<bool>(file.Delete(0)); },
       [](TFAreasFile& file) { return file.Reindex(); },
   };
   for (const auto& change : changes) {

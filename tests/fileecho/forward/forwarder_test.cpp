@@ -13,6 +13,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
+using testing::StartsWith;
 
 struct Forwarding : testing::Test, test::Hub {
   NodeMGRrec& Connect(const netaddress& address, LinkFlags flags = {LinkFlag::SendFiles}) {
@@ -240,7 +241,7 @@ TEST_F(Forwarding, ImportIsCountedInTheEchoAndTheStatistics) {
   EXPECT_EQ(Reopen().FindFileArea("GAMES")->StatFiles, 0);
   ASSERT_THAT(counters.Save(Open(), clock), IsEmpty());
   counters.Count(FileMGRrec{.Tag = FileEchoTagStr("GONE")}, 1);
-  EXPECT_THAT(counters.Save(Open(), clock), ElementsAre("GONE"));
+  EXPECT_THAT(counters.Save(Open(), clock), ElementsAre(StartsWith("Unable to save fileecho GONE: ")));
   const ForwardList list{{kLink, {LinkFlag::StatusHold}}, {kOtherLink, {LinkFlag::StatusHold, LinkFlag::StatusCrash}}};
   ASSERT_TRUE(RecordAreaStatistics(Open(), clock, stored, {"A_LONG_NAME.ZIP", 3000, 77}, test::kUplink, list));
 

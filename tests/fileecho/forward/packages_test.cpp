@@ -280,7 +280,8 @@ TEST_F(Packing, ArchiveThatCouldNotBeAttachedAgainIsByTheNextRun) {
     ASSERT_TRUE(faults.Fired());
   }
   EXPECT_THAT(LogText(), HasSubstr(Concat("  Msg  Unable to change ", SystemDir(),
-                                          "GORVAN.DAT; the mailer may never be told of ")));
+                                          "GORVAN.DAT: Insufficient disk space (No space left on device); the mailer "
+                                          "may never be told of ")));
 }
 
 // Its list is named after the failure that kept its archive from being remembered.

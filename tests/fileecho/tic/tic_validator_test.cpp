@@ -340,7 +340,7 @@ TEST_F(AutoAdd, MakesTheEchoFromItsGroupAndConnectsWhoAskedForIt) {
   setup.Uplinks[1] = {.Address = kUplink, .AreaListFile = ShortString<12>("UP.NA")};
   dir.Write("system/up.na", "UTILS.DOS Tools for DOS\r\n");
   const Dbase dbase(SystemDir());
-  dbase.DbaseAppend(UplinkDbaseRec{.Tag = FileEchoTagStr("UTILS.DOS"), .Requester = kLink});
+  ASSERT_TRUE(dbase.DbaseAppend(UplinkDbaseRec{.Tag = FileEchoTagStr("UTILS.DOS"), .Requester = kLink}));
   Deliver("A.ZIP", "data", "Area utils.dos\nAreadesc From the TIC");
   Deliver("B.ZIP", "data", "Area UTILS.OS2");
   RunFile();
@@ -367,7 +367,7 @@ TEST_F(AutoAdd, SaysWhyItRefuses) {
   FileMGRrec& deep = AddGroup(3, "Deep", "D*").Template;
   deep.DestDir = PadRight(dir.Root(), 57, 'x');
   deep.Options2.Set(EchoOption2::OwnDirectory);
-  Dbase(SystemDir()).DbaseAppend(RemovedEchoDbaseRec{FileEchoTagStr("PAST")});
+  ASSERT_TRUE(Dbase(SystemDir()).DbaseAppend(RemovedEchoDbaseRec{FileEchoTagStr("PAST")}));
   for (const char* area : {"OTHER", "HOME", "DEEP", "PAST", "PAST"})
     Deliver(Concat("F", tics), "data", Concat("Area ", area));
   RunFile();
@@ -379,6 +379,19 @@ TEST_F(AutoAdd, SaysWhyItRefuses) {
   }
   EXPECT_EQ(Open().FileAreaCount(), 2U);
   EXPECT_TRUE(dir.Exists("files/F4"));
+}
+
+TEST_F(AutoAdd, AnEchoThatCannotBeStoredIsNamedWithItsFileAndReason) {
+  uplink.AllowAutoAdd = true;
+  AddGroup(1, "Plain", "P*");
+  Deliver("A.ZIP", "data", "Area PLAIN");
+  {
+    const Faults faults({.On = Call::Write, .PathHolds = "FAREAS.GVN"});
+    RunFile();
+    ASSERT_TRUE(faults.Fired());
+  }
+  EXPECT_THAT(shown, HasSubstr("Msg  Can not auto-add new fileecho\n     Unable to write the fileecho's record in " +
+                               dir / "system/FAREAS.GVN: "));
 }
 
 }  // namespace

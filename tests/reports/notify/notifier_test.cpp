@@ -154,7 +154,8 @@ TEST_F(NotifyTest, RemoteMaintenanceShowsTheOtherSystem) {
   addEcho("VETERAN", 99, 4);
   const Dbase dbase(station.SystemDir());
   for (const netaddress& requester : {kLink, kOtherLink}) {
-    dbase.DbaseAppend(UplinkDbaseRec{FileEchoTagStr(Concat("FOR", requester.Node)), kUplink, requester, kTestTime});
+    ASSERT_TRUE(dbase.DbaseAppend(
+        UplinkDbaseRec{FileEchoTagStr(Concat("FOR", requester.Node)), kUplink, requester, kTestTime}));
   }
 
   ASSERT_EQ(Send({.Kind = NotifyKind::Query, .Target = kLink, .About = kOtherLink, .ReplyId = "2:280/200 1"}),

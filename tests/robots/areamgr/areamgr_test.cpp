@@ -164,7 +164,8 @@ TEST_F(AreaMgrRequests, AStrangerMayBeAddedAndServedWhateverHisNet) {
               }),
               IsEmpty());
   EXPECT_EQ(station.dir.Read(kRequestFile), request);
-  EXPECT_THAT(station.LogText(), HasSubstr("Unable to auto-add node : 2:40000/50001"));
+  EXPECT_THAT(station.LogText(),
+              HasSubstr("Unable to auto-add node : 2:40000/50001 in " + station.dir / "system/NODEFILE.GVN: "));
   EXPECT_EQ(node.NodeLayoutMark, NodeLayout::Current);
   EXPECT_TRUE(node.ForwardRequests);
   EXPECT_FALSE(node.RemoteMaintenance);
@@ -222,6 +223,8 @@ TEST_F(AreaMgrRequests, WhatCouldNotBeStoredIsNotConfirmed) {
   EXPECT_THAT(Bodies(Request("%notify on\r%pause\r+games\r-maps")),
               ElementsAre("Unable to carry out %NOTIFY\n\nUnable to carry out %PAUSE\n",
                           Receipt("Unable to add GAMES\nUnable to remove MAPS\n", 0, 0), "QUERY 2:280/200\n"));
+  EXPECT_THAT(station.LogText(), HasSubstr("Unable to add GAMES in " + station.dir / "system/FAREAS.GVN: "));
+  EXPECT_THAT(station.LogText(), HasSubstr("Unable to remove MAPS in " + station.dir / "system/FAREAS.GVN: "));
   EXPECT_THAT(station.LogText(), HasSubstr("Unable to finish 1.MSG, it waits for the next run"));
   EXPECT_FALSE(RequestIsMarkedReceived());
 }

@@ -164,10 +164,20 @@ TEST_F(Subscriptions, ARequestWhoseCountCannotBeRaisedIsNotSentAgain) {
     EXPECT_THAT(ReRequest(), IsEmpty());
     EXPECT_TRUE(faults.Fired());
   }
-  EXPECT_THAT(station.LogText(), HasSubstr("Unable to change " + station.SystemDir() + "GORVAN.DAT\n"));
+  EXPECT_THAT(station.LogText(), HasSubstr("Unable to change " + station.SystemDir() +
+                                           "GORVAN.DAT: Insufficient disk space (No space left on device)\n"));
   EXPECT_EQ(Stored<UplinkDbaseRec>().at(0).ResendCount, 0);
   EXPECT_THAT(Bodies(ReRequest()), ElementsAre("+NEW\n"));
   EXPECT_EQ(Stored<UplinkDbaseRec>().at(0).ResendCount, 1);
+}
+
+TEST_F(Subscriptions, ARequestThatCannotBeRememberedIsLoggedWithItsReason) {
+  {
+    const test::Faults faults({.On = test::Call::OpenForWriting, .AndAllLater = true, .PathHolds = "GORVAN.DAT"});
+    ASSERT_EQ(Request("+new").size(), 3U);
+  }
+  EXPECT_THAT(station.LogText(), HasSubstr("Unable to record the uplink request for NEW in " + station.SystemDir() +
+                                           "GORVAN.DAT: Insufficient disk space (No space left on device)\n"));
 }
 
 TEST_F(Subscriptions, NoCommandOrPatternReachesTheUplink) {
