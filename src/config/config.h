@@ -161,7 +161,7 @@ class Config {
   // Nothing when the files are missing.
   template <typename Traits>
   std::optional<KeyedFile<Traits>> OpenRecordFile(Traits traits = {}) const;
-  void Closed(IoResult closed, std::string_view dataName) const;
+  void Closed(const IoResult& closed, std::string_view dataName) const;
 
   AreaTable<FAreasTraits>& FileEchoes();
   AreaTable<MAreasTraits>& MsgAreas();

@@ -205,7 +205,7 @@ void Config::CloseTables() {
   keyOwners_.clear();
 }
 
-void Config::Closed(IoResult closed, std::string_view dataName) const {
+void Config::Closed(const IoResult& closed, std::string_view dataName) const {
   if (!closed) {
     log_.WriteLog(0, LogSet::Main, '?', Concat("Unable to close ", systemDir_, dataName, ": ", MoveErrorText(closed)));
   }

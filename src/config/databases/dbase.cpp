@@ -105,12 +105,12 @@ IoResult Dbase::Append(RecTypes type, std::string_view data) const {
   const auto sizeBefore =
       static_cast<std::int64_t>(WalkWholeRecords(*bytes, [](const RecordHead&, std::string_view) {}));
   if (sizeBefore < file->Size()) {
-    if (const IoResult cut = file->Truncate(sizeBefore); !cut) {
+    if (IoResult cut = file->Truncate(sizeBefore); !cut) {
       std::ignore = file->Close();
       return cut;
     }
   }
-  if (const IoResult appended = file->Append(Concat(BytesOf(head), data)); !appended) {
+  if (IoResult appended = file->Append(Concat(BytesOf(head), data)); !appended) {
     std::ignore = file->Truncate(sizeBefore);
     std::ignore = file->Close();
     return appended;

@@ -122,7 +122,7 @@ class DbaseCursor {
   IoResult DbaseDeleteCurrent() const { return offset_ ? dbase_.MarkDeleted(*offset_) : dbase_.NoRecord(); }
   IoResult DbaseUpdateCurrent(const Record& record) {
     if (!offset_) return dbase_.NoRecord();
-    const IoResult written = dbase_.Rewrite(*offset_, BytesOf(record));
+    IoResult written = dbase_.Rewrite(*offset_, BytesOf(record));
     if (written) record_ = record;
     return written;
   }

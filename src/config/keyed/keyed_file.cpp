@@ -20,7 +20,7 @@
 namespace gorvan {
 namespace {
 
-OpenFailure DataFailure(IoResult error) {
+OpenFailure DataFailure(const IoResult& error) {
   if (error.IsMissing()) return OpenFailure::DataMissing;
   return error.IsInUse() ? OpenFailure::InUse : OpenFailure::DataUnreadable;
 }
@@ -60,7 +60,7 @@ bool KeyedFile<Traits>::CreateNew(std::string_view directory) {
 
 template <typename Traits>
 IoResult KeyedFile<Traits>::Close() {
-  const IoResult closed = data_.Close();
+  IoResult closed = data_.Close();
   data_ = File();
   Adopt({});
   return closed;
@@ -138,7 +138,7 @@ IoResult KeyedFile<Traits>::Delete(std::size_t position) {
   if (position >= Count()) return IoResult(IoResult::kReadError).In(indexPath_);
   std::vector<Entry> entries = entries_;
   entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(position));
-  if (const IoResult written = WriteIndex(std::move(entries)); !written) return written;
+  if (IoResult written = WriteIndex(std::move(entries)); !written) return written;
   // Should this fail, the next run takes the index for a damaged one and asks for it to be rebuilt.
   if (entries_.empty()) (void)data_.Truncate(0);
   return {};
@@ -256,7 +256,7 @@ template <typename Traits>
 bool KeyedFile<Traits>::Fail(OpenFailure failure, IoResult error) {
   (void)Close();
   failure_ = failure;
-  openError_ = error;
+  openError_ = std::move(error);
   return false;
 }
 
@@ -308,7 +308,7 @@ IoResult KeyedFile<Traits>::WriteWithIndex(RecordNumber number, const Record& re
 
 template <typename Traits>
 IoResult KeyedFile<Traits>::WriteIndex(std::vector<Entry> entries) {
-  const IoResult written = ReplaceFile(indexPath_, BytesOfAll(entries), Durability::Synced);
+  IoResult written = ReplaceFile(indexPath_, BytesOfAll(entries), Durability::Synced);
   if (written) Adopt(std::move(entries));
   return written;
 }

@@ -112,7 +112,7 @@ IoResult RecordAreaStatistics(Config& config, const Clock& clock, const FileMGRr
                               const netaddress& sender, const ForwardList& list) {
   if (config.Setup().StatisticsSize == 0) return {};
   TStatFile statistics;
-  if (const IoResult opened = statistics.OpenOrCreate(config.SystemDir()); !opened) return opened;
+  if (IoResult opened = statistics.OpenOrCreate(config.SystemDir()); !opened) return opened;
 
   StatisticRecord record{.Tag = echo.Tag,
                          .Written = static_cast<std::int32_t>(clock.NowPacked()),

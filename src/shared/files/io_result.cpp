@@ -95,7 +95,7 @@ IoResult LastErrorFor(const Path& path) {
   return IoResult::FromSystemError(error).In(path);
 }
 
-[[gnu::noinline]] IoError::IoError(IoResult result)
+[[gnu::noinline]] IoError::IoError(const IoResult& result)
     : std::runtime_error(result.Location().Text().empty()
                              ? "I/O error " + result.CodeText()
                              : "I/O error " + result.CodeText() + " in " + result.Location().Text()),

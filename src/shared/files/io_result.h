@@ -66,7 +66,7 @@ class [[nodiscard]] IoResult {
 // A file operation failed where the run cannot go on. `main` reports it as a run-time error.
 class IoError : public std::runtime_error {
  public:
-  explicit IoError(IoResult result);
+  explicit IoError(const IoResult& result);
   int Code() const { return result_.Code(); }
   const IoResult& Result() const { return result_; }
   // The place in the program.
@@ -82,7 +82,7 @@ template <typename T>
 class [[nodiscard]] Result {
  public:
   Result(T value) : value_(std::move(value)) {}
-  Result(IoResult failure) : failure_(failure) {}
+  Result(IoResult failure) : failure_(std::move(failure)) {}
 
   explicit operator bool() const { return value_.has_value(); }
   IoResult Error() const { return failure_; }
