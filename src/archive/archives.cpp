@@ -27,7 +27,7 @@ std::optional<WorkDirectory> Archives::Made(Result<WorkDirectory> work, std::str
   return std::move(*work);
 }
 
-bool Archives::Checked(IoResult result, std::string_view action, const Path& path) const {
+bool Archives::Checked(const IoResult& result, std::string_view action, const Path& path) const {
   if (!result) log_.WriteLog(0, LogSet::Main, '?', "Msg  " + UnableText(action, path, result));
   return static_cast<bool>(result);
 }

@@ -142,7 +142,7 @@ class Archives {
   // A failure to make a work directory in that one is logged.
   std::optional<WorkDirectory> Made(Result<WorkDirectory> work, std::string_view directory);
   // Logs a failed operation on a file with its reason. True for a success.
-  bool Checked(IoResult result, std::string_view action, const Path& path) const;
+  bool Checked(const IoResult& result, std::string_view action, const Path& path) const;
   std::vector<std::string> ConfiguredList(std::string_view configured) const;
   void ConvertArchivesIn(const WorkDirectory& work, const NestedConversion& conversion, int depth);
   void ConvertArchive(const Path& archive, const NestedConversion& conversion, int depth);

@@ -11,7 +11,7 @@ void BbsFileError::Report(Log& log) const {
   log.WriteLog(0, LogSet::Main, '?', Concat("Error: unable to use ", file_.Text(), " IO=", Result().CodeText()));
 }
 
-void BbsFile::Check(IoResult result) const {
+void BbsFile::Check(const IoResult& result) const {
   if (!result) throw BbsFileError(result, path_);
 }
 

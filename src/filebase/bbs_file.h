@@ -75,7 +75,7 @@ class BbsFile {
   friend class BbsUpdate;
 
   File& Opened();
-  void Check(IoResult result) const;
+  void Check(const IoResult& result) const;
 
   Path path_;
   std::size_t recordSize_;

@@ -145,7 +145,7 @@ void WarningBox(DialogKit& kit, std::string_view text) { ShowMessageBox(kit, Con
 
 void ErrorBox(DialogKit& kit, std::string_view text) { ShowMessageBox(kit, Concat("ERROR!//", text)); }
 
-void FileErrorBox(DialogKit& kit, std::string_view failure, const Path& file, IoResult reason) {
+void FileErrorBox(DialogKit& kit, std::string_view failure, const Path& file, const IoResult& reason) {
   const std::string why = reason.IsInUse() ? "It is in use by another program" : RunErrorText(reason);
   MSGboxOBJ(kit).AddText("ERROR!/").AddLine(Concat(failure, ' ', file.Name())).AddLine(why).AddButton("Ok").Run();
 }

@@ -63,7 +63,7 @@ void ErrorBox(DialogKit& kit, std::string_view text);
 bool AskYesNo(DialogKit& kit, std::string_view text);
 
 // An error box that names the file, after a line such as "Unable to write", and gives the reason.
-void FileErrorBox(DialogKit& kit, std::string_view failure, const Path& file, IoResult reason);
+void FileErrorBox(DialogKit& kit, std::string_view failure, const Path& file, const IoResult& reason);
 
 // These show their text as one line.
 void OkBox(DialogKit& kit, std::string_view line);

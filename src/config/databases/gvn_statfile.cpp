@@ -33,7 +33,7 @@ IoResult TStatFile::CreateNew(std::string_view directory) {
 }
 
 IoResult TStatFile::OpenOrCreate(std::string_view directory) {
-  const IoResult opened = Open(directory);
+  IoResult opened = Open(directory);
   if (opened) return opened;
   const std::optional<DirEntry> data = FindEntry(DataPath(directory));
   return !data || data->Size == 0 ? CreateNew(directory) : opened;

@@ -22,7 +22,7 @@ IoResult MoveTicInto(const Path& tic, const std::string& directory) {
   for (int tries = 0; tries < kMostTicNames; ++tries, name = NextTicName(name)) {
     const Path target = Path::Exact(directory, name);
     if (NameExists(target)) continue;
-    const IoResult moved = MoveFileTo(tic, target, IfTaken::Fail);
+    IoResult moved = MoveFileTo(tic, target, IfTaken::Fail);
     // Across file systems a copy may be left behind, beside the TIC that could not make way for it.
     if (!moved && !moved.IsNameTaken()) DiscardFile(target);
     if (!moved.IsNameTaken()) return moved;

@@ -27,7 +27,7 @@ void LogUnusableAddress(Log& log, std::string_view address) {
   LogMailError(log, Concat("Unusable e-mail address '", OnOneLine(address), '\''));
 }
 
-bool Check(Log& log, IoResult result, std::string_view action) {
+bool Check(Log& log, const IoResult& result, std::string_view action) {
   if (result) return true;
   const Path& file = result.Location();
   const bool named = file.Text().empty() || action.find(file.Directory()) != std::string_view::npos;

@@ -19,6 +19,6 @@ void LogUnusableAddress(Log& log, std::string_view address);
 
 // Logs a failure as "Unable to <action>; IO error 5 (Permission denied)". The file that the failure was met on follows
 // the action when the action names neither it nor its directory. True for a success.
-bool Check(Log& log, IoResult result, std::string_view action);
+bool Check(Log& log, const IoResult& result, std::string_view action);
 
 }  // namespace gorvan::internet

@@ -149,7 +149,7 @@ void PktWriter::CloseAll() {
   open_.clear();
 }
 
-void PktWriter::NoteClosed(std::string_view path, IoResult result) {
+void PktWriter::NoteClosed(std::string_view path, const IoResult& result) {
   if (result) return;
   LogFailure("Unable to write .PKT file: ", path, result);
   lostMessages_ = true;
@@ -163,7 +163,7 @@ const std::string& PktWriter::DateText(FileTime date) {
   return dateText_;
 }
 
-void PktWriter::LogFailure(std::string_view text, std::string_view path, IoResult failure) {
+void PktWriter::LogFailure(std::string_view text, std::string_view path, const IoResult& failure) {
   log_.WriteLog(0, LogSet::Main, '!', Concat(text, path, "; IO error ", failure.CodeText()));
 }
 

@@ -33,8 +33,8 @@ class PktWriter final : public MsgWriter {
   TPktFile* PacketFor(const PacketRecord& hdr);
   Result<TPktFile> Open(const PacketRecord& hdr);
   void CloseAll();
-  void NoteClosed(std::string_view path, IoResult result);
-  void LogFailure(std::string_view text, std::string_view path, IoResult failure);
+  void NoteClosed(std::string_view path, const IoResult& result);
+  void LogFailure(std::string_view text, std::string_view path, const IoResult& failure);
   // The copies of a message for several links share it.
   const std::string& DateText(FileTime date);
 

@@ -115,7 +115,7 @@ BusyFlag::BusyFlag(BusyFlag&& other) noexcept
       held_(std::move(other.held_)),
       own_(std::move(other.own_)),
       busy_(other.busy_),
-      error_(other.error_) {
+      error_(std::move(other.error_)) {
   other.held_.reset();
 }
 

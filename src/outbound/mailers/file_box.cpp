@@ -9,7 +9,7 @@
 namespace gorvan {
 namespace {
 
-bool Named(Log& log, std::string_view action, const Path& path, IoResult result) {
+bool Named(Log& log, std::string_view action, const Path& path, const IoResult& result) {
   if (!result) log.WriteLog(0, LogSet::Main, '?', "Msg  " + UnableText(action, path, result));
   return static_cast<bool>(result);
 }

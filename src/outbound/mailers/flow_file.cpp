@@ -64,10 +64,10 @@ IoResult AppendLines(const Path& flowFile, std::string_view lines, LastLine last
   const FileTime time = file->GetFileTime();
   const std::int64_t size = file->Size();
   const bool needsEnd = last == LastLine::Unknown && EndsInsideLine(*file);
-  const IoResult written = needsEnd ? file->Append(Concat('\n', lines)) : file->Append(lines);
+  IoResult written = needsEnd ? file->Append(Concat('\n', lines)) : file->Append(lines);
   if (!written) return written;
   (void)file->SetFileTime(time);  // refused for a file that the mailer owns
-  const IoResult closed = file->Close();
+  IoResult closed = file->Close();
   if (!closed) CutBack(flowFile, size);
   return closed;
 }
@@ -75,7 +75,7 @@ IoResult AppendLines(const Path& flowFile, std::string_view lines, LastLine last
 // The pending file goes only when its lines are in the flow file. Should it refuse to, emptying it does as well.
 IoResult AppendAfterPending(const Path& flowFile, const Path& pending, std::string_view pendingLines,
                             std::string_view lines) {
-  if (const IoResult written = AppendLines(flowFile, AddTrailingChar(pendingLines, '\n').append(lines)); !written) {
+  if (IoResult written = AppendLines(flowFile, AddTrailingChar(pendingLines, '\n').append(lines)); !written) {
     return written;
   }
   if (!EraseFileEx(pending)) (void)TruncateFile(pending);
@@ -130,14 +130,14 @@ std::optional<FlowClaim> FlowClaim::Take(const FlowNames& names, const netaddres
 // A pending file that cannot be read waits for a later attach.
 IoResult FlowClaim::AppendToFlowFile(const Path& flowFile, const Path& pending, std::string_view lines) const {
   if (settled_.contains(flowFile.Text())) {
-    const IoResult written = AppendLines(flowFile, lines, LastLine::IsWhole);
+    IoResult written = AppendLines(flowFile, lines, LastLine::IsWhole);
     if (!written) settled_.erase(flowFile.Text());
     return written;
   }
   if (const Result<std::string> waiting = ReadWholeFile(pending)) {
     return AppendAfterPending(flowFile, pending, *waiting, lines);
   }
-  const IoResult written = AppendLines(flowFile, lines);
+  IoResult written = AppendLines(flowFile, lines);
   if (written && !NameExists(pending)) settled_.insert(flowFile.Text());
   return written;
 }

@@ -75,7 +75,7 @@ bool Diverter::SendViaInternet(const NodeMGRrec& node, const Path& file) {
   return true;
 }
 
-bool Diverter::Succeeded(IoResult result, const Path& file, const NodeMGRrec& node) {
+bool Diverter::Succeeded(const IoResult& result, const Path& file, const NodeMGRrec& node) {
   if (result) return true;
   log_.WriteLog(
       0, LogSet::Main, '?',

@@ -65,7 +65,7 @@ class Diverter {
  private:
   bool SendViaInternet(const NodeMGRrec& node, const Path& file);
   Path PacketNameIn(std::string_view directory);
-  bool Succeeded(IoResult result, const Path& file, const NodeMGRrec& node);
+  bool Succeeded(const IoResult& result, const Path& file, const NodeMGRrec& node);
 
   const Config& config_;
   Log& log_;

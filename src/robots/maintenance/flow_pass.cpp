@@ -164,7 +164,7 @@ class FlowPass {
     upkeep_.Detour.HandlePacket(packet.Node, packet.Way, file.Location);
   }
 
-  bool CheckChange(const Path& flowFile, IoResult result) const {
+  bool CheckChange(const Path& flowFile, const IoResult& result) const {
     if (result) return true;
     upkeep_.Logs.WriteLog(0, LogSet::Main, '?',
                           Concat("Unable to update ", flowFile.Text(), "; IO error ", result.CodeText()));

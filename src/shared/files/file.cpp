@@ -135,12 +135,12 @@ IoResult File::Append(std::string_view bytes) {
   if (!IsOpen()) return IoResult::FromSystemError(EBADF).In(path_);
   if (!appending_) {
     const std::int64_t end = Size();
-    const IoResult written = WriteAt(end, bytes);
+    IoResult written = WriteAt(end, bytes);
     if (!written) (void)Truncate(end);
     return written;
   }
   std::string_view left = bytes;
-  const IoResult written =
+  IoResult written =
       WriteAll(left, [&](std::string_view rest) { return ::write(descriptor_, rest.data(), rest.size()); }).In(path_);
   if (!written && left.size() < bytes.size()) (void)Truncate(Size() - (bytes.size() - left.size()));
   return written;

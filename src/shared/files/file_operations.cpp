@@ -78,7 +78,7 @@ IoResult LinkReplacing(const Path& from, const Path& to) {
   if (IsSameFile(from, to) && !IsLink(to)) return {};
   const Result<Path> temporary = ClaimOwnTemporaryName(to, [&](const Path& name) { return LinkFileIO(from, name); });
   if (!temporary) return temporary.Error();
-  const IoResult renamed = RenameReplacing(*temporary, to);
+  IoResult renamed = RenameReplacing(*temporary, to);
   if (!renamed) DiscardFile(*temporary);
   return renamed;
 }
@@ -168,9 +168,9 @@ IoResult RenameFileIO(const Path& from, const Path& to) {
   // Some file systems know no such rename.
   if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return LastErrorFor(from, to);
 #endif
-  const IoResult linked = LinkFileIO(from, to);
+  IoResult linked = LinkFileIO(from, to);
   if (linked) {
-    const IoResult erased = EraseFileEx(from);
+    IoResult erased = EraseFileEx(from);
     if (erased || erased.IsMissing()) return {};
     DiscardFile(to);
     return erased;
@@ -208,7 +208,7 @@ IoResult MoveFileTo(const Path& from, const Path& to, IfTaken ifTaken) {
     // Between two hard links a rename does nothing, and a symbolic link must not replace what it points to.
     if (ifTaken == IfTaken::Replace && !IsLink(to)) return EraseFileEx(from);
   }
-  const IoResult renamed = Rename(from, to, ifTaken);
+  IoResult renamed = Rename(from, to, ifTaken);
   if (!renamed.IsOtherFileSystem()) return renamed;
   const IoResult copied = Copy(from, to, ifTaken, Durability::Synced);
   return copied ? EraseFileEx(from) : copied;
