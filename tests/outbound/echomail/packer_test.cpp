@@ -536,6 +536,93 @@ TEST(Packer, ABundleThatTheMailerForgotIsNotAddedTo) {
   }
 }
 
+// A packet of many messages, each with a subject of its own.
+std::string PacketOf(const netaddress& link, std::string_view subject, int messages) {
+  std::string packet = test::PacketHeader(kHub, link);
+  for (int number = 1; number <= messages; ++number) {
+    packet += test::PackedMessage(kHub, link, "AREA:GAMES\rHi\r", Concat(subject, ' ', number));
+  }
+  return packet + std::string(test::kPacketEnd);
+}
+
+// How often each message of a packet made by PacketOf is among what the link has received.
+std::vector<int> TimesReceived(const std::string& received, std::string_view subject, int messages) {
+  std::vector<int> times;
+  for (int number = 1; number <= messages; ++number) {
+    const std::string wanted = Concat('\0', subject, ' ', number, '\0');
+    int count = 0;
+    for (std::size_t at = received.find(wanted); at != std::string::npos; at = received.find(wanted, at + 1)) ++count;
+    times.push_back(count);
+  }
+  return times;
+}
+
+// A mailer that takes no notice of the run's flag may send a bundle while the run adds to it, and empty it, erase it
+// or forget it; or another program may change it. Whatever it did, the run's copy never takes its place: each message
+// reaches the link once, the old ones in what the mailer took and the new ones in a bundle that the mailer is told of.
+TEST(Packer, ABundleThatChangesWhileItIsAddedToIsNotWrittenOver) {
+  constexpr int kMessages = 40;
+  const struct {
+    const char* Meddling;  // what happens to the bundle $B and its flow file $F while the archiver runs
+    bool Joined;           // the new packet went into the bundle as it now is
+  } cases[] = {
+      {R"(unzip -p "$B" >>"$R"; : >"$B"; rm "$F")", false},
+      {R"(unzip -p "$B" >>"$R"; rm "$B" "$F")", false},
+      {R"(unzip -p "$B" >>"$R"; : >"$B")", false},
+      {R"(unzip -p "$B" >>"$R"; rm "$F")", false},
+      {R"(unzip -p "$B" >>"$R"; sed -i 's/^#/~/' "$F")", false},
+      {R"(zip -qj "$B" "$X")", true},
+      {R"(touch -d 2020-01-01 "$B")", true},
+  };
+  for (const auto& [meddling, joined] : cases) {
+    SCOPED_TRACE(meddling);
+    test::Station station;
+    station.AddNode(kLink);
+    const std::string flow = "flow/out/011800c8.flo";
+    const std::string name = Concat(HexLong(station.Open().AddressKey(kLink)), ".TU");
+    station.dir.Write("out/a.qqq", PacketOf(kLink, "Old", kMessages));
+    PackOutboundOf(station);
+    ASSERT_EQ(station.dir.Read(flow), Concat('#', station.dir / ("out/" + name + '0'), '\n'));
+
+    const std::string received = station.dir / "received";
+    station.dir.Write("received", "");
+    station.dir.Write("extra/x.pkt", PacketOf(kLink, "Extra", 1));
+    station.setup.ExternalPrograms.Archivers[4].PackProgram = station.dir.WriteScript(
+        "bin/meddling-zip", Concat("B=", station.dir / ("out/" + name + '0'), " F=", station.dir / flow, " R=",
+                                   received, " X=", station.dir / "extra/x.pkt", " M=", station.dir / "meddled\n",
+                                   "[ -e \"$M\" ] || { : >\"$M\"; ", meddling, "; }\nexec zip \"$@\""));
+    station.Save();
+    station.dir.Write("out/b.qqq", PacketOf(kLink, "New", kMessages));
+    // Under the same name it would replace the old one in the bundle.
+    station.clock.Sleep(std::chrono::milliseconds(3));
+    station.Reopen();
+    PackOutboundOf(station);
+    EXPECT_FALSE(station.dir.Exists("out/b.qqq"));
+    EXPECT_THAT(station.LogText(), HasSubstr(Concat("Msg  Bundle ", station.dir / ("out/" + name + '0'),
+                                                    " was changed by another program while it was added to")));
+
+    // The mailer calls the link.
+    const std::string lines = station.dir.Exists(flow) ? station.dir.Read(flow) : "";
+    for (const std::string_view line : SplitWords(lines, {'\n'})) {
+      if (line.starts_with('~')) continue;  // sent
+      ASSERT_TRUE(line.starts_with('#')) << line;
+      const std::string bundle(line.substr(1));
+      ASSERT_EQ(RunAndWait({"/bin/sh", {"-c", R"([ ! -s "$0" ] || unzip -p "$0" >>"$1"; : >"$0")", bundle, received}}),
+                0);
+    }
+    const std::string arrived = station.dir.Read("received");
+    EXPECT_THAT(TimesReceived(arrived, "Old", kMessages), testing::Each(1));
+    EXPECT_THAT(TimesReceived(arrived, "New", kMessages), testing::Each(1));
+    if (joined) {
+      EXPECT_THAT(station.dir.List("out"), ElementsAre(name + '0'));
+      EXPECT_EQ(SplitWords(lines, {'\n'}).size(), 1U);
+    }
+    if (std::string_view(meddling).starts_with("zip")) {
+      EXPECT_THAT(TimesReceived(arrived, "Extra", 1), ElementsAre(1));
+    }
+  }
+}
+
 // Wherever a packing run dies, the next one gets the packet into a bundle that the mailer is told of.
 TEST(Packer, APacketBeingPackedWhenTheRunDiesIsPackedByTheNext) {
   for (int nth = 1;; ++nth) {
