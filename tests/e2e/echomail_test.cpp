@@ -67,18 +67,6 @@ constexpr std::string_view kMailerCalls =
     R"(for flo in flow/out/*.flo; do [ -f "$flo" ] || continue; while read -r line; do f=${line#\#}; )"
     R"([ -s "$f" ] && unzip -p "$f" >>"received/${flo##*/}"; : >"$f"; done <"$flo"; rm "$flo"; done)";
 
-// How often each of the messages "<subject> 1" to "<subject> <count>" is among what a link has received.
-std::vector<int> TimesEach(const std::string& received, std::string_view subject, int count) {
-  std::vector<int> times;
-  for (int number = 1; number <= count; ++number) {
-    const std::string wanted = Concat('\0', subject, ' ', number, '\0');
-    int found = 0;
-    for (std::size_t at = received.find(wanted); at != std::string::npos; at = received.find(wanted, at + 1)) ++found;
-    times.push_back(found);
-  }
-  return times;
-}
-
 // A mailer that takes no notice of the run's flags calls the links while the run adds the new mail to their bundles:
 // what it took goes once, and the run's new mail goes once, in new bundles named in new flow files.
 TEST(GorvanEcho, BundlesThatTheMailerSendsWhileTheyAreAddedToCostNoMessage) {
@@ -114,8 +102,8 @@ TEST(GorvanEcho, BundlesThatTheMailerSendsWhileTheyAreAddedToCostNoMessage) {
   for (const std::string& link : links) {
     SCOPED_TRACE(link);
     const std::string received = station.dir.Read("received/" + link);
-    EXPECT_THAT(TimesEach(received, "Old", kMessages), testing::Each(1));
-    EXPECT_THAT(TimesEach(received, "New", kMessages), testing::Each(1));
+    EXPECT_THAT(test::TimesEachArrived(received, "Old", kMessages), testing::Each(1));
+    EXPECT_THAT(test::TimesEachArrived(received, "New", kMessages), testing::Each(1));
   }
 }
 

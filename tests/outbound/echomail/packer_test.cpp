@@ -599,18 +599,6 @@ std::string PacketOf(const netaddress& link, std::string_view subject, int messa
   return packet + std::string(test::kPacketEnd);
 }
 
-// How often each message of a packet made by PacketOf is among what the link has received.
-std::vector<int> TimesReceived(const std::string& received, std::string_view subject, int messages) {
-  std::vector<int> times;
-  for (int number = 1; number <= messages; ++number) {
-    const std::string wanted = Concat('\0', subject, ' ', number, '\0');
-    int count = 0;
-    for (std::size_t at = received.find(wanted); at != std::string::npos; at = received.find(wanted, at + 1)) ++count;
-    times.push_back(count);
-  }
-  return times;
-}
-
 // The mailer calls the link: it sends the bundles that the flow file names and empties them. The result is all that the
 // link has received, in the file "received".
 std::string CallLink(const test::Station& station) {
@@ -674,14 +662,14 @@ TEST(Packer, ABundleThatChangesWhileItIsAddedToIsNotWrittenOver) {
 
     const std::string lines = station.dir.Exists(flow) ? station.dir.Read(flow) : "";
     const std::string arrived = CallLink(station);
-    EXPECT_THAT(TimesReceived(arrived, "Old", kMessages), testing::Each(1));
-    EXPECT_THAT(TimesReceived(arrived, "New", kMessages), testing::Each(1));
+    EXPECT_THAT(test::TimesEachArrived(arrived, "Old", kMessages), testing::Each(1));
+    EXPECT_THAT(test::TimesEachArrived(arrived, "New", kMessages), testing::Each(1));
     if (joined) {
       EXPECT_THAT(station.dir.List("out"), ElementsAre(name + '0'));
       EXPECT_EQ(SplitWords(lines, {'\n'}).size(), 1U);
     }
     if (std::string_view(meddling).starts_with("zip")) {
-      EXPECT_THAT(TimesReceived(arrived, "Extra", 1), ElementsAre(1));
+      EXPECT_THAT(test::TimesEachArrived(arrived, "Extra", 1), ElementsAre(1));
     }
   }
 }
@@ -704,8 +692,8 @@ TEST(Packer, ARunThatDiesAddingToAWaitingBundleCostsNoMessage) {
     PackOutboundOf(station);
 
     const std::string arrived = CallLink(station);
-    EXPECT_THAT(TimesReceived(arrived, "Old", kMessages), testing::Each(1));
-    EXPECT_THAT(TimesReceived(arrived, "New", kMessages), testing::Each(1));
+    EXPECT_THAT(test::TimesEachArrived(arrived, "Old", kMessages), testing::Each(1));
+    EXPECT_THAT(test::TimesEachArrived(arrived, "New", kMessages), testing::Each(1));
     if (!killed) break;
   }
 }
