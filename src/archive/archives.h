@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "archive/archive_type.h"
+#include "shared/files/file_operations.h"
 #include "shared/files/temp_names.h"
 #include "shared/log.h"
 #include "shared/programs/program_runner.h"
@@ -42,6 +43,15 @@ enum class [[nodiscard]] PackResult{
     Packed,
     NoProgram,  // the archiver is not one of 1 to 10, is not defined or is not found
     Failed,
+    Overtaken,  // another program changed the archive meanwhile, and it was left as that made it
+};
+
+// For adding to an archive that another program may take or change meanwhile, as a mailer may a bundle that waits for
+// it. The new archive takes the old one's place only when, just before, the old one is still as it was when the caller
+// chose it and `StillWanted` still says so.
+struct AppendGuard {
+  FileState Was;
+  std::function<bool()> StillWanted;
 };
 
 // Every result but Clean keeps a file out.
@@ -86,9 +96,10 @@ class Archives {
 
   // Packs every file below the work directory under its relative path. False also when there is none.
   [[nodiscard]] bool PackDirectory(const Path& archive, const WorkDirectory& work, int archiver, PackMode mode);
-  // Packs some files, whose names the archiver gets as they are given while it runs in `directory`.
+  // Packs some files, whose names the archiver gets as they are given while it runs in `directory`. A guard is for
+  // PackMode::Append.
   PackResult PackFiles(const Path& archive, std::string_view directory, std::span<const std::string> names,
-                       int archiver, PackMode mode);
+                       int archiver, PackMode mode, const AppendGuard* guard = nullptr);
   // Adds the files that a list file names, one full path a line, to an archive that is made when missing.
   PackResult PackListedFiles(const Path& archive, const Path& list, int archiver);
 
@@ -138,7 +149,8 @@ class Archives {
   std::optional<Command> UnpackCommand(int archiver, const std::string& archive, std::string_view member, bool bundle);
   std::optional<WorkDirectory> Unpack(int archiver, const std::string& archive, std::string_view member,
                                       const UnpackOptions& options);
-  bool ChangeArchive(const Path& archive, PackMode mode, const ArchiveChange& change);
+  PackResult ChangeArchive(const Path& archive, PackMode mode, const ArchiveChange& change,
+                           const AppendGuard* guard = nullptr);
   // A failure to make a work directory in that one is logged.
   std::optional<WorkDirectory> Made(Result<WorkDirectory> work, std::string_view directory);
   // Logs a failed operation on a file with its reason. True for a success.

@@ -46,39 +46,53 @@ std::optional<std::string> Archives::FindPacker(int archiver) {
 }
 
 // The draft lies in a directory of its own beside the archive, which also catches whatever else an archiver leaves, and
-// which the next run clears away when this one is killed.
-bool Archives::ChangeArchive(const Path& archive, PackMode mode, const ArchiveChange& change) {
+// which the next run clears away when this one is killed. A guarded archive is looked at last just before the rename,
+// which leaves another program a few microseconds in which a change of its would be written over.
+PackResult Archives::ChangeArchive(const Path& archive, PackMode mode, const ArchiveChange& change,
+                                   const AppendGuard* guard) {
+  const auto unchanged = [&] { return !guard || StateOf(archive) == guard->Was; };
+  if (!unchanged()) return PackResult::Overtaken;
   const std::optional<WorkDirectory> beside = Made(MakeWorkDirectoryBeside(archive), archive.Directory());
-  if (!beside) return false;
+  if (!beside) return PackResult::Failed;
   // To a name without an extension an archiver would add its own.
   const Path draft = Path::Exact(beside->Location(), Contains(archive.Name(), '.') ? archive.Name() : "ARCHIVE.TMP");
 
   const std::optional<DirEntry> old = mode == PackMode::Append ? FindEntry(archive) : std::nullopt;
-  if (old && old->Size > 0 && !Checked(CopyFileTo(archive, draft, IfTaken::Fail), "copy", archive)) return false;
-  if (!change(draft.Text())) return false;
+  if (old && old->Size > 0) {
+    const IoResult copied = CopyFileTo(archive, draft, IfTaken::Fail);
+    if (!copied && !unchanged()) return PackResult::Overtaken;
+    if (!Checked(copied, "copy", archive)) return PackResult::Failed;
+  }
+  if (!change(draft.Text())) return PackResult::Failed;
 
   Result<File> made = File::Open(draft, OpenMode::Read);
-  return Checked(made.Error(), "open", draft) && (!old || Checked(made->CopyModeOf(archive), "update", draft)) &&
-         Checked(RenameReplacing(draft, archive), "update", archive);
+  if (!Checked(made.Error(), "open", draft)) return PackResult::Failed;
+  const IoResult moded = old ? made->CopyModeOf(archive) : IoResult();
+  if (guard && !(guard->StillWanted() && unchanged())) return PackResult::Overtaken;
+  return Checked(moded, "update", draft) && Checked(RenameReplacing(draft, archive), "update", archive)
+             ? PackResult::Packed
+             : PackResult::Failed;
 }
 
 PackResult Archives::PackFiles(const Path& archive, std::string_view directory, std::span<const std::string> names,
-                               int archiver, PackMode mode) {
+                               int archiver, PackMode mode, const AppendGuard* guard) {
   const std::optional<std::string> program = FindPacker(archiver);
   if (!program) return PackResult::NoProgram;
   // Given no names, an archiver packs all that it sees.
   if (names.empty()) return PackResult::Failed;
 
-  const bool packed = ChangeArchive(archive, mode, [&](const std::string& draft) {
-    while (!names.empty()) {
-      CommandBuilder command(*program, Setup().Archiver(archiver)->AddSwitches);
-      command.Append(draft);
-      for (const std::string& name : TakeBatch(names)) command.AppendFileName(name);
-      if (Run(command.Build(), directory) != 0) return false;
-    }
-    return true;
-  });
-  return packed ? PackResult::Packed : PackResult::Failed;
+  return ChangeArchive(
+      archive, mode,
+      [&](const std::string& draft) {
+        while (!names.empty()) {
+          CommandBuilder command(*program, Setup().Archiver(archiver)->AddSwitches);
+          command.Append(draft);
+          for (const std::string& name : TakeBatch(names)) command.AppendFileName(name);
+          if (Run(command.Build(), directory) != 0) return false;
+        }
+        return true;
+      },
+      guard);
 }
 
 bool Archives::PackDirectory(const Path& archive, const WorkDirectory& work, int archiver, PackMode mode) {
@@ -99,11 +113,10 @@ PackResult Archives::PackListedFiles(const Path& archive, const Path& list, int 
   }
 
   const std::string listArgument = Concat(archiver == kArjArchiver ? '!' : '@', AbsolutePath(list.Text()));
-  const bool packed = ChangeArchive(archive, PackMode::Append, [&](const std::string& draft) {
+  return ChangeArchive(archive, PackMode::Append, [&](const std::string& draft) {
     CommandBuilder command(*program, Setup().Archiver(archiver)->AddSwitches);
     return Run(command.Append(draft).Append(listArgument).Build(), "") == 0;
   });
-  return packed ? PackResult::Packed : PackResult::Failed;
 }
 
 std::optional<ChangedArchive> Archives::AddBanner(ArchiveType type, const Path& archive, FileTime time,
@@ -122,12 +135,12 @@ std::optional<ChangedArchive> Archives::AddBanner(ArchiveType type, const Path& 
 
   const std::string notice = Concat("Adding banner ", banner.Name, type.AvProtected ? " (loosing AV protection)" : "");
   log_.WriteLog(kProgramLevel, LogSet::Main, '#', "Msg  " + notice.substr(0, kLongestNotice));
-  const bool added = ChangeArchive(archive, PackMode::Append, [&](const std::string& draft) {
+  const PackResult added = ChangeArchive(archive, PackMode::Append, [&](const std::string& draft) {
     CommandBuilder command(*program, archiver->CommentSwitches);
     return Run(command.Fill("@1", draft).Fill("@2", text.Text()).Build(), work->Location()) == 0 &&
            SetFileTimeOf(Path::Exact(draft), time);
   });
-  if (!added) return std::nullopt;
+  if (added != PackResult::Packed) return std::nullopt;
   return ChangedArchive{FindEntry(archive).value_or(DirEntry{}).Size, FileCrc32(archive, log_.GetClock())};
 }
 

@@ -150,7 +150,9 @@ bool Outbound::StillNames(const netaddress& address, const Path& file, FlavourTy
         for (const Path& flowFile : {files.FlowFile(letter), files.PendingFlowFile(letter)}) {
           const std::string lines = ReadWholeFile(flowFile).ValueOr({});
           for (std::string_view line : SplitWords(lines, {'\n', '\r'})) {
-            if (line.starts_with('#') || line.starts_with('^') || line.starts_with('~')) line.remove_prefix(1);
+            // A mailer marks what it has sent, and no longer sends it.
+            if (line.starts_with('~') || line.starts_with('!')) continue;
+            if (line.starts_with('#') || line.starts_with('^')) line.remove_prefix(1);
             if (line == file.Text()) return true;
           }
         }

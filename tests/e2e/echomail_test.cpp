@@ -61,6 +61,52 @@ TEST(GorvanEcho, ATossesAndPacksAndBUnpacksAndTosses) {
   EXPECT_THAT(relayed, HasSubstr("\rSEEN-BY: 280/1 100 200 281/300\r\x01PATH: 280/1 280/100 280/200\r"));
 }
 
+// The mailer calls every link that a flow file names: it sends the bundles of its lines, empties them and erases the
+// flow file. What each link has received lies in received/ under the name of its flow file.
+constexpr std::string_view kMailerCalls =
+    R"(for flo in flow/out/*.flo; do [ -f "$flo" ] || continue; while read -r line; do f=${line#\#}; )"
+    R"([ -s "$f" ] && unzip -p "$f" >>"received/${flo##*/}"; : >"$f"; done <"$flo"; rm "$flo"; done)";
+
+// A mailer that takes no notice of the run's flags calls the links while the run adds the new mail to their bundles:
+// what it took goes once, and the run's new mail goes once, in new bundles named in new flow files.
+TEST(GorvanEcho, BundlesThatTheMailerSendsWhileTheyAreAddedToCostNoMessage) {
+  constexpr int kMessages = 300;
+  test::Station station(kHub);
+  station.AddMsgArea("GAMES", {kUplink, kLink, kFar});
+  const auto packet = [&](std::string_view subject) {
+    std::string bytes = test::PacketHeader(kUplink, kHub);
+    for (int number = 1; number <= kMessages; ++number) {
+      bytes += test::PackedMessage(kUplink, kHub, "AREA:GAMES\rHi\r * Origin: Up (2:280/1)\rSEEN-BY: 280/1 100\r",
+                                   Concat(subject, ' ', number));
+    }
+    station.dir.Write(Concat("in/", subject, ".pkt"), bytes + std::string(test::kPacketEnd));
+  };
+  station.dir.MakeDir("received");
+  packet("Old");
+  test::ProgramRun run = RunGorvan(station, {"Echo"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  ASSERT_THAT(station.dir.List("out"), SizeIs(2));
+
+  station.setup.ExternalPrograms.Archivers[4].PackProgram =
+      station.dir.WriteScript("bin/zip", Concat("M=", station.dir / "called", "\n[ -e $M ] || { : >$M; (cd ",
+                                                station.dir.Root(), " && ", kMailerCalls, "); }\n", "exec zip \"$@\""));
+  station.Save();
+  packet("New");
+  run = RunGorvan(station, {"Echo"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_THAT(station.LogText(), HasSubstr("was changed by another program while it was added to"));
+  ASSERT_EQ(RunAndWait({"/bin/sh", {"-c", Concat("cd ", station.dir.Root(), " && ", kMailerCalls)}}), 0);
+
+  const std::vector<std::string> links = station.dir.List("received");
+  ASSERT_THAT(links, SizeIs(2));
+  for (const std::string& link : links) {
+    SCOPED_TRACE(link);
+    const std::string received = station.dir.Read("received/" + link);
+    EXPECT_THAT(test::TimesEachArrived(received, "Old", kMessages), testing::Each(1));
+    EXPECT_THAT(test::TimesEachArrived(received, "New", kMessages), testing::Each(1));
+  }
+}
+
 TEST(GorvanEcho, ALocalAttachFromAPacketSendsNothingAfterScan) {
   test::Station station(kHub);
   station.AddNode(kUplink);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/address.h"
 
@@ -43,5 +44,20 @@ inline std::string PackedMessage(const netaddress& orig, const netaddress& dest,
 }
 
 inline constexpr std::string_view kPacketEnd{"\0\0", 2};
+
+// How often each of the messages whose subjects are "<subject> 1" to "<subject> <count>" is among packet bytes, such as
+// all that a link has received.
+inline std::vector<int> TimesEachArrived(std::string_view received, std::string_view subject, int count) {
+  std::vector<int> times;
+  for (int number = 1; number <= count; ++number) {
+    const std::string wanted = std::string(1, '\0').append(subject) + ' ' + std::to_string(number) + '\0';
+    int found = 0;
+    for (std::size_t at = received.find(wanted); at != std::string_view::npos; at = received.find(wanted, at + 1)) {
+      ++found;
+    }
+    times.push_back(found);
+  }
+  return times;
+}
 
 }  // namespace gorvan::test

@@ -27,8 +27,8 @@ namespace {
 constexpr std::int32_t kPackLevel = 1;
 constexpr std::int32_t kAttachLevel = 2;
 constexpr std::int32_t kProgramLevel = 4;
-constexpr int kArchiverNotFound = 255;
-constexpr int kArchiverFailed = 1;
+// How often a packet is packed again after a mailer has taken or changed its bundle meanwhile.
+constexpr int kOvertakenRetries = 2;
 // Below the outbound mail directory: a packet is there, under the name it gets in its bundle, from when its packing
 // begins to when it is in a bundle that the mailer knows of. What a run leaves there the next one packs first.
 constexpr std::string_view kPackingDir = "PACKING/";
@@ -149,11 +149,16 @@ bool Packer::PackInto(Packet& packet, std::optional<FlowClaim>& claim) {
   packet.Node = config_.FindNode(packet.Dest);
   if (!packet.Node.CompressArcMail) return SendUncompressed(packet, claim);
   const FlavourTypeSet flavours = BundleFlavours(packet.Node);
-  const std::optional<Bundle> bundle = ArcMailName(packet.Dest, packet.Node, flavours);
-  if (!bundle) return false;
-  log_.WriteLog(kPackLevel, LogSet::Main, '#',
-                Concat("Msg  Packing files for ", AddressToStr(packet.Dest), " (", bundle->File.Name(), ")"));
-  if (RunPacker(bundle->File, packet.Renamed.Name(), packet.Node) != 0) return false;
+  std::optional<Bundle> bundle;
+  for (int retries = 0;; ++retries) {
+    bundle = ArcMailName(packet.Dest, packet.Node, flavours);
+    if (!bundle) return false;
+    log_.WriteLog(kPackLevel, LogSet::Main, '#',
+                  Concat("Msg  Packing files for ", AddressToStr(packet.Dest), " (", bundle->File.Name(), ")"));
+    const PackResult packed = RunPacker(*bundle, packet, flavours);
+    if (packed == PackResult::Packed) break;
+    if (packed != PackResult::Overtaken || retries == kOvertakenRetries) return false;
+  }
 
   // A bundle that nobody was told of would never be sent, and later packets would be added to it; so the packet
   // stays until its bundle is on its way.
@@ -260,7 +265,10 @@ std::optional<Packer::Bundle> Packer::ArcMailName(const netaddress& address, con
     return std::nullopt;
   }
   const auto& [highest, latest] = *found.rbegin();
-  if (latest.Size > 0 && IsAnnounced(address, node, flavours, latest.Location)) return Bundle{latest.Location, false};
+  const std::optional<FileState> waiting = StateOf(latest.Location);
+  if (waiting && waiting->Size > 0 && IsAnnounced(address, node, flavours, latest.Location)) {
+    return Bundle{latest.Location, false, waiting};
+  }
   for (std::optional<char> sequence = NextSequence(highest, letters); sequence;
        sequence = NextSequence(*sequence, letters)) {
     if (isFree(*sequence)) return fresh(*sequence);
@@ -298,23 +306,39 @@ bool Packer::AttachedByNetmail(const Path& bundle) {
   return netmailAttached_->contains(bundle.Text());
 }
 
-int Packer::RunPacker(const Path& bundle, const std::string& packetName, const StoredNode& node) {
+PackResult Packer::RunPacker(const Bundle& bundle, const Packet& packet, FlavourTypeSet flavours) {
+  const StoredNode& node = packet.Node;
   const int archiver = node.NodeFound() ? node.ArchiverNumber() : NodeMGRrec::kDefaultCompression;
+  const std::string packetName = packet.Renamed.Name();
   const std::array names{packetName};
-  switch (archives_.PackFiles(bundle, packing_, names, archiver, PackMode::Append)) {
+  std::optional<AppendGuard> guard;
+  if (bundle.Was) {
+    guard.emplace(*bundle.Was, [&] { return IsAnnounced(packet.Dest, node, flavours, bundle.File); });
+  }
+  const PackResult packed =
+      archives_.PackFiles(bundle.File, packing_, names, archiver, PackMode::Append, guard ? &*guard : nullptr);
+  switch (packed) {
     case PackResult::Packed:
-      return 0;
+      break;
     case PackResult::NoProgram: {
       const ArcRecord* record = config_.Setup().Archiver(archiver);
       log_.WriteLog(kProgramLevel, LogSet::Main, '!',
                     Concat("Err: Archiver not found in path: ", record ? record->PackProgram.View() : ""));
-      return kArchiverNotFound;
+      break;
     }
     case PackResult::Failed:
-      log_.WriteLog(kPackLevel, LogSet::Main, '?', Concat("Err  Unable to pack ", packetName, " into ", bundle.Text()));
+      log_.WriteLog(kPackLevel, LogSet::Main, '?',
+                    Concat("Err  Unable to pack ", packetName, " into ", bundle.File.Text()));
+      break;
+    case PackResult::Overtaken:
+      // Sent, erased or forgotten by the mailer, or changed by somebody: what it holds now is not to be written over,
+      // nor what it held sent again.
+      log_.WriteLog(kPackLevel, LogSet::Main, '!',
+                    Concat("Msg  Bundle ", bundle.File.Text(),
+                           " was changed by another program while it was added to; it is left as it is"));
       break;
   }
-  return kArchiverFailed;
+  return packed;
 }
 
 bool Packer::Attach(const Packet& packet, const Path& file, Wrapping wrapping, const std::optional<FlowClaim>& claim) {

@@ -26,6 +26,8 @@ class Packer {
   struct Bundle {
     Path File;
     bool IsNew = false;  // it must be attached
+    // Of one that waits: what it was when it was chosen. The mailer may send and empty it meanwhile.
+    std::optional<FileState> Was;
   };
   // Where the next packet for a system goes: the bundle of today that still waits, or a new one. Nothing when every
   // sequence character is taken.
@@ -37,8 +39,9 @@ class Packer {
   void PackPacket(const DirEntry& entry);
   bool PackInto(Packet& packet, std::optional<FlowClaim>& claim);
   void ReturnPacket(const Packet& packet);
-  // The packet is in the packing directory.
-  int RunPacker(const Path& bundle, const std::string& packetName, const StoredNode& node);
+  // The packet is in the packing directory. A bundle that waits is added to only while it is as it was, and the mailer
+  // is still told of it.
+  PackResult RunPacker(const Bundle& bundle, const Packet& packet, FlavourTypeSet flavours);
   bool IsAnnounced(const netaddress& address, const StoredNode& node, FlavourTypeSet flavours, const Path& bundle);
   bool AttachedByNetmail(const Path& bundle);
   bool SendUncompressed(Packet& packet, const std::optional<FlowClaim>& claim);

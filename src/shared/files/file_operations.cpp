@@ -113,6 +113,17 @@ std::optional<FileIdentity> IdentityOf(const Path& path) {
   return FileIdentity{.Device = static_cast<std::uint64_t>(status.st_dev), .Inode = status.st_ino};
 }
 
+std::optional<FileState> StateOf(const Path& path) {
+  struct stat status {};
+  if (::lstat(path.CStr(), &status) != 0) return std::nullopt;
+  constexpr std::int64_t kNanoseconds = 1'000'000'000;
+  return FileState{
+      .Identity = {.Device = static_cast<std::uint64_t>(status.st_dev), .Inode = status.st_ino},
+      .Size = status.st_size,
+      .Modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * kNanoseconds + status.st_mtim.tv_nsec,
+      .StatusChanged = static_cast<std::int64_t>(status.st_ctim.tv_sec) * kNanoseconds + status.st_ctim.tv_nsec};
+}
+
 bool IsSameEntry(const Path& a, const Path& b) {
   return a.Name() == b.Name() && IsSameFile(Path::Exact(a.Directory() + '.'), Path::Exact(b.Directory() + '.'));
 }

@@ -24,6 +24,18 @@ bool IsSameFile(const Path& a, const Path& b);
 bool IsSameEntry(const Path& a, const Path& b);
 // Of the entry itself, also when it is a symbolic link; nothing when there is none.
 std::optional<FileIdentity> IdentityOf(const Path& path);
+// What shows that a file has been written, cut, replaced or erased since it was last looked at, as another program may
+// do to a file that it shares with this one.
+struct FileState {
+  FileIdentity Identity;
+  std::int64_t Size = 0;
+  // In nanoseconds. A write changes the status time even where the modification time is set back.
+  std::int64_t Modified = 0;
+  std::int64_t StatusChanged = 0;
+  bool operator==(const FileState&) const = default;
+};
+// Of the entry itself; nothing when there is none.
+std::optional<FileState> StateOf(const Path& path);
 // Both can be read and hold the same bytes, as when an earlier run has put a copy there already.
 bool HaveSameContents(const Path& a, const Path& b);
 

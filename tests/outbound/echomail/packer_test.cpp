@@ -304,6 +304,30 @@ TEST(Packer, APacketSentAsItIsNeverTakesTheNameOfOneWaiting) {
   EXPECT_THAT(station.dir.List("flow/out/0208O068.00"), SizeIs(2));
 }
 
+// Each run names its packets by the clock as the last one did, so the third of three packets in a row meets the names
+// of two that wait in the outbound: it takes a third, and each line of the flow file names its own packet.
+TEST(Packer, PacketsSentAsTheyAreInARowEachTakeANameOfTheirOwn) {
+  test::Station station;
+  station.AddNode(kLink).CompressArcMail = false;
+  std::vector<std::string> packets;
+  for (int run = 1; run <= 3; ++run) {
+    packets.push_back(test::PacketHeader(kHub, kLink) +
+                      test::PackedMessage(kHub, kLink, "AREA:G\rHi\r", Concat("Run ", run)) +
+                      std::string(test::kPacketEnd));
+    station.dir.Write("out/a.qqq", packets.back());
+    if (run > 1) station.Reopen();
+    PackOutboundOf(station);
+  }
+  const std::vector<std::string> out = station.dir.List("out");
+  ASSERT_THAT(out, SizeIs(3));
+  std::string flow;
+  for (std::size_t at = 0; at < out.size(); ++at) {
+    EXPECT_EQ(station.dir.Read("out/" + out[at]), packets[at]) << out[at];
+    flow += Concat('^', station.dir / ("out/" + out[at]), '\n');
+  }
+  EXPECT_EQ(station.dir.Read("flow/out/011800c8.flo"), flow);
+}
+
 // A mailer does not call its own system: a packet for it goes where its tosser takes this system's own packets.
 void ExpectPacketForItselfInSecondInbound(std::uint16_t point) {
   test::Station station;
@@ -500,6 +524,36 @@ TEST_F(PackerTest, ABusySystemKeepsItsPackets) {
   EXPECT_THAT(dir.List("out"), ElementsAre("a.qqq"));
 }
 
+// A full file system may refuse our flag before it looks whether the mailer's stands. The mailer's is seen all the
+// same, and nothing is written into the flow file that it may be sending from.
+TEST_F(PackerTest, AMailersFlagStandsThoughOursIsRefusedForLackOfSpace) {
+  const test::FaultPlan refusals[] = {
+      {.On = test::Call::Rename, .AndAllLater = true, .PathHolds = ".bsy"},
+      // Where names cannot be linked, a flag is written under a side name and renamed.
+      {.On = test::Call::OpenForWriting, .AndAllLater = true, .PathHolds = "$"},
+  };
+  for (const test::FaultPlan& refusal : refusals) {
+    SCOPED_TRACE(test::CallName(refusal.On));
+    dir.Write("flow/out/011800c8.bsy", "4711\n");
+    Queue(kLink, "a.qqq");
+    std::optional<std::string> attached;
+    {
+      const test::Faults faults(refusal);
+      Pack();
+      Outbound outbound(Open(), log);
+      attached = outbound.FlowFileAttach(kLink, std::array{Attachment{Path::Exact(dir / "files/a.zip")}},
+                                         FlavourTypeSet{FlavourType::Normal});
+      ASSERT_TRUE(faults.Fired());
+    }
+    EXPECT_THAT(dir.List("out"), ElementsAre("a.qqq"));
+    EXPECT_EQ(attached, "011800c8.fgv");
+    EXPECT_THAT(dir.ListShown("flow/out"), ElementsAre("011800c8.bsy", "011800c8.fgv"));
+    EXPECT_EQ(dir.Read("flow/out/011800c8.bsy"), "4711\n");
+    dir.Remove("flow/out/011800c8.fgv");
+    Reopen();
+  }
+}
+
 // A mailer that keeps a bundle after sending it only forgets it: what is added to it then would never be sent.
 TEST(Packer, ABundleThatTheMailerForgotIsNotAddedTo) {
   const struct {
@@ -533,6 +587,114 @@ TEST(Packer, ABundleThatTheMailerForgotIsNotAddedTo) {
     EXPECT_THAT(Members(station.dir / ("out/" + name + '0')), SizeIs(1));
     EXPECT_TRUE(station.dir.Exists(announcement));
     EXPECT_THAT(station.dir.Read(announcement), HasSubstr(name + '1'));
+  }
+}
+
+// A packet of many messages, each with a subject of its own.
+std::string PacketOf(const netaddress& link, std::string_view subject, int messages) {
+  std::string packet = test::PacketHeader(kHub, link);
+  for (int number = 1; number <= messages; ++number) {
+    packet += test::PackedMessage(kHub, link, "AREA:GAMES\rHi\r", Concat(subject, ' ', number));
+  }
+  return packet + std::string(test::kPacketEnd);
+}
+
+// The mailer calls the link: it sends the bundles that the flow file names and empties them. The result is all that the
+// link has received, in the file "received".
+std::string CallLink(const test::Station& station) {
+  const std::string flow = "flow/out/011800c8.flo";
+  const std::string lines = station.dir.Exists(flow) ? station.dir.Read(flow) : "";
+  for (const std::string_view line : SplitWords(lines, {'\n'})) {
+    if (line.starts_with('~')) continue;  // sent
+    EXPECT_TRUE(line.starts_with('#')) << line;
+    const std::string bundle(line.substr(1));
+    EXPECT_EQ(
+        RunAndWait(
+            {"/bin/sh", {"-c", R"([ ! -s "$0" ] || unzip -p "$0" >>"$1"; : >"$0")", bundle, station.dir / "received"}}),
+        0);
+  }
+  return station.dir.Exists("received") ? station.dir.Read("received") : "";
+}
+
+// A mailer that takes no notice of the run's flag may send a bundle while the run adds to it, and empty it, erase it
+// or forget it; or another program may change it. Whatever it did, the run's copy never takes its place: each message
+// reaches the link once, the old ones in what the mailer took and the new ones in a bundle that the mailer is told of.
+TEST(Packer, ABundleThatChangesWhileItIsAddedToIsNotWrittenOver) {
+  constexpr int kMessages = 40;
+  const struct {
+    const char* Meddling;  // what happens to the bundle $B and its flow file $F while the archiver runs
+    bool Joined;           // the new packet went into the bundle as it now is
+  } cases[] = {
+      {R"(unzip -p "$B" >>"$R"; : >"$B"; rm "$F")", false},
+      {R"(unzip -p "$B" >>"$R"; rm "$B" "$F")", false},
+      {R"(unzip -p "$B" >>"$R"; : >"$B")", false},
+      {R"(unzip -p "$B" >>"$R"; rm "$F")", false},
+      {R"(unzip -p "$B" >>"$R"; sed -i 's/^#/~/' "$F")", false},
+      {R"(zip -qj "$B" "$X")", true},
+      {R"(touch -d 2020-01-01 "$B")", true},
+  };
+  for (const auto& [meddling, joined] : cases) {
+    SCOPED_TRACE(meddling);
+    test::Station station;
+    station.AddNode(kLink);
+    const std::string flow = "flow/out/011800c8.flo";
+    const std::string name = Concat(HexLong(station.Open().AddressKey(kLink)), ".TU");
+    station.dir.Write("out/a.qqq", PacketOf(kLink, "Old", kMessages));
+    PackOutboundOf(station);
+    ASSERT_EQ(station.dir.Read(flow), Concat('#', station.dir / ("out/" + name + '0'), '\n'));
+
+    const std::string received = station.dir / "received";
+    station.dir.Write("received", "");
+    station.dir.Write("extra/x.pkt", PacketOf(kLink, "Extra", 1));
+    station.setup.ExternalPrograms.Archivers[4].PackProgram = station.dir.WriteScript(
+        "bin/meddling-zip", Concat("B=", station.dir / ("out/" + name + '0'), " F=", station.dir / flow, " R=",
+                                   received, " X=", station.dir / "extra/x.pkt", " M=", station.dir / "meddled\n",
+                                   "[ -e \"$M\" ] || { : >\"$M\"; ", meddling, "; }\nexec zip \"$@\""));
+    station.Save();
+    station.dir.Write("out/b.qqq", PacketOf(kLink, "New", kMessages));
+    // Under the same name it would replace the old one in the bundle.
+    station.clock.Sleep(std::chrono::milliseconds(3));
+    station.Reopen();
+    PackOutboundOf(station);
+    EXPECT_FALSE(station.dir.Exists("out/b.qqq"));
+    EXPECT_THAT(station.LogText(), HasSubstr(Concat("Msg  Bundle ", station.dir / ("out/" + name + '0'),
+                                                    " was changed by another program while it was added to")));
+
+    const std::string lines = station.dir.Exists(flow) ? station.dir.Read(flow) : "";
+    const std::string arrived = CallLink(station);
+    EXPECT_THAT(test::TimesEachArrived(arrived, "Old", kMessages), testing::Each(1));
+    EXPECT_THAT(test::TimesEachArrived(arrived, "New", kMessages), testing::Each(1));
+    if (joined) {
+      EXPECT_THAT(station.dir.List("out"), ElementsAre(name + '0'));
+      EXPECT_EQ(SplitWords(lines, {'\n'}).size(), 1U);
+    }
+    if (std::string_view(meddling).starts_with("zip")) {
+      EXPECT_THAT(test::TimesEachArrived(arrived, "Extra", 1), ElementsAre(1));
+    }
+  }
+}
+
+// Wherever a run dies while it adds to a bundle that waits, the next one adds what it had not, and the link gets each
+// message once.
+TEST(Packer, ARunThatDiesAddingToAWaitingBundleCostsNoMessage) {
+  constexpr int kMessages = 20;
+  for (int nth = 1;; ++nth) {
+    SCOPED_TRACE(Concat("change ", nth));
+    test::Station station;
+    station.AddNode(kLink);
+    station.dir.Write("out/a.qqq", PacketOf(kLink, "Old", kMessages));
+    PackOutboundOf(station);
+    station.dir.Write("out/b.qqq", PacketOf(kLink, "New", kMessages));
+    station.clock.Sleep(std::chrono::milliseconds(3));
+    station.Close();
+    const bool killed = test::KilledAtChange(nth, [&] { PackOutboundOf(station); });
+    station.Reopen();
+    PackOutboundOf(station);
+
+    const std::string arrived = CallLink(station);
+    EXPECT_THAT(test::TimesEachArrived(arrived, "Old", kMessages), testing::Each(1));
+    EXPECT_THAT(test::TimesEachArrived(arrived, "New", kMessages), testing::Each(1));
+    if (!killed) break;
   }
 }
 
