@@ -150,14 +150,17 @@ bool Packer::PackInto(Packet& packet, std::optional<FlowClaim>& claim) {
   if (!packet.Node.CompressArcMail) return SendUncompressed(packet, claim);
   const FlavourTypeSet flavours = BundleFlavours(packet.Node);
   std::optional<Bundle> bundle;
+  std::optional<Path> overtaken;
   for (int retries = 0;; ++retries) {
-    bundle = ArcMailName(packet.Dest, packet.Node, flavours);
+    bundle = ArcMailName(packet.Dest, packet.Node, flavours, overtaken);
     if (!bundle) return false;
     log_.WriteLog(kPackLevel, LogSet::Main, '#',
                   Concat("Msg  Packing files for ", AddressToStr(packet.Dest), " (", bundle->File.Name(), ")"));
     const PackResult packed = RunPacker(*bundle, packet, flavours);
     if (packed == PackResult::Packed) break;
     if (packed != PackResult::Overtaken || retries == kOvertakenRetries) return false;
+    // Whatever became of it, the mailer may be sending it: what is added goes into a bundle of its own.
+    overtaken = bundle->File;
   }
 
   // A bundle that nobody was told of would never be sent, and later packets would be added to it; so the packet
@@ -237,7 +240,7 @@ void Packer::ReturnPacket(const Packet& packet) {
 }
 
 std::optional<Packer::Bundle> Packer::ArcMailName(const netaddress& address, const StoredNode& node,
-                                                  FlavourTypeSet flavours) {
+                                                  FlavourTypeSet flavours, const std::optional<Path>& passedOver) {
   const GORVANcfg& setup = config_.Setup();
   const bool letters = setup.LetterBundleExt;
   const std::string_view weekday = kDayNames[TodayWeekDay(log_.GetClock())].substr(0, 2);
@@ -266,7 +269,8 @@ std::optional<Packer::Bundle> Packer::ArcMailName(const netaddress& address, con
   }
   const auto& [highest, latest] = *found.rbegin();
   const std::optional<FileState> waiting = StateOf(latest.Location);
-  if (waiting && waiting->Size > 0 && IsAnnounced(address, node, flavours, latest.Location)) {
+  if (waiting && waiting->Size > 0 && latest.Location != passedOver &&
+      IsAnnounced(address, node, flavours, latest.Location)) {
     return Bundle{latest.Location, false, waiting};
   }
   for (std::optional<char> sequence = NextSequence(highest, letters); sequence;

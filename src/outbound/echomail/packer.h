@@ -31,7 +31,9 @@ class Packer {
   };
   // Where the next packet for a system goes: the bundle of today that still waits, or a new one. Nothing when every
   // sequence character is taken.
-  std::optional<Bundle> ArcMailName(const netaddress& address, const StoredNode& node, FlavourTypeSet flavours);
+  // `passedOver` is one that changed while it was added to, which takes nothing more.
+  std::optional<Bundle> ArcMailName(const netaddress& address, const StoredNode& node, FlavourTypeSet flavours,
+                                    const std::optional<Path>& passedOver = std::nullopt);
 
  private:
   struct Packet;

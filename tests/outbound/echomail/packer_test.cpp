@@ -618,22 +618,21 @@ std::string CallLink(const test::Station& station) {
 
 // A mailer that takes no notice of the run's flag may send a bundle while the run adds to it, and empty it, erase it
 // or forget it; or another program may change it. Whatever it did, the run's copy never takes its place: each message
-// reaches the link once, the old ones in what the mailer took and the new ones in a bundle that the mailer is told of.
+// reaches the link once, the old ones in what the mailer took and the new ones in a bundle of their own that the
+// mailer is told of.
 TEST(Packer, ABundleThatChangesWhileItIsAddedToIsNotWrittenOver) {
   constexpr int kMessages = 40;
-  const struct {
-    const char* Meddling;  // what happens to the bundle $B and its flow file $F while the archiver runs
-    bool Joined;           // the new packet went into the bundle as it now is
-  } cases[] = {
-      {R"(unzip -p "$B" >>"$R"; : >"$B"; rm "$F")", false},
-      {R"(unzip -p "$B" >>"$R"; rm "$B" "$F")", false},
-      {R"(unzip -p "$B" >>"$R"; : >"$B")", false},
-      {R"(unzip -p "$B" >>"$R"; rm "$F")", false},
-      {R"(unzip -p "$B" >>"$R"; sed -i 's/^#/~/' "$F")", false},
-      {R"(zip -qj "$B" "$X")", true},
-      {R"(touch -d 2020-01-01 "$B")", true},
+  // What happens to the bundle $B and its flow file $F while the archiver runs.
+  constexpr std::string_view kMeddling[] = {
+      R"(unzip -p "$B" >>"$R"; : >"$B"; rm "$F")",
+      R"(unzip -p "$B" >>"$R"; rm "$B" "$F")",
+      R"(unzip -p "$B" >>"$R"; : >"$B")",
+      R"(unzip -p "$B" >>"$R"; rm "$F")",
+      R"(unzip -p "$B" >>"$R"; sed -i 's/^#/~/' "$F")",
+      R"(zip -qj "$B" "$X")",
+      R"(touch -d 2020-01-01 "$B")",
   };
-  for (const auto& [meddling, joined] : cases) {
+  for (const std::string_view meddling : kMeddling) {
     SCOPED_TRACE(meddling);
     test::Station station;
     station.AddNode(kLink);
@@ -659,16 +658,14 @@ TEST(Packer, ABundleThatChangesWhileItIsAddedToIsNotWrittenOver) {
     EXPECT_FALSE(station.dir.Exists("out/b.qqq"));
     EXPECT_THAT(station.LogText(), HasSubstr(Concat("Msg  Bundle ", station.dir / ("out/" + name + '0'),
                                                     " was changed by another program while it was added to")));
+    // Where the old one was erased, its name is free again.
+    const char own = meddling.find(R"(rm "$B")") == std::string_view::npos ? '1' : '0';
+    EXPECT_THAT(station.dir.Read(flow), HasSubstr(Concat('#', station.dir / ("out/" + name + own), '\n')));
 
-    const std::string lines = station.dir.Exists(flow) ? station.dir.Read(flow) : "";
     const std::string arrived = CallLink(station);
     EXPECT_THAT(test::TimesEachArrived(arrived, "Old", kMessages), testing::Each(1));
     EXPECT_THAT(test::TimesEachArrived(arrived, "New", kMessages), testing::Each(1));
-    if (joined) {
-      EXPECT_THAT(station.dir.List("out"), ElementsAre(name + '0'));
-      EXPECT_EQ(SplitWords(lines, {'\n'}).size(), 1U);
-    }
-    if (std::string_view(meddling).starts_with("zip")) {
+    if (meddling.starts_with("zip")) {
       EXPECT_THAT(test::TimesEachArrived(arrived, "Extra", 1), ElementsAre(1));
     }
   }
