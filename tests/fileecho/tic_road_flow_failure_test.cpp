@@ -1,5 +1,8 @@
-// A flow file that cannot be written holds the file and its TIC back for the next run, which the mailer then gets them
-// from; a flow-file mailer sends no file-attach netmail, so none is written for it.
+// A flow file or a mailer's queue that cannot be written holds the file and its TIC back for the next run, which the
+// mailer then gets them from. No file-attach netmail is written besides: the mailer sends what its list names, and a
+// list that seemed to refuse the lines may have taken them after all.
+#include "outbound/mailers/dbridge_queue.h"
+#include "outbound/mailers/file_queue.h"
 #include "support/faults.h"
 #include "tic_station.h"
 
@@ -76,6 +79,56 @@ TEST(FlowFileFailure, FileAndTicWaitForTheNextRunAndReachTheFlowFileThen) {
         }
         EXPECT_THAT(hub.dir.List("netmail"), IsEmpty());
       }
+    }
+  }
+}
+
+// What the link's queue names that is there: "file" for A.TXT, "TIC" for a TIC of it.
+std::vector<std::string> WhatTheQueueGives(const TicStation& hub) {
+  const std::string out = hub.dir / "flow/out/";
+  std::vector<std::string> paths;
+  if (hub.setup.MailerMode == MailerModeType::DBridgeMode) {
+    const std::string file = DBridgeQueueFile(out, kLink)->Text();
+    const std::string queue = hub.dir.Exists(file) ? hub.dir.Read(file) : "";
+    for (const std::string_view line : SplitWords(queue, {'\n'})) paths.emplace_back(SplitWords(line).at(2));
+  } else if (std::optional<FileQueue> queue = FileQueue::OpenFileQueue(out, hub.clock)) {
+    while (const auto record = queue->ReadFileQueueEntry()) paths.push_back(record->FileName);
+  }
+  std::vector<std::string> gives;
+  for (const std::string& path : paths) {
+    if (!hub.dir.Exists(path)) continue;
+    if (EndsWithNoCase(path, "/A.TXT")) gives.emplace_back("file");
+    if (EndsWithNoCase(path, ".TIC") && Contains(hub.dir.Read(path), "\nFile A.TXT\n")) gives.emplace_back("TIC");
+  }
+  return gives;
+}
+
+TEST(QueueFailure, FileAndTicWaitForTheNextRunAndReachTheQueueOnceThen) {
+  for (const MailerModeType mailer : {MailerModeType::DBridgeMode, MailerModeType::FrontDoorSTQ}) {
+    const std::string queue = mailer == MailerModeType::DBridgeMode ? "Q-002" : "FILQUEUE.FD";
+    for (const Call call : {Call::OpenForWriting, Call::Write, Call::Close}) {
+      SCOPED_TRACE(Concat(queue, ", ", CallName(call)));
+      TicStation hub;
+      hub.setup.MailerMode = mailer;
+      hub.Deliver("A.TXT");
+      {
+        const Faults faults({.On = call, .AndAllLater = true, .PathHolds = queue});
+        RunFileCommand(hub);
+        ASSERT_TRUE(faults.Fired());
+      }
+      EXPECT_THAT(
+          LineWith(hub.LogText(), "Msg  Unable to update " + hub.dir / "flow/out/" + queue),
+          AllOf(StartsWith("? "), EndsWith(" for 2:280/200: Insufficient disk space (No space left on device)")));
+      EXPECT_THAT(WhatTheQueueGives(hub), IsEmpty());
+      EXPECT_EQ(hub.dir.List("in").size(), 2U) << "the TIC and its file wait in the inbound";
+      EXPECT_THAT(hub.dir.List("tic"), IsEmpty()) << "nothing is left of what was made for the link";
+
+      for (int run = 0; run < 2; ++run) {
+        RunFileCommand(hub);
+        EXPECT_THAT(WhatTheQueueGives(hub), UnorderedElementsAre("file", "TIC")) << hub.LogText();
+        EXPECT_THAT(hub.dir.List("in"), IsEmpty());
+      }
+      EXPECT_THAT(hub.dir.List("netmail"), IsEmpty());
     }
   }
 }
