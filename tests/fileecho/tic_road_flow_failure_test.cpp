@@ -83,6 +83,62 @@ TEST(FlowFileFailure, FileAndTicWaitForTheNextRunAndReachTheFlowFileThen) {
   }
 }
 
+// Each TIC whose files the outbound cannot take is named once, as a failure, with the directory and the reason; a
+// package says why its list was given up.
+TEST(FlowFileFailure, AnOutboundThatCannotBeChangedIsNamedOnceATic) {
+  constexpr netaddress kPoint{2, 280, 100, 1};
+  for (const PackModeType packing : {PackModeType::None, PackModeType::TicFiles}) {
+    SCOPED_TRACE(packing == PackModeType::None ? "plain" : "package of TICs");
+    TicStation hub;
+    hub.AddNode(kPoint).PackMode = packing;
+    AddExport(hub.echo.Links, kPoint, {LinkFlag::SendFiles});
+    hub.Deliver("A.TXT");
+    hub.Deliver("B.TXT");
+    {
+      const auto faults = Faults::Unwritable("/flow/out/");
+      RunFileCommand(hub);
+    }
+    const std::string log = hub.LogText();
+    const std::string unable = Concat("Unable to create holding directory for 2:280/100.1: ", hub.dir / "flow/out/",
+                                      "01180064.pnt/ (Permission denied)");
+    std::vector<std::string> lines;
+    for (const std::string_view line : SplitWords(log, {'\n'})) {
+      if (Contains(line, unable) || Contains(line, "package list")) lines.emplace_back(line.substr(0, 1));
+    }
+    EXPECT_EQ(Join(lines, ""), packing == PackModeType::None ? "??" : "????") << log;
+    if (packing == PackModeType::TicFiles) {
+      EXPECT_THAT(LineWith(log, "Msg  Error adding files to package list"),
+                  testing::ContainsRegex("tic/[0-9A-F]{8}\\._00: the mailer was not told of its archive "
+                                         "[0-9A-F]{8}\\.C00$"));
+    }
+    EXPECT_EQ(hub.dir.List("in").size(), 4U);
+  }
+}
+
+// The lines written while the mailer holds the system's flag are said to wait in the pending flow file, and their move
+// into the flow file is logged.
+TEST(FlowFileFailure, LinesThatWaitForTheMailerAreSaidToAndSoIsTheirMove) {
+  TicStation hub;
+  hub.dir.Write("flow/out/011800c8.bsy", "");
+  hub.Deliver("A.TXT");
+  hub.Deliver("B.TXT");
+  RunFileCommand(hub);
+  hub.Close();
+  const std::string updating = "$ 14:08:09  Msg  Updating pending flo file 011800c8.fgv for 2:280/200 (";
+  EXPECT_EQ(std::ranges::count_if(SplitWords(hub.LogText(), {'\n'}),
+                                  [&](std::string_view line) { return line.starts_with(updating); }),
+            2);
+  EXPECT_THAT(hub.LogText(), Not(HasSubstr("Updating flo file")));
+
+  hub.dir.Remove(Path(hub.dir / "flow/out/011800c8.bsy").Text());
+  hub.Deliver("C.TXT");
+  RunFileCommand(hub);
+  hub.Close();
+  EXPECT_THAT(hub.LogText(), HasSubstr(Concat("$ 14:09:09  Msg  Moved 4 lines of pending flo file ",
+                                              hub.dir / "flow/out/011800c8.fgv", " into 011800c8.flo\n")));
+  EXPECT_EQ(hub.FilesSent(), (std::vector<std::string>{"files/games/A.TXT", "files/games/B.TXT", "files/games/C.TXT"}));
+}
+
 // What the link's queue names that is there: "file" for A.TXT, "TIC" for a TIC of it.
 std::vector<std::string> WhatTheQueueGives(const TicStation& hub) {
   const std::string out = hub.dir / "flow/out/";
