@@ -174,22 +174,22 @@ bool Outbound::StillNames(const netaddress& address, const Path& file, FlavourTy
   }
 }
 
-bool Outbound::AddDBridgeQueueEntry(const netaddress& address, std::span<const Attachment> files,
-                                    FlavourTypeSet flavours) {
-  if (directory_.empty()) return false;
-  const IoResult added = gorvan::AddDBridgeQueueEntry(directory_, address, files, flavours);
+IoResult Outbound::AddDBridgeQueueEntry(const netaddress& address, std::span<const Attachment> files,
+                                        FlavourTypeSet flavours) {
+  if (directory_.empty()) return IoResult(IoResult::kPathNotFound);
+  IoResult added = gorvan::AddDBridgeQueueEntry(directory_, address, files, flavours);
   if (!added) {
     const std::optional<Path> queue = DBridgeQueueFile(directory_, address);
     LogQueueFailure(queue.value_or(Path::Exact(directory_)), address, added);
   }
-  return static_cast<bool>(added);
+  return added;
 }
 
-bool Outbound::StqAddEntry(const netaddress& address, std::span<const Attachment> files, FlavourTypeSet flavours) {
-  if (directory_.empty()) return false;
-  const IoResult added = FileQueue::StqAddEntry(directory_, address, files, flavours, log_.GetClock(), runFlags_);
+IoResult Outbound::StqAddEntry(const netaddress& address, std::span<const Attachment> files, FlavourTypeSet flavours) {
+  if (directory_.empty()) return IoResult(IoResult::kPathNotFound);
+  IoResult added = FileQueue::StqAddEntry(directory_, address, files, flavours, log_.GetClock(), runFlags_);
   if (!added) LogQueueFailure(FileQueue::QueueFile(directory_), address, added);
-  return static_cast<bool>(added);
+  return added;
 }
 
 void Outbound::LogQueueFailure(const Path& queue, const netaddress& address, const IoResult& failure) {

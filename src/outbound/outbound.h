@@ -73,14 +73,17 @@ class Outbound {
   void ScanOwnFlowFiles(const PacketScan& scan);
 
   // In these two a file is deleted after sending or else kept; the formats cannot truncate. Of several files the mailer
-  // is told of all or none; a failure is logged with the queue and the reason.
-  [[nodiscard]] bool AddDBridgeQueueEntry(const netaddress& address, std::span<const Attachment> files,
-                                          FlavourTypeSet flavours);
-  [[nodiscard]] bool AddDBridgeQueueEntry(const netaddress& address, const Attachment& file, FlavourTypeSet flavours) {
+  // is told of all or none; a failure is logged with the queue and the reason. A queue directory that is not there, or
+  // a name that a queue cannot hold, fails as one that IsMissing.
+  [[nodiscard]] IoResult AddDBridgeQueueEntry(const netaddress& address, std::span<const Attachment> files,
+                                              FlavourTypeSet flavours);
+  [[nodiscard]] IoResult AddDBridgeQueueEntry(const netaddress& address, const Attachment& file,
+                                              FlavourTypeSet flavours) {
     return AddDBridgeQueueEntry(address, std::span(&file, 1), flavours);
   }
-  [[nodiscard]] bool StqAddEntry(const netaddress& address, std::span<const Attachment> files, FlavourTypeSet flavours);
-  [[nodiscard]] bool StqAddEntry(const netaddress& address, const Attachment& file, FlavourTypeSet flavours) {
+  [[nodiscard]] IoResult StqAddEntry(const netaddress& address, std::span<const Attachment> files,
+                                     FlavourTypeSet flavours);
+  [[nodiscard]] IoResult StqAddEntry(const netaddress& address, const Attachment& file, FlavourTypeSet flavours) {
     return StqAddEntry(address, std::span(&file, 1), flavours);
   }
   // FrontDoor's queue, for reading and deleting.

@@ -77,10 +77,14 @@ Dispatcher::Handed Dispatcher::ToFlowFile(const Destination& to, const Parcel& p
   return into ? Handed{.Into = std::move(*into)} : Handed{parcel, true};
 }
 
+// A queue that is not there, or a name that it cannot hold, is left to the netmail.
+Dispatcher::Handed Dispatcher::Queued(const Parcel& parcel, const IoResult& queued) {
+  if (queued) return {};
+  return {parcel, !queued.IsMissing()};
+}
+
 Dispatcher::Handed Dispatcher::ToDBridgeQueue(const Destination& to, const Parcel& parcel) {
-  if (outbound_.Directory().empty()) return {parcel};
-  return outbound_.AddDBridgeQueueEntry(to.Node.Address, AttachmentsOf(parcel), to.Flavour) ? Handed{}
-                                                                                            : Handed{parcel, true};
+  return Queued(parcel, outbound_.AddDBridgeQueueEntry(to.Node.Address, AttachmentsOf(parcel), to.Flavour));
 }
 
 // A TIC goes into a box, or FrontDoor's queue, only behind its file.
@@ -97,8 +101,8 @@ Dispatcher::Handed Dispatcher::ToFileBox(const Destination& to, const Parcel& pa
 
 // Why it failed has been logged with the queue.
 Dispatcher::Handed Dispatcher::ToFileQueue(const Destination& to, const Parcel& parcel) {
-  if (!parcel.HasFile() || outbound_.Directory().empty()) return {parcel};
-  return outbound_.StqAddEntry(to.Node.Address, AttachmentsOf(parcel), to.Flavour) ? Handed{} : Handed{parcel, true};
+  if (!parcel.HasFile()) return {parcel};
+  return Queued(parcel, outbound_.StqAddEntry(to.Node.Address, AttachmentsOf(parcel), to.Flavour));
 }
 
 // Lines that wait in a pending flow file, while the mailer is busy with the system, are said to.

@@ -46,6 +46,7 @@ class Dispatcher {
   Handed ToDBridgeQueue(const Destination& to, const Parcel& parcel);
   Handed ToFileBox(const Destination& to, const Parcel& parcel);
   Handed ToFileQueue(const Destination& to, const Parcel& parcel);
+  static Handed Queued(const Parcel& parcel, const IoResult& queued);
 
   void LogUpdate(const Destination& to, const Parcel& parcel, std::string_view into);
   AttachResult AttachByNetmail(const Destination& to, const Parcel& parcel, Attaching how);

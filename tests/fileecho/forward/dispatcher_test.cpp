@@ -155,6 +155,17 @@ TEST(MailerFormats, WhatABoxRefusesGoesByNetmailWhatAQueueRefusesWaits) {
   }
 }
 
+// That is no failure of the queue, and trying again would not mend it.
+TEST(MailerFormats, ANameThatAQueueCannotHoldIsLeftToTheNetmail) {
+  for (const auto mode : {MailerModeType::DBridgeMode, MailerModeType::FrontDoorSTQ}) {
+    test::Hub hub;
+    hub.setup.MailerMode = mode;
+    const std::string name = mode == MailerModeType::DBridgeMode ? "A B" : std::string(250, 'N');
+    EXPECT_TRUE(hub.Forward(name));
+    EXPECT_THAT(hub.Short(hub.shown), HasSubstr("Unable to attach 'files/games/" + name.substr(0, 3))) << hub.shown;
+  }
+}
+
 TEST_F(Dispatch, PathsShareASubjectAsLongAsTheyFit) {
   if (dir.Root().size() > 20) GTEST_SKIP() << "no two paths of this station fit into one subject";
   setup.MailerMode = MailerModeType::FrontDoorMode;
