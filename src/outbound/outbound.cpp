@@ -92,8 +92,17 @@ bool Outbound::WriteGathered(const netaddress& address) {
   return written;
 }
 
+// The log has named the flow file that took the first lines; the mailer may have taken the system since.
 bool Outbound::WriteHeld(const Gathered& held) {
-  if (held.Files.empty() || AttachNow(held.Address, held.Files, held.Flavours)) return true;
+  if (held.Files.empty()) return true;
+  if (const std::optional<std::string> into = AttachNow(held.Address, held.Files, held.Flavours)) {
+    if (*into != held.FlowName) {
+      log_.WriteLog(0, LogSet::Main, '$',
+                    Concat("Msg  Updating ", into->ends_with("gv") ? "pending flo file " : "flo file ", *into, " for ",
+                           AddressToStr(held.Address), " with the lines said to go into ", held.FlowName));
+    }
+    return true;
+  }
   // Why has been logged where it failed.
   const Path flowFile = names_.FilesOf(held.Address).FlowFile(FlavourLetter(held.Flavours));
   log_.WriteLog(0, LogSet::Main, '?',

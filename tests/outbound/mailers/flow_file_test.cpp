@@ -195,6 +195,20 @@ TEST_F(FlowFileTest, GatheredFilesThatCannotBeWrittenNameTheirFlowFile) {
                           "Msg  Unable to update flo file ", flowFile, " for 2:250/1\n"));
 }
 
+TEST_F(FlowFileTest, GatheredFilesThatTheMailerKeptFromTheFlowFileSaySo) {
+  Outbound outbound = Make();
+  outbound.BeginGathering();
+  ASSERT_EQ(outbound.FlowFileAttach(kNode, std::array{Attachment{"/first"}}, {Normal}), "00fa0001.flo");
+  ASSERT_EQ(outbound.FlowFileAttach(kNode, std::array{Attachment{"/second"}}, {Normal}), "00fa0001.flo");
+  dir.Write("flow/out/00fa0001.bsy", "");
+  shown.clear();
+  EXPECT_TRUE(outbound.EndGathering());
+  EXPECT_EQ(shown,
+            "Msg  Updating pending flo file 00fa0001.fgv for 2:250/1 with the lines said to go into "
+            "00fa0001.flo\n");
+  EXPECT_EQ(dir.Read("flow/out/00fa0001.fgv"), "/second\n");
+}
+
 // A flag of ours that stays keeps the mailer, and every later run, away from the system.
 TEST_F(FlowFileTest, OurFlagThatWillNotGoIsTriedAgainAndElseNamed) {
   for (const bool lasting : {false, true}) {
