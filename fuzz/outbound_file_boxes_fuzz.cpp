@@ -1,6 +1,7 @@
 // The input is a system's address and a byte of flavours, then what T-Mail and others have left in its outbound: names,
 // each behind a byte of length and a byte that makes it a file or a directory. A file and its TIC go into the system's
-// box both or neither; the file stays where it was, and nothing else in the outbound changes.
+// box both or neither; the file stays where it was, nothing that waits in the outbound is replaced, and nothing else in
+// it changes.
 #include <filesystem>
 #include <map>
 
@@ -75,7 +76,6 @@ void Exercise(std::string_view input) {
 
   Outbound outbound(config, station.log);
   const std::string box = outbound.FileBox(head.Address, flavours);
-  const std::string boxName = box.substr(dir.Root().size() + kOutbound.size());
   const bool attached = outbound.FileBoxAttach(head.Address, file, tic, flavours);
 
   Require(dir.Read("files/a.zip") == "a");
@@ -86,10 +86,8 @@ void Exercise(std::string_view input) {
     Require(dir.Read("tic/X.TIC") == "tic");
     Require(!std::filesystem::is_regular_file(box + "a.zip") || dir.Read(box + "a.zip") != "a");
   }
-  for (const auto& [name, contents] : laid) {
-    const bool replaced = name == boxName + "a.zip" || name == boxName + "X.TIC";
-    Require(replaced || dir.Read(Concat(kOutbound, name)) == contents);
-  }
+  // Nothing that waits in a box is replaced: the mailer is still to send it.
+  for (const auto& [name, contents] : laid) Require(dir.Read(Concat(kOutbound, name)) == contents);
 
   dir.Remove("flow/out");
   dir.MakeDir("flow/out");

@@ -92,8 +92,17 @@ bool Outbound::WriteGathered(const netaddress& address) {
   return written;
 }
 
+// The log has named the flow file that took the first lines; the mailer may have taken the system since.
 bool Outbound::WriteHeld(const Gathered& held) {
-  if (held.Files.empty() || AttachNow(held.Address, held.Files, held.Flavours)) return true;
+  if (held.Files.empty()) return true;
+  if (const std::optional<std::string> into = AttachNow(held.Address, held.Files, held.Flavours)) {
+    if (*into != held.FlowName) {
+      log_.WriteLog(0, LogSet::Main, '$',
+                    Concat("Msg  Updating ", into->ends_with("gv") ? "pending flo file " : "flo file ", *into, " for ",
+                           AddressToStr(held.Address), " with the lines said to go into ", held.FlowName));
+    }
+    return true;
+  }
   // Why has been logged where it failed.
   const Path flowFile = names_.FilesOf(held.Address).FlowFile(FlavourLetter(held.Flavours));
   log_.WriteLog(0, LogSet::Main, '?',
@@ -176,17 +185,34 @@ bool Outbound::StillNames(const netaddress& address, const Path& file, FlavourTy
   }
 }
 
-bool Outbound::AddDBridgeQueueEntry(const netaddress& address, std::span<const Attachment> files,
-                                    FlavourTypeSet flavours) {
-  return !directory_.empty() && gorvan::AddDBridgeQueueEntry(directory_, address, files, flavours);
+IoResult Outbound::AddDBridgeQueueEntry(const netaddress& address, std::span<const Attachment> files,
+                                        FlavourTypeSet flavours) {
+  if (directory_.empty()) return IoResult(IoResult::kPathNotFound);
+  IoResult added = gorvan::AddDBridgeQueueEntry(directory_, address, files, flavours);
+  if (!added) {
+    const std::optional<Path> queue = DBridgeQueueFile(directory_, address);
+    LogQueueFailure(queue.value_or(Path::Exact(directory_)), address, added);
+  }
+  return added;
 }
 
-bool Outbound::StqAddEntry(const netaddress& address, std::span<const Attachment> files, FlavourTypeSet flavours) {
-  if (directory_.empty()) return false;
-  const IoResult added = FileQueue::StqAddEntry(directory_, address, files, flavours, log_.GetClock(), runFlags_);
-  if (!added)
-    log_.WriteLog(0, LogSet::Main, '?', "Msg  " + UnableText("update", FileQueue::QueueFile(directory_), added));
-  return static_cast<bool>(added);
+IoResult Outbound::StqAddEntry(const netaddress& address, std::span<const Attachment> files, FlavourTypeSet flavours) {
+  if (directory_.empty()) return IoResult(IoResult::kPathNotFound);
+  IoResult added = FileQueue::StqAddEntry(directory_, address, files, flavours, log_.GetClock(), runFlags_);
+  if (!added) LogQueueFailure(FileQueue::QueueFile(directory_), address, added);
+  return added;
+}
+
+void Outbound::LogQueueFailure(const Path& queue, const netaddress& address, const IoResult& failure) {
+  log_.WriteLog(
+      0, LogSet::Main, '?',
+      Concat("Msg  Unable to update ", queue.Text(), " for ", AddressToStr(address), ": ", MoveErrorText(failure)));
+}
+
+bool Outbound::HasQueueOfItsOwn() const {
+  const MailerModeType mode = config_.Setup().MailerMode;
+  return UsesFlowFiles() ||
+         (!directory_.empty() && (mode == MailerModeType::DBridgeMode || mode == MailerModeType::FrontDoorSTQ));
 }
 
 std::optional<FileQueue> Outbound::OpenFileQueue() {
@@ -195,14 +221,19 @@ std::optional<FileQueue> Outbound::OpenFileQueue() {
 }
 
 bool Outbound::FileBoxAttach(const netaddress& address, const Path& file, FlavourTypeSet flavours, Transfer transfer) {
-  return !directory_.empty() && PutInFileBox(FileBox(address, flavours), file, transfer, log_);
+  return !directory_.empty() && PutInFileBox(FileBox(address, flavours), file, transfer, log_) != Boxed::Refused;
 }
 
-// The mailer sends whatever it finds in the box, so the file goes again when its TIC cannot follow it there.
+// The mailer sends whatever it finds in the box, so the file goes again when its TIC cannot follow it there. A copy
+// that waited there already is another TIC's as well, and stays.
 bool Outbound::FileBoxAttach(const netaddress& address, const Path& file, const Path& tic, FlavourTypeSet flavours) {
-  if (!FileBoxAttach(address, file, flavours, Transfer::Copy)) return false;
-  if (FileBoxAttach(address, tic, flavours, Transfer::Move)) return true;
-  const Path copy = Path::Exact(FileBox(address, flavours), file.Name());
+  if (directory_.empty()) return false;
+  const std::string box = FileBox(address, flavours);
+  const Boxed copied = PutInFileBox(box, file, Transfer::Copy, log_);
+  if (copied == Boxed::Refused) return false;
+  if (PutInFileBox(box, tic, Transfer::Move, log_) == Boxed::Placed) return true;
+  if (copied == Boxed::Waiting) return false;
+  const Path copy = Path::Exact(box, file.Name());
   if (const IoResult erased = EraseFileEx(copy); !erased && !erased.IsMissing()) {
     log_.WriteLog(0, LogSet::Main, '?',
                   Concat("Unable to take ", copy.Text(), " back out of its filebox; IO error ", erased.CodeText()));

@@ -41,6 +41,9 @@ class Outbound {
   // BinkleyMode, PortalOfPower or McMailMode.
   bool UsesFlowFiles() const;
   const FlowNames& Names() const { return names_; }
+  // Flow files, D'Bridge's queue or FrontDoor's: the mailer sends what its own list names and nothing else, so what
+  // the list did not take is not sent by a file-attach netmail besides, but waits for the next run.
+  bool HasQueueOfItsOwn() const;
 
   // Adds a line for each file to a system's flow file or, while the mailer is busy with that system, to its pending
   // flow file; all or none, at the cost of one:
@@ -70,20 +73,24 @@ class Outbound {
   void ScanOwnFlowFiles(const PacketScan& scan);
 
   // In these two a file is deleted after sending or else kept; the formats cannot truncate. Of several files the mailer
-  // is told of all or none.
-  [[nodiscard]] bool AddDBridgeQueueEntry(const netaddress& address, std::span<const Attachment> files,
-                                          FlavourTypeSet flavours);
-  [[nodiscard]] bool AddDBridgeQueueEntry(const netaddress& address, const Attachment& file, FlavourTypeSet flavours) {
+  // is told of all or none; a failure is logged with the queue and the reason. A queue directory that is not there, or
+  // a name that a queue cannot hold, fails as one that IsMissing.
+  [[nodiscard]] IoResult AddDBridgeQueueEntry(const netaddress& address, std::span<const Attachment> files,
+                                              FlavourTypeSet flavours);
+  [[nodiscard]] IoResult AddDBridgeQueueEntry(const netaddress& address, const Attachment& file,
+                                              FlavourTypeSet flavours) {
     return AddDBridgeQueueEntry(address, std::span(&file, 1), flavours);
   }
-  [[nodiscard]] bool StqAddEntry(const netaddress& address, std::span<const Attachment> files, FlavourTypeSet flavours);
-  [[nodiscard]] bool StqAddEntry(const netaddress& address, const Attachment& file, FlavourTypeSet flavours) {
+  [[nodiscard]] IoResult StqAddEntry(const netaddress& address, std::span<const Attachment> files,
+                                     FlavourTypeSet flavours);
+  [[nodiscard]] IoResult StqAddEntry(const netaddress& address, const Attachment& file, FlavourTypeSet flavours) {
     return StqAddEntry(address, std::span(&file, 1), flavours);
   }
   // FrontDoor's queue, for reading and deleting.
   std::optional<FileQueue> OpenFileQueue();
 
-  // Puts a file into a system's T-Mail box, which is its hold box when the flavours have Hold.
+  // Puts a file into a system's T-Mail box, which is its hold box when the flavours have Hold; never in place of
+  // another of its name. A copy of it that waits there already counts as put.
   [[nodiscard]] bool FileBoxAttach(const netaddress& address, const Path& file, FlavourTypeSet flavours,
                                    Transfer transfer);
   // A copy of the file and then its TIC, which is moved: both or neither.
@@ -105,6 +112,7 @@ class Outbound {
   };
 
   bool WriteHeld(const Gathered& held);
+  void LogQueueFailure(const Path& queue, const netaddress& address, const IoResult& failure);
   std::optional<std::string> AttachNow(const netaddress& address, std::span<const Attachment> files,
                                        FlavourTypeSet flavours);
   void ScanOwnFlowFile(const Path& flowFile, const PacketScan& scan);

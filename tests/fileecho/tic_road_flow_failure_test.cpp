@@ -1,5 +1,8 @@
-// A flow file that cannot be written holds the file and its TIC back for the next run, which the mailer then gets them
-// from; a flow-file mailer sends no file-attach netmail, so none is written for it.
+// A flow file or a mailer's queue that cannot be written holds the file and its TIC back for the next run, which the
+// mailer then gets them from. No file-attach netmail is written besides: the mailer sends what its list names, and a
+// list that seemed to refuse the lines may have taken them after all.
+#include "outbound/mailers/dbridge_queue.h"
+#include "outbound/mailers/file_queue.h"
 #include "support/faults.h"
 #include "tic_station.h"
 
@@ -76,6 +79,112 @@ TEST(FlowFileFailure, FileAndTicWaitForTheNextRunAndReachTheFlowFileThen) {
         }
         EXPECT_THAT(hub.dir.List("netmail"), IsEmpty());
       }
+    }
+  }
+}
+
+// Each TIC whose files the outbound cannot take is named once, as a failure, with the directory and the reason; a
+// package says why its list was given up.
+TEST(FlowFileFailure, AnOutboundThatCannotBeChangedIsNamedOnceATic) {
+  constexpr netaddress kPoint{2, 280, 100, 1};
+  for (const PackModeType packing : {PackModeType::None, PackModeType::TicFiles}) {
+    SCOPED_TRACE(packing == PackModeType::None ? "plain" : "package of TICs");
+    TicStation hub;
+    hub.AddNode(kPoint).PackMode = packing;
+    AddExport(hub.echo.Links, kPoint, {LinkFlag::SendFiles});
+    hub.Deliver("A.TXT");
+    hub.Deliver("B.TXT");
+    {
+      const auto faults = Faults::Unwritable("/flow/out/");
+      RunFileCommand(hub);
+    }
+    const std::string log = hub.LogText();
+    const std::string unable = Concat("Unable to create holding directory for 2:280/100.1: ", hub.dir / "flow/out/",
+                                      "01180064.pnt/ (Permission denied)");
+    std::vector<std::string> lines;
+    for (const std::string_view line : SplitWords(log, {'\n'})) {
+      if (Contains(line, unable) || Contains(line, "package list")) lines.emplace_back(line.substr(0, 1));
+    }
+    EXPECT_EQ(Join(lines, ""), packing == PackModeType::None ? "??" : "????") << log;
+    if (packing == PackModeType::TicFiles) {
+      EXPECT_THAT(LineWith(log, "Msg  Error adding files to package list"),
+                  testing::ContainsRegex("tic/[0-9A-F]{8}\\._00: the mailer was not told of its archive "
+                                         "[0-9A-F]{8}\\.C00$"));
+    }
+    EXPECT_EQ(hub.dir.List("in").size(), 4U);
+  }
+}
+
+// The lines written while the mailer holds the system's flag are said to wait in the pending flow file, and their move
+// into the flow file is logged.
+TEST(FlowFileFailure, LinesThatWaitForTheMailerAreSaidToAndSoIsTheirMove) {
+  TicStation hub;
+  hub.dir.Write("flow/out/011800c8.bsy", "");
+  hub.Deliver("A.TXT");
+  hub.Deliver("B.TXT");
+  RunFileCommand(hub);
+  hub.Close();
+  const std::string updating = "$ 14:08:09  Msg  Updating pending flo file 011800c8.fgv for 2:280/200 (";
+  EXPECT_EQ(std::ranges::count_if(SplitWords(hub.LogText(), {'\n'}),
+                                  [&](std::string_view line) { return line.starts_with(updating); }),
+            2);
+  EXPECT_THAT(hub.LogText(), Not(HasSubstr("Updating flo file")));
+
+  hub.dir.Remove(Path(hub.dir / "flow/out/011800c8.bsy").Text());
+  hub.Deliver("C.TXT");
+  RunFileCommand(hub);
+  hub.Close();
+  EXPECT_THAT(hub.LogText(), HasSubstr(Concat("$ 14:09:09  Msg  Moved 4 lines of pending flo file ",
+                                              hub.dir / "flow/out/011800c8.fgv", " into 011800c8.flo\n")));
+  EXPECT_EQ(hub.FilesSent(), (std::vector<std::string>{"files/games/A.TXT", "files/games/B.TXT", "files/games/C.TXT"}));
+}
+
+// What the link's queue names that is there: "file" for A.TXT, "TIC" for a TIC of it.
+std::vector<std::string> WhatTheQueueGives(const TicStation& hub) {
+  const std::string out = hub.dir / "flow/out/";
+  std::vector<std::string> paths;
+  if (hub.setup.MailerMode == MailerModeType::DBridgeMode) {
+    const std::string file = DBridgeQueueFile(out, kLink)->Text();
+    const std::string queue = hub.dir.Exists(file) ? hub.dir.Read(file) : "";
+    for (const std::string_view line : SplitWords(queue, {'\n'})) paths.emplace_back(SplitWords(line).at(2));
+  } else if (std::optional<FileQueue> queue = FileQueue::OpenFileQueue(out, hub.clock)) {
+    while (const auto record = queue->ReadFileQueueEntry()) paths.push_back(record->FileName);
+  }
+  std::vector<std::string> gives;
+  for (const std::string& path : paths) {
+    if (!hub.dir.Exists(path)) continue;
+    if (EndsWithNoCase(path, "/A.TXT")) gives.emplace_back("file");
+    if (EndsWithNoCase(path, ".TIC") && Contains(hub.dir.Read(path), "\nFile A.TXT\n")) gives.emplace_back("TIC");
+  }
+  return gives;
+}
+
+TEST(QueueFailure, FileAndTicWaitForTheNextRunAndReachTheQueueOnceThen) {
+  for (const MailerModeType mailer : {MailerModeType::DBridgeMode, MailerModeType::FrontDoorSTQ}) {
+    const std::string queue = mailer == MailerModeType::DBridgeMode ? "Q-002" : "FILQUEUE.FD";
+    for (const Call call : {Call::OpenForWriting, Call::Write, Call::Close}) {
+      SCOPED_TRACE(Concat(queue, ", ", CallName(call)));
+      TicStation hub;
+      hub.setup.MailerMode = mailer;
+      hub.Deliver("A.TXT");
+      {
+        const Faults faults({.On = call, .AndAllLater = true, .PathHolds = queue});
+        RunFileCommand(hub);
+        ASSERT_TRUE(faults.Fired());
+      }
+      EXPECT_THAT(
+          LineWith(hub.LogText(), "Msg  Unable to update " + hub.dir / "flow/out/" + queue),
+          AllOf(StartsWith("? "), EndsWith(" for 2:280/200: Insufficient disk space (No space left on device)")));
+      EXPECT_THAT(WhatTheQueueGives(hub), IsEmpty());
+      EXPECT_EQ(hub.dir.List("in").size(), 2U) << "the TIC and its file wait in the inbound";
+      EXPECT_THAT(hub.dir.List("tic"), IsEmpty()) << "nothing is left of what was made for the link";
+
+      for (int run = 0; run < 2; ++run) {
+        RunFileCommand(hub);
+        EXPECT_THAT(WhatTheQueueGives(hub), UnorderedElementsAre("file", "TIC")) << hub.LogText();
+        EXPECT_THAT(hub.dir.List("in"), IsEmpty());
+      }
+      EXPECT_THAT(hub.dir.List("netmail"), IsEmpty());
     }
   }
 }

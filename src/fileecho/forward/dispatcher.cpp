@@ -2,7 +2,6 @@
 
 #include "fileecho/forward/accounts.h"
 #include "outbound/delivery.h"
-#include "outbound/mailers/file_queue.h"
 #include "reports/templates/template_writer.h"
 #include "shared/text/concat.h"
 
@@ -42,20 +41,24 @@ Dispatcher::Dispatcher(Config& config, Log& log, Poster& poster, Outbound& outbo
 
 Dispatched Dispatcher::AttachFileForNode(const Destination& to, const Parcel& parcel, Attaching how) {
   const bool viaInternet = SendsFilesViaInternet(to.Node);
-  const Parcel left = viaInternet ? parcel : HandToMailer(to, parcel, how);
-  if (how == Attaching::Logged && parcel.HasFile() && !left.HasFile()) LogUpdate(to, parcel);
+  const Handed handed = viaInternet ? Handed{parcel} : HandToMailer(to, parcel, how);
+  const Parcel& left = handed.Left;
+  if (how == Attaching::Logged && parcel.HasFile() && !left.HasFile()) LogUpdate(to, parcel, handed.Into);
   if (!left.HasFile() && !left.HasTic()) {
     if (to.Announce && parcel.HasFile()) SendAnnouncement(to);
     return {};
   }
-  // A mailer of flow files sends no file-attach netmail, so what its flow file has not taken waits for the next run.
-  if (!viaInternet && outbound_.UsesFlowFiles()) return {AttachResult::Failed};
+  // A mailer of flow files sends no file-attach netmail, and one with a queue of its own would then send the file
+  // twice, when the lines that failed were written after all; so what its list has not taken waits for the next run.
+  if (!viaInternet && (outbound_.UsesFlowFiles() || (handed.Refused && outbound_.HasQueueOfItsOwn()))) {
+    return {AttachResult::Failed};
+  }
   const AttachResult result = AttachByNetmail(to, left, how);
   if (result != AttachResult::Attached || how != Attaching::Deferred) return {result};
   return {result, poster_.LastMsgNumber()};
 }
 
-Parcel Dispatcher::HandToMailer(const Destination& to, const Parcel& parcel, Attaching how) {
+Dispatcher::Handed Dispatcher::HandToMailer(const Destination& to, const Parcel& parcel, Attaching how) {
   if (outbound_.UsesFlowFiles()) return ToFlowFile(to, parcel);
   switch (setup_.MailerMode) {
     case MailerModeType::DBridgeMode:
@@ -63,44 +66,51 @@ Parcel Dispatcher::HandToMailer(const Destination& to, const Parcel& parcel, Att
     case MailerModeType::TMailMode:
       return ToFileBox(to, parcel);
     case MailerModeType::FrontDoorSTQ:
-      return how == Attaching::Deferred ? Parcel{} : ToFileQueue(to, parcel);
+      return how == Attaching::Deferred ? Handed{} : ToFileQueue(to, parcel);
     default:
-      return parcel;
+      return {parcel};
   }
 }
 
-Parcel Dispatcher::ToFlowFile(const Destination& to, const Parcel& parcel) {
-  return outbound_.FlowFileAttach(to.Node.Address, AttachmentsOf(parcel), to.Flavour) ? Parcel{} : parcel;
+Dispatcher::Handed Dispatcher::ToFlowFile(const Destination& to, const Parcel& parcel) {
+  std::optional<std::string> into = outbound_.FlowFileAttach(to.Node.Address, AttachmentsOf(parcel), to.Flavour);
+  return into ? Handed{.Into = std::move(*into)} : Handed{parcel, true};
 }
 
-Parcel Dispatcher::ToDBridgeQueue(const Destination& to, const Parcel& parcel) {
-  return outbound_.AddDBridgeQueueEntry(to.Node.Address, AttachmentsOf(parcel), to.Flavour) ? Parcel{} : parcel;
+// A queue that is not there, or a name that it cannot hold, is left to the netmail.
+Dispatcher::Handed Dispatcher::Queued(const Parcel& parcel, const IoResult& queued) {
+  if (queued) return {};
+  return {parcel, !queued.IsMissing()};
+}
+
+Dispatcher::Handed Dispatcher::ToDBridgeQueue(const Destination& to, const Parcel& parcel) {
+  return Queued(parcel, outbound_.AddDBridgeQueueEntry(to.Node.Address, AttachmentsOf(parcel), to.Flavour));
 }
 
 // A TIC goes into a box, or FrontDoor's queue, only behind its file.
-Parcel Dispatcher::ToFileBox(const Destination& to, const Parcel& parcel) {
-  if (!parcel.HasFile() || outbound_.Directory().empty()) return parcel;
+Dispatcher::Handed Dispatcher::ToFileBox(const Destination& to, const Parcel& parcel) {
+  if (!parcel.HasFile() || outbound_.Directory().empty()) return {parcel};
   const netaddress& address = to.Node.Address;
   const bool boxed = parcel.HasTic() ? outbound_.FileBoxAttach(address, parcel.File, parcel.Tic, to.Flavour)
                                      : outbound_.FileBoxAttach(address, parcel.File, to.Flavour, Transfer::Copy);
   if (boxed) return {};
   Note('!',
        Concat("Msg  Unable to add file to filebox for ", to.Name(), " (", outbound_.FileBox(address, to.Flavour), ')'));
-  return parcel;
+  return {parcel, true};
 }
 
-Parcel Dispatcher::ToFileQueue(const Destination& to, const Parcel& parcel) {
-  if (!parcel.HasFile()) return parcel;
-  if (outbound_.StqAddEntry(to.Node.Address, AttachmentsOf(parcel), to.Flavour)) return {};
-  Note('!', Concat("Msg  Unable to add file to STQ for ", to.Name(), " (",
-                   FileQueue::QueueFile(outbound_.Directory()).Text(), ')'));
-  return parcel;
+// Why it failed has been logged with the queue.
+Dispatcher::Handed Dispatcher::ToFileQueue(const Destination& to, const Parcel& parcel) {
+  if (!parcel.HasFile()) return {parcel};
+  return Queued(parcel, outbound_.StqAddEntry(to.Node.Address, AttachmentsOf(parcel), to.Flavour));
 }
 
-void Dispatcher::LogUpdate(const Destination& to, const Parcel& parcel) {
+// Lines that wait in a pending flow file, while the mailer is busy with the system, are said to.
+void Dispatcher::LogUpdate(const Destination& to, const Parcel& parcel, std::string_view into) {
   const bool bare = setup_.MailerMode == MailerModeType::FrontDoorSTQ && !parcel.HasTic();
-  Note('$', Concat("Msg  Updating ", FormatName(setup_.MailerMode), " for ", to.Name(), bare ? " " : " (",
-                   parcel.Tic.Name(), bare ? "" : ")", to.Note));
+  const bool pending = into.ends_with("gv");
+  Note('$', Concat("Msg  Updating ", pending ? Concat("pending flo file ", into) : FormatName(setup_.MailerMode),
+                   " for ", to.Name(), bare ? " " : " (", parcel.Tic.Name(), bare ? "" : ")", to.Note));
 }
 
 AttachResult Dispatcher::AttachByNetmail(const Destination& to, const Parcel& parcel, Attaching how) {

@@ -32,15 +32,23 @@ class Dispatcher {
   [[nodiscard]] Dispatched AttachFileForNode(const Destination& to, const Parcel& parcel, Attaching how);
 
  private:
-  // These give what the mailer has not taken: the whole parcel or nothing, for a system that got the file without its
-  // TIC would only refuse it.
-  Parcel HandToMailer(const Destination& to, const Parcel& parcel, Attaching how);
-  Parcel ToFlowFile(const Destination& to, const Parcel& parcel);
-  Parcel ToDBridgeQueue(const Destination& to, const Parcel& parcel);
-  Parcel ToFileBox(const Destination& to, const Parcel& parcel);
-  Parcel ToFileQueue(const Destination& to, const Parcel& parcel);
+  struct Handed {
+    // What the mailer has not taken: the whole parcel or nothing, for a system that got the file without its TIC would
+    // only refuse it.
+    Parcel Left;
+    // The format tried to take it, and failed.
+    bool Refused = false;
+    // The flow file or the pending one that took it.
+    std::string Into;
+  };
+  Handed HandToMailer(const Destination& to, const Parcel& parcel, Attaching how);
+  Handed ToFlowFile(const Destination& to, const Parcel& parcel);
+  Handed ToDBridgeQueue(const Destination& to, const Parcel& parcel);
+  Handed ToFileBox(const Destination& to, const Parcel& parcel);
+  Handed ToFileQueue(const Destination& to, const Parcel& parcel);
+  static Handed Queued(const Parcel& parcel, const IoResult& queued);
 
-  void LogUpdate(const Destination& to, const Parcel& parcel);
+  void LogUpdate(const Destination& to, const Parcel& parcel, std::string_view into);
   AttachResult AttachByNetmail(const Destination& to, const Parcel& parcel, Attaching how);
   AttachResult AttachByTwoNetmails(const Destination& to, const Parcel& parcel, Attaching how);
   void SendAnnouncement(const Destination& to);

@@ -50,12 +50,17 @@ AttachResult LinkSender::Deliver(const Consignment& what, const Destination& to,
   if (holds && CopyToHoldingDir(to, parcel, config_, log_)) return AttachResult::Attached;
 
   // Internet mail leaves at once, and cannot wait for the archive of a package.
+  using Listing = Packages::Listing;
   const auto addToPackage = [&](const Parcel& listed) {
-    return !SendsFilesViaInternet(to.Node) && packages_.AddToPackage(to, listed, what.Tic.Size);
+    return SendsFilesViaInternet(to.Node) ? Listing::NotListed : packages_.AddToPackage(to, listed, what.Tic.Size);
   };
+  // The mailer's list that refused the archive would refuse the parcel too.
+  const auto refused = [&] { return DroppingIfFailed(to, AttachResult::Failed, parcel.Tic); };
   switch (to.Node.PackMode) {
-    case PackModeType::TicFiles:
-      if (parcel.HasTic() && addToPackage({.Tic = parcel.Tic})) {
+    case PackModeType::TicFiles: {
+      const Listing listing = parcel.HasTic() ? addToPackage({.Tic = parcel.Tic}) : Listing::NotListed;
+      if (listing == Listing::Refused) return refused();
+      if (listing == Listing::Listed) {
         // Its TIC would reach the link alone, and be refused there; so its line must not wait for the end of the batch.
         AttachResult file = Attach(to, {.File = parcel.File});
         if (file == AttachResult::Attached && !outbound_.WriteGathered(to.Node.Address)) file = AttachResult::Failed;
@@ -63,8 +68,16 @@ AttachResult LinkSender::Deliver(const Consignment& what, const Destination& to,
         return file;
       }
       break;
+    }
     case PackModeType::AllFiles:
-      if (addToPackage(parcel)) return AttachResult::Attached;
+      switch (addToPackage(parcel)) {
+        case Listing::Listed:
+          return AttachResult::Attached;
+        case Listing::Refused:
+          return refused();
+        case Listing::NotListed:
+          break;
+      }
       break;
     case PackModeType::TicAndFile:
       if (const auto archive = parcel.HasTic() ? MakeTicFileArchive(to, parcel, archives_, log_) : std::nullopt) {
@@ -77,11 +90,11 @@ AttachResult LinkSender::Deliver(const Consignment& what, const Destination& to,
   return DroppingIfFailed(to, Attach(to, parcel), parcel.Tic);
 }
 
-// A flow file takes all of a parcel or nothing, so no line names a TIC that it has failed to take, and the next run
-// writes another. Left, it would be taken for one that has been sent.
+// A flow file or a queue takes all of a parcel or nothing, so no line names a TIC that it has failed to take, and the
+// next run writes another. Left, it would be taken for one that has been sent.
 AttachResult LinkSender::DroppingIfFailed(const Destination& to, AttachResult result, const Path& tic) const {
-  const bool inFlowFile = outbound_.UsesFlowFiles() && !SendsFilesViaInternet(to.Node);
-  if (result == AttachResult::Failed && inFlowFile && !tic.Text().empty()) DiscardFile(tic);
+  const bool inQueue = outbound_.HasQueueOfItsOwn() && !SendsFilesViaInternet(to.Node);
+  if (result == AttachResult::Failed && inQueue && !tic.Text().empty()) DiscardFile(tic);
   return result;
 }
 

@@ -49,19 +49,19 @@ void Packages::LoadTicArchives() {
   }
 }
 
-bool Packages::AddToPackage(const Destination& to, const Parcel& parcel, std::int64_t size) {
+Packages::Listing Packages::AddToPackage(const Destination& to, const Parcel& parcel, std::int64_t size) {
   const Load load{size, parcel.HasFile()};
-  if (IsTooLarge(load)) return false;
+  if (IsTooLarge(load)) return Listing::NotListed;
 
   last_.reset();
   if (Package* package = GetPackage(to.Node.Address, load)) {
-    if (!AddToListFile(*package, parcel, load)) return false;
+    if (!AddToListFile(*package, parcel, load)) return Listing::NotListed;
     package->SizeKB += static_cast<std::int32_t>(load.KB());
     Note('#', "Msg  Updating list file for " + to.Name());
-    return true;
+    return Listing::Listed;
   }
   const std::optional<Package> package = NewPackage(to, load);
-  return package && OpenPackage(*package, to, parcel, load);
+  return package ? OpenPackage(*package, to, parcel, load) : Listing::NotListed;
 }
 
 bool Packages::IsTooLarge(Load load) const {
@@ -108,9 +108,9 @@ std::optional<Packages::Package> Packages::NewPackage(const Destination& to, Loa
   return std::nullopt;
 }
 
-bool Packages::OpenPackage(Package package, const Destination& to, const Parcel& parcel, Load load) {
+Packages::Listing Packages::OpenPackage(Package package, const Destination& to, const Parcel& parcel, Load load) {
   const Names names = PackageNames(package);
-  if (!AddToListFile(package, parcel, load)) return false;
+  if (!AddToListFile(package, parcel, load)) return Listing::NotListed;
 
   const bool isNew = package.WantsQueueEntry;
   Note('#', Concat(isNew ? "Msg  Creating list file for " : "Msg  Updating list file for ", to.Name()));
@@ -121,19 +121,29 @@ bool Packages::OpenPackage(Package package, const Destination& to, const Parcel&
   if (isNew && attach.Result == AttachResult::Attached && !outbound_.WriteGathered(package.Address)) {
     attach.Result = AttachResult::Failed;
   }
-
-  if (attach.Result != AttachResult::Attached || !SaveTicArchive(package)) {
-    const Listing listed = *std::exchange(last_, std::nullopt);
-    Note('?', "Msg  Error adding files to package list " + listed.List.Text());
-    if (listed.ListSizeBefore == 0) {
-      DiscardFile(listed.List);
-    } else {
-      CutBack(listed);
-    }
-    return false;
+  // Why the mailer was not told has been logged where it failed.
+  if (attach.Result != AttachResult::Attached) {
+    Note('?', Concat("Msg  Error adding files to package list ", names.List.Text(),
+                     ": the mailer was not told of its archive ", names.Archive.Name()));
+    Withdraw(*std::exchange(last_, std::nullopt));
+    return outbound_.HasQueueOfItsOwn() ? Listing::Refused : Listing::NotListed;
+  }
+  if (const IoResult saved = SaveTicArchive(package); !saved) {
+    Note('?', Concat("Msg  Error adding files to package list ", names.List.Text(), ": ",
+                     UnableText("save the package", saved)));
+    Withdraw(*std::exchange(last_, std::nullopt));
+    return Listing::NotListed;
   }
   table_.push_back(package);
-  return true;
+  return Listing::Listed;
+}
+
+void Packages::Withdraw(const Listed& listing) {
+  if (listing.ListSizeBefore == 0) {
+    DiscardFile(listing.List);
+  } else {
+    CutBack(listing);
+  }
 }
 
 bool Packages::AddToListFile(const Package& package, const Parcel& parcel, Load load) {
@@ -142,11 +152,11 @@ bool Packages::AddToListFile(const Package& package, const Parcel& parcel, Load 
   std::string lines;
   if (parcel.HasTic()) lines += parcel.Tic.Text() + '\n';
   if (parcel.HasFile()) lines += parcel.File.Text() + '\n';
-  const Listing listing{.Address = package.Address,
-                        .Sequence = package.Sequence,
-                        .List = list,
-                        .ListSizeBefore = sizeBefore,
-                        .KB = static_cast<std::int32_t>(load.KB())};
+  const Listed listing{.Address = package.Address,
+                       .Sequence = package.Sequence,
+                       .List = list,
+                       .ListSizeBefore = sizeBefore,
+                       .KB = static_cast<std::int32_t>(load.KB())};
   const IoResult appended = AppendToFile(list, lines);
   if (appended) {
     last_ = listing;
@@ -154,15 +164,11 @@ bool Packages::AddToListFile(const Package& package, const Parcel& parcel, Load 
   }
   Note('?', Concat("Msg  Error adding files to package list ", list.Text(), ": ", MoveErrorText(appended)));
   // What a failed close leaves written would be packed with the next file.
-  if (sizeBefore == 0) {
-    DiscardFile(list);
-  } else {
-    CutBack(listing);
-  }
+  Withdraw(listing);
   return false;
 }
 
-bool Packages::CutBack(const Listing& listing) {
+bool Packages::CutBack(const Listed& listing) {
   const IoResult cut = TruncateFile(listing.List, listing.ListSizeBefore);
   if (!cut) {
     Note('?', Concat("Msg  Unable to take files back out of package list ", listing.List.Text(), "; IO error ",
@@ -172,7 +178,7 @@ bool Packages::CutBack(const Listing& listing) {
 }
 
 bool Packages::WithdrawLast() {
-  const std::optional<Listing> listing = std::exchange(last_, std::nullopt);
+  const std::optional<Listed> listing = std::exchange(last_, std::nullopt);
   if (!listing) return true;
   if (!CutBack(*listing)) return false;
   for (Package& package : table_) {

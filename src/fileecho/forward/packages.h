@@ -21,8 +21,10 @@ class Packages {
   Packages(Config& config, Log& log, Poster& poster, Outbound& outbound, Archives& archives, Dispatcher& dispatcher);
 
   void LoadTicArchives();
-  // Lists the parcel in a package of the system, for a file of that size. False when it has to go some other way.
-  [[nodiscard]] bool AddToPackage(const Destination& to, const Parcel& parcel, std::int64_t size);
+  enum class Listing { Listed, NotListed, Refused };
+  // Lists the parcel in a package of the system, for a file of that size. NotListed when it has to go some other way;
+  // Refused when the mailer's own list did not take the package's archive, as it would not take the parcel either.
+  [[nodiscard]] Listing AddToPackage(const Destination& to, const Parcel& parcel, std::int64_t size);
   // Takes what AddToPackage listed last back out of its package, when what was to go with it could not. A package
   // opened for it stays, empty, for a later run to fill. False when the list still names it.
   bool WithdrawLast();
@@ -46,7 +48,7 @@ class Packages {
   };
 
   // What AddToPackage listed last.
-  struct Listing {
+  struct Listed {
     netaddress Address;
     std::int32_t Sequence;
     Path List;
@@ -59,10 +61,11 @@ class Packages {
   bool HasRoom(std::int64_t bytesSoFar, Load load) const;
   Package* GetPackage(const netaddress& address, Load load);
   std::optional<Package> NewPackage(const Destination& to, Load load);
-  bool OpenPackage(Package package, const Destination& to, const Parcel& parcel, Load load);
+  Listing OpenPackage(Package package, const Destination& to, const Parcel& parcel, Load load);
   bool AddToListFile(const Package& package, const Parcel& parcel, Load load);
   // Cuts the list back to what it held before the listing.
-  bool CutBack(const Listing& listing);
+  bool CutBack(const Listed& listing);
+  void Withdraw(const Listed& listing);
 
   DbaseCursor<TicArchiveDbaseRec> FindStored(const TicArchiveDbaseRec& package) const;
   IoResult SaveTicArchive(const TicArchiveDbaseRec& package) const;
@@ -82,7 +85,7 @@ class Packages {
   Dbase dbase_;
   std::string directory_;
   std::vector<Package> table_;
-  std::optional<Listing> last_;
+  std::optional<Listed> last_;
 };
 
 }  // namespace gorvan::forward

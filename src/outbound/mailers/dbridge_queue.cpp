@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shared/files/file.h"
+#include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
 #include "shared/text/strings.h"
 
@@ -47,19 +48,30 @@ std::optional<std::string> Base36Str3(std::uint16_t value) {
   return std::string{kDigits[value / (kBase * kBase)], kDigits[value / kBase % kBase], kDigits[value % kBase]};
 }
 
-// One append gives the mailer all the lines or none.
-bool AddDBridgeQueueEntry(std::string_view directory, const netaddress& address, std::span<const Attachment> files,
-                          FlavourTypeSet flavours) {
+std::optional<Path> DBridgeQueueFile(std::string_view directory, const netaddress& address) {
   const std::optional<std::string> queueName = QueueFileName(address);
-  if (!queueName || files.empty()) return false;
+  return queueName ? std::optional(Path::Exact(directory, *queueName)) : std::nullopt;
+}
+
+// One append gives the mailer all the lines or none. The caller sends the files another way when this fails, so lines
+// whose close failed must not stay and send them twice.
+IoResult AddDBridgeQueueEntry(std::string_view directory, const netaddress& address, std::span<const Attachment> files,
+                              FlavourTypeSet flavours) {
+  const std::optional<Path> queueFile = DBridgeQueueFile(directory, address);
+  if (!queueFile || files.empty()) return IoResult(IoResult::kPathNotFound);
   std::string lines;
   for (const Attachment& file : files) {
     const std::optional<std::string> line = QueueLine(file, flavours);
-    if (!line) return false;
+    if (!line) return IoResult(IoResult::kPathNotFound);
     lines += *line;
   }
-  Result<File> queue = File::OpenForAppending(Path::Exact(directory, *queueName));
-  return queue && queue->Append(lines) && queue->Close();
+  Result<File> queue = File::OpenForAppending(*queueFile);
+  if (!queue) return queue.Error();
+  const std::int64_t size = queue->Size();
+  if (IoResult appended = queue->Append(lines); !appended) return appended;
+  IoResult closed = queue->Close();
+  if (!closed) (void)TruncateFile(*queueFile, size);
+  return closed;
 }
 
 bool IsInDBridgeQueue(std::string_view directory, const netaddress& address, const Path& file) {

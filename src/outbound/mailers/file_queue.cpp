@@ -5,6 +5,7 @@
 
 #include "outbound/mailers/busy_flag.h"
 #include "shared/files/directory.h"
+#include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
 
 namespace gorvan {
@@ -120,9 +121,12 @@ IoResult FileQueue::StqAddEntry(std::string_view directory, const netaddress& ad
   Result<FileQueue> queue = Open(directory, clock);
   if (!queue) return queue.Error();
   if (queue->IsDamaged()) return IoResult(IoResult::kReadError);
-  const IoResult appended = queue->file_.Append(records);
-  const IoResult closed = queue->CloseFileQueue();
-  return appended ? closed : appended;
+  const std::int64_t size = queue->file_.Size();
+  if (IoResult appended = queue->file_.Append(records); !appended) return appended;
+  IoResult closed = queue->CloseFileQueue();
+  // The caller sends the files another way, so records whose close failed must not stay and send them twice.
+  if (!closed) (void)TruncateFile(QueueFile(directory), size);
+  return closed;
 }
 
 // The whole record at the position, which moves past it.

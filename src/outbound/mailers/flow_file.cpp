@@ -72,15 +72,21 @@ IoResult AppendLines(const Path& flowFile, std::string_view lines, LastLine last
   return closed;
 }
 
-// The pending file goes only when its lines are in the flow file. Should it refuse to, emptying it does as well.
+// The pending file goes only when its lines are in the flow file. Should it refuse to, emptying it does as well; should
+// it refuse that too, its lines are cut off the flow file again, for the next attach would move them once more.
 IoResult AppendAfterPending(const Path& flowFile, const Path& pending, std::string_view pendingLines,
                             std::string_view lines) {
+  const std::int64_t size = FindEntry(flowFile).value_or(DirEntry{}).Size;
   if (IoResult written = AppendLines(flowFile, AddTrailingChar(pendingLines, '\n').append(lines)); !written) {
     return written;
   }
-  if (!EraseFileEx(pending)) (void)TruncateFile(pending);
-  return {};
+  IoResult erased = EraseFileEx(pending);
+  if (erased || TruncateFile(pending)) return {};
+  CutBack(flowFile, size);
+  return erased;
 }
+
+std::size_t LineCount(std::string_view text) { return SplitWords(text, {'\r', '\n', '\0'}).size(); }
 
 }  // namespace
 
@@ -101,11 +107,19 @@ IoResult RewriteFlowFile(const Path& flowFile, std::span<const FlowLine> lines) 
   return dated ? replacement->Commit() : dated;
 }
 
-IoResult MergePendingFlowFile(const Path& pending, const Path& flowFile) {
+Result<std::size_t> MergePendingFlowFile(const Path& pending, const Path& flowFile) {
   const Result<std::string> waiting = ReadWholeFile(pending);
   if (!waiting) return waiting.Error();
   // Even an empty flow file makes the mailer call.
-  return waiting->empty() ? EraseFileEx(pending) : AppendAfterPending(flowFile, pending, *waiting, "");
+  const IoResult merged =
+      LineCount(*waiting) == 0 ? EraseFileEx(pending) : AppendAfterPending(flowFile, pending, *waiting, "");
+  if (!merged) return merged;
+  return LineCount(*waiting);
+}
+
+std::string MovedPendingText(const Path& pending, const Path& flowFile, std::size_t lines) {
+  return Concat("Msg  Moved ", lines, lines == 1 ? " line" : " lines", " of pending flo file ", pending.Text(),
+                " into ", flowFile.Name());
 }
 
 // The directories are nearly always there, so they are looked at only when the flag cannot be made.
@@ -117,7 +131,7 @@ std::optional<FlowClaim> FlowClaim::Take(const FlowNames& names, const netaddres
   }
   for (const std::string& directory : {names.ZoneDirectory(address.Zone), files.Directory()}) {
     if (const IoResult made = EnsureDirectory(Path::Exact(directory)); !made) {
-      log.WriteLog(0, LogSet::Main, '#',
+      log.WriteLog(0, LogSet::Main, '?',
                    Concat("Unable to create holding directory for ", AddressToStr(address), ": ", directory, " (",
                           made.Reason(), ')'));
       return std::nullopt;
@@ -135,7 +149,11 @@ IoResult FlowClaim::AppendToFlowFile(const Path& flowFile, const Path& pending, 
     return written;
   }
   if (const Result<std::string> waiting = ReadWholeFile(pending)) {
-    return AppendAfterPending(flowFile, pending, *waiting, lines);
+    IoResult written = AppendAfterPending(flowFile, pending, *waiting, lines);
+    if (const std::size_t moved = LineCount(*waiting); written && moved > 0) {
+      log_.WriteLog(0, LogSet::Main, '$', MovedPendingText(pending, flowFile, moved));
+    }
+    return written;
   }
   IoResult written = AppendLines(flowFile, lines);
   if (written && !NameExists(pending)) settled_.insert(flowFile.Text());

@@ -29,8 +29,10 @@ Result<std::vector<FlowLine>> ReadFlowFile(const Path& flowFile);
 //
 // Leaves only these lines in a flow file, which keeps its time. Without any it is erased.
 IoResult RewriteFlowFile(const Path& flowFile, std::span<const FlowLine> lines);
-// Moves the lines of a pending flow file to the end of a flow file.
-IoResult MergePendingFlowFile(const Path& pending, const Path& flowFile);
+// Moves the lines of a pending flow file to the end of a flow file, and gives their number.
+Result<std::size_t> MergePendingFlowFile(const Path& pending, const Path& flowFile);
+// The log line that says so.
+std::string MovedPendingText(const Path& pending, const Path& flowFile, std::size_t lines);
 
 // The flow files that a run has added to since it last left lines pending for them. They end with a whole line, and as
 // no other program makes pending files they have none; not looking again saves three system calls an attach.

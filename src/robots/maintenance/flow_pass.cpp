@@ -122,8 +122,10 @@ class FlowPass {
     if (flag && flow.Way.Applies()) return DivertLines(flow, *lines);
     Mark(*lines);
     if (!flag) return;
-    CheckChange(file.Location,
-                MergePendingFlowFile(file.Location, SystemFiles::Beside(file.Location).FlowFile(letter)));
+    const Path flowFile = SystemFiles::Beside(file.Location).FlowFile(letter);
+    const Result<std::size_t> moved = MergePendingFlowFile(file.Location, flowFile);
+    if (!CheckChange(file.Location, moved ? IoResult() : moved.Error()) || *moved == 0) return;
+    upkeep_.Logs.WriteLog(0, LogSet::Main, '$', MovedPendingText(file.Location, flowFile, *moved));
   }
 
   void Mark(const std::vector<FlowLine>& lines) {

@@ -138,17 +138,31 @@ TEST(MailerFormats, EachTakesFileAndTicWithoutANetmail) {
   }
 }
 
-// But for flow files: their mailers send no file-attach netmail.
-TEST(MailerFormats, WhatOneRefusesGoesByNetmail) {
+// What a T-Mail box refuses goes by netmail. What a queue refuses waits for the next run, as with flow files: the
+// mailer sends whatever its queue names, and a queue that seemed to refuse may have taken the lines after all.
+TEST(MailerFormats, WhatABoxRefusesGoesByNetmailWhatAQueueRefusesWaits) {
   for (const auto mode : {MailerModeType::DBridgeMode, MailerModeType::TMailMode, MailerModeType::FrontDoorSTQ}) {
     test::Hub hub;
     hub.setup.MailerMode = mode;
     hub.Running();
+    const bool queue = mode != MailerModeType::TMailMode;
     const auto faults = test::Faults::Unwritable("/flow/");
-    EXPECT_TRUE(hub.Forward("A"));
+    EXPECT_EQ(hub.Forward("A"), !queue);
     std::string subjects;
     for (std::size_t n = 1; n <= hub.dir.List("netmail").size(); ++n) subjects += hub.Subject(n) + ' ';
-    EXPECT_EQ(subjects, Concat("files/games/A tic/", hub.TicName(), ' '));
+    EXPECT_EQ(subjects, queue ? "" : Concat("files/games/A tic/", hub.TicName(), ' '));
+    EXPECT_EQ(hub.dir.List("tic").size(), queue ? 0U : 1U) << "a TIC that no queue names is not kept";
+  }
+}
+
+// That is no failure of the queue, and trying again would not mend it.
+TEST(MailerFormats, ANameThatAQueueCannotHoldIsLeftToTheNetmail) {
+  for (const auto mode : {MailerModeType::DBridgeMode, MailerModeType::FrontDoorSTQ}) {
+    test::Hub hub;
+    hub.setup.MailerMode = mode;
+    const std::string name = mode == MailerModeType::DBridgeMode ? "A B" : std::string(250, 'N');
+    EXPECT_TRUE(hub.Forward(name));
+    EXPECT_THAT(hub.Short(hub.shown), HasSubstr("Unable to attach 'files/games/" + name.substr(0, 3))) << hub.shown;
   }
 }
 

@@ -292,8 +292,9 @@ TEST_F(Packing, APackageThatCannotBeRememberedNamesItsList) {
     EXPECT_TRUE(Forward("1.ZIP"));
     ASSERT_TRUE(faults.Fired());
   }
-  EXPECT_THAT(shown,
-              HasSubstr(Concat("Msg  Error adding files to package list ", dir / ("tic/" + Package("._00")), "\n")));
+  EXPECT_THAT(shown, HasSubstr(Concat("Msg  Error adding files to package list ", dir / ("tic/" + Package("._00")),
+                                      ": Unable to save the package in ", SystemDir(),
+                                      "GORVAN.DAT: Insufficient disk space (No space left on device)\n")));
 }
 
 TEST_F(Packing, FailedListKeepsItsEarlierEntries) {
@@ -310,7 +311,7 @@ TEST_F(Packing, FailedListKeepsItsEarlierEntries) {
 }
 
 TEST(PackageAttach, MailerSeesItOnlyWhenTheArchiveIsThere) {
-  for (const auto mode : {MailerModeType::FrontDoorMode, MailerModeType::DBridgeMode, MailerModeType::FrontDoorSTQ}) {
+  for (const auto mode : {MailerModeType::FrontDoorMode, MailerModeType::FrontDoorSTQ}) {
     Hub hub;
     hub.setup.MailerMode = mode;
     hub.link.PackMode = PackModeType::AllFiles;

@@ -195,6 +195,20 @@ TEST_F(FlowFileTest, GatheredFilesThatCannotBeWrittenNameTheirFlowFile) {
                           "Msg  Unable to update flo file ", flowFile, " for 2:250/1\n"));
 }
 
+TEST_F(FlowFileTest, GatheredFilesThatTheMailerKeptFromTheFlowFileSaySo) {
+  Outbound outbound = Make();
+  outbound.BeginGathering();
+  ASSERT_EQ(outbound.FlowFileAttach(kNode, std::array{Attachment{"/first"}}, {Normal}), "00fa0001.flo");
+  ASSERT_EQ(outbound.FlowFileAttach(kNode, std::array{Attachment{"/second"}}, {Normal}), "00fa0001.flo");
+  dir.Write("flow/out/00fa0001.bsy", "");
+  shown.clear();
+  EXPECT_TRUE(outbound.EndGathering());
+  EXPECT_EQ(shown,
+            "Msg  Updating pending flo file 00fa0001.fgv for 2:250/1 with the lines said to go into "
+            "00fa0001.flo\n");
+  EXPECT_EQ(dir.Read("flow/out/00fa0001.fgv"), "/second\n");
+}
+
 // A flag of ours that stays keeps the mailer, and every later run, away from the system.
 TEST_F(FlowFileTest, OurFlagThatWillNotGoIsTriedAgainAndElseNamed) {
   for (const bool lasting : {false, true}) {
@@ -316,7 +330,9 @@ TEST_F(FlowFileTest, AFlagThatADeadRunOfOursLeftIsTakenOverAndNoOtherIs) {
 
   dir.Write("flow/out/00fa0001.bsy", ours);
   EXPECT_EQ(Make().FlowFileAttach(kNode, std::array{Attachment{"/b"}}, {Normal}), "00fa0001.flo");
-  EXPECT_EQ(shown, Concat("Taking over busy flag ", flag, " left by ended process ", dead, '\n'));
+  EXPECT_EQ(shown,
+            Concat("Taking over busy flag ", flag, " left by ended process ", dead,
+                   "\nMsg  Moved 6 lines of pending flo file ", dir / "flow/out/00fa0001.fgv", " into 00fa0001.flo\n"));
   EXPECT_EQ(dir.Read("flow/out/00fa0001.flo"), "/a\n/a\n/a\n/a\n/a\n/a\n/b\n");
   EXPECT_THAT(dir.List("flow/out"), ElementsAre("00fa0001.flo"));
 
@@ -395,6 +411,40 @@ TEST_F(FlowFileTest, MaintenanceReadsEveryMarkAndMergesPendingFiles) {
                                                    FieldsAre("@/c", "/c", AfterSending::Keep, false),
                                                    FieldsAre("~/d", "/d", AfterSending::Keep, true),
                                                    FieldsAre("/e", "/e", AfterSending::Keep, false)));
+}
+
+// Its lines are in the flow file, and the next attach or merge would move them there once more.
+TEST_F(FlowFileTest, APendingFileThatWillNotGoHasItsLinesMovedOnce) {
+  const Path pending = dir / "flow/out/00fa0001.fgv";
+  const Path flowFile = SystemFiles::Beside(pending).FlowFile('f');
+  for (const bool merging : {false, true}) {
+    for (const test::Call call : {test::Call::Erase, test::Call::AnyChange}) {
+      SCOPED_TRACE(Concat(merging ? "merged" : "attached", ", ", test::CallName(call), " fails"));
+      dir.Write(flowFile.Text(), "/old\n");
+      dir.Write(pending.Text(), "/pending\n");
+      shown.clear();
+      Outbound outbound = Make();
+      const auto move = [&](const char* file) {
+        return merging ? static_cast<bool>(MergePendingFlowFile(pending, flowFile))
+                       : outbound.FlowFileAttach(kNode, std::array{Attachment{Path::Exact(file)}}, {}).has_value();
+      };
+      bool moved = false;
+      {
+        const test::Faults faults({.On = call, .AndAllLater = true, .PathHolds = "00fa0001.fgv"});
+        moved = move("/new");
+        ASSERT_TRUE(faults.Fired());
+      }
+      EXPECT_EQ(moved, call == test::Call::Erase);
+      if (!merging) {
+        EXPECT_EQ(Contains(shown, "Moved 1 line of pending flo file " + pending.Text() + " into 00fa0001.flo\n"), moved)
+            << shown;
+      }
+      EXPECT_TRUE(move("/newer"));
+      const std::string flow = dir.Read(flowFile.Text());
+      EXPECT_EQ(flow, Concat("/old\n/pending\n", moved && !merging ? "/new\n" : "", merging ? "" : "/newer\n"));
+      EXPECT_FALSE(dir.Exists(pending.Text()) && Contains(dir.Read(pending.Text()), "/pending"));
+    }
+  }
 }
 
 class OwnFlowFileTest : public FlowFileTest {

@@ -35,9 +35,13 @@ TEST_F(QueueTest, DBridgeSaysWhenAFileIsNotQueued) {
   EXPECT_FALSE(outbound.AddDBridgeQueueEntry(kNode, {"/files/a K"}, {Normal}));
   EXPECT_FALSE(outbound.AddDBridgeQueueEntry(kNode, {"/files/a\nb"}, {Normal}));
   EXPECT_THAT(dir.List("flow/out"), IsEmpty());
-  const test::Faults faults({.On = test::Call::Write});
-  EXPECT_FALSE(outbound.AddDBridgeQueueEntry(kNode, {"/a"}, {Normal}));
-  EXPECT_EQ(dir.Read("flow/out/Q-0023VG.001"), "");
+  for (const test::Call call : {test::Call::Write, test::Call::Close}) {
+    const test::Faults faults({.On = call});
+    EXPECT_FALSE(outbound.AddDBridgeQueueEntry(kNode, {"/a"}, {Normal}));
+    EXPECT_EQ(dir.Read("flow/out/Q-0023VG.001"), "") << "nothing is queued that goes another way";
+  }
+  EXPECT_THAT(shown, testing::HasSubstr(Concat("Msg  Unable to update ", dir / "flow/out/Q-0023VG.001",
+                                               " for 2:5020/1: Insufficient disk space")));
 }
 
 TEST_F(QueueTest, EveryTMailLinkGetsTheFileWhichStaysInItsArea) {
@@ -88,8 +92,26 @@ TEST_F(QueueTest, ATMailBoxGetsAFileOnlyWithItsTic) {
       EXPECT_EQ(dir.Exists(tic), !put);
     }
   }
-  EXPECT_TRUE(outbound.FileBoxAttach(kNode, file, dir.Write("tic/A.TIC", "tic"), {Normal}));
-  EXPECT_THAT(dir.List("flow/out/024SS001.00"), ElementsAre("A.TIC", "a.zip"));
+  // What a stopped run left there goes with the next TIC.
+  EXPECT_TRUE(outbound.FileBoxAttach(kNode, file, dir.Write("tic/B.TIC", "tic"), {Normal}));
+  EXPECT_THAT(dir.List("flow/out/024SS001.00"), ElementsAre("A.TIC", "B.TIC", "a.zip"));
+}
+
+// The mailer has not called since: another file or TIC of a name that waits there would take the place of one that the
+// other system is still to get.
+TEST_F(QueueTest, NothingInATMailBoxIsReplaced) {
+  const std::string box = "flow/out/024SS001.00/";
+  ASSERT_TRUE(outbound.FileBoxAttach(kNode, dir.Write("files/a/A.ZIP", "first"), dir.Write("tic/1.TIC", "1"), {}));
+
+  EXPECT_FALSE(outbound.FileBoxAttach(kNode, dir.Write("files/b/A.ZIP", "second"), dir.Write("tic/2.TIC", "2"), {}));
+  EXPECT_THAT(shown, testing::HasSubstr(Concat("Msg  Unable to create ", dir / box,
+                                               "A.ZIP: another file of that "
+                                               "name waits there\n")));
+  EXPECT_FALSE(outbound.FileBoxAttach(kNode, dir.Write("files/b/B.ZIP", "third"), dir.Write("tic/1.TIC", "3"), {}));
+  EXPECT_FALSE(outbound.FileBoxAttach(kNode, dir / "files/b/A.ZIP", {}, Transfer::Copy));
+  EXPECT_THAT(dir.List(box), ElementsAre("1.TIC", "A.ZIP"));
+  EXPECT_EQ(dir.Read(box + "A.ZIP") + dir.Read(box + "1.TIC"), "first1");
+  EXPECT_THAT(dir.List("tic"), ElementsAre("1.TIC", "2.TIC"));
 }
 
 TEST_F(QueueTest, AKilledRunLeavesNoPartOfAFileInABox) {
@@ -143,21 +165,23 @@ TEST_F(FileQueueTest, AddsReadsAndDeletes) {
 TEST_F(FileQueueTest, GivesUpOnAHeldLockAfterThirtySeconds) {
   dir.Write("flow/out/filqueue.lck", "");
   EXPECT_FALSE(outbound.StqAddEntry(kSmall, {"/a"}, {}));
-  EXPECT_EQ(shown, Concat("Msg  Unable to update ", dir / kQueue, ": Share violation (in use by another program)\n"));
+  EXPECT_EQ(shown, Concat("Msg  Unable to update ", dir / kQueue,
+                          " for 1:2/3: Share violation (in use by another program)\n"));
   EXPECT_EQ(clock.NowPacked() - test::kTestTime, 30);
   EXPECT_THAT(dir.List("flow/out"), ElementsAre("filqueue.lck"));
 }
 
+// Nor does it leave a record behind: the caller sends a file that the queue did not take another way.
 TEST_F(FileQueueTest, AFailedAdditionLeavesAQueueThatWorks) {
-  for (const int nth : {1, 2}) {
+  for (const auto& [call, nth] : {std::pair{test::Call::Write, 1}, {test::Call::Write, 2}, {test::Call::Close, 1}}) {
     dir.Write(kQueue, "");
     {
-      const test::Faults faults({.On = test::Call::Write, .Nth = nth, .PathHolds = "FILQUEUE.FD"});
+      const test::Faults faults({.On = call, .Nth = nth, .PathHolds = "FILQUEUE.FD"});
       shown.clear();
       EXPECT_FALSE(outbound.StqAddEntry(kSmall, {"/lost"}, {}));
       EXPECT_TRUE(faults.Fired());
       EXPECT_EQ(shown, Concat("Msg  Unable to update ", dir / kQueue,
-                              ": Insufficient disk space (No space left on device)\n"));
+                              " for 1:2/3: Insufficient disk space (No space left on device)\n"));
     }
     EXPECT_FALSE(outbound.StqAddEntry(kSmall, {"/" + std::string(255, 'x')}, {}));
     EXPECT_TRUE(outbound.StqAddEntry(kSmall, {"/files/a.zip"}, {Crash}));
