@@ -37,8 +37,7 @@ void FinishSending(const Attachment& file, Log& log) {
 
 bool Diverter::HandleAttachedFile(const NodeMGRrec& node, Diversion diversion, const Attachment& file) {
   if (HasBeenSent(file) || (diversion.Holding && IsInHoldingDir(node, file.File))) return true;
-  const bool arrived =
-      diversion.Holding ? PutInHoldingDir(node, file, Sender::Local) : SendViaInternet(node, file.File);
+  const bool arrived = diversion.Holding ? PutInHoldingDir(node, file) : SendViaInternet(node, file.File);
   if (arrived) FinishSending(file, log_);
   return arrived;
 }
@@ -55,14 +54,17 @@ Path Diverter::PacketNameIn(std::string_view directory) {
   return Path::Exact(WithExtension(poster_.MakeUniquePktName(directory), ".PKT"));
 }
 
-bool Diverter::PutInHoldingDir(const NodeMGRrec& node, const Attachment& file, Sender sender) {
+bool Diverter::PutInHoldingDir(const NodeMGRrec& node, const Attachment& file) {
   const Path target = Path::Exact(config_.HostDirectory(node.HoldingDir), file.File.Name());
-  const IfTaken ifTaken = sender == Sender::Local && file.Then == AfterSending::Keep ? IfTaken::Replace : IfTaken::Fail;
-  const IoResult put = file.Then == AfterSending::Delete ? LinkOrCopyFileTo(file.File, target, ifTaken)
-                                                         : CopyFileTo(file.File, target, ifTaken);
+  const IoResult put = file.Then == AfterSending::Delete ? LinkOrCopyFileTo(file.File, target, IfTaken::Fail)
+                                                         : CopyFileTo(file.File, target, IfTaken::Fail);
+  if (!put.IsNameTaken()) return Succeeded(put, file.File, node);
   // An earlier run may have got this far.
-  if (put.IsNameTaken() && HaveSameContents(file.File, target)) return true;
-  return Succeeded(put, file.File, node);
+  if (HaveSameContents(file.File, target)) return true;
+  log_.WriteLog(0, LogSet::Main, '?',
+                Concat("Unable to hand on ", file.File.Text(), " to ", AddressToStr(node.Address), ": another file of ",
+                       "that name waits in ", target.Directory(), "; it is tried again once that has been collected"));
+  return false;
 }
 
 bool Diverter::IsInHoldingDir(const NodeMGRrec& node, const Path& file) const {

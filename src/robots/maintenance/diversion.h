@@ -54,10 +54,9 @@ class Diverter {
   // Hands on a netmail packet of the outbound, under a name such as packets have in an inbound.
   void HandlePacket(const NodeMGRrec& node, Diversion diversion, const Path& packet);
 
-  // Leaves the file itself alone. Only a lasting file of our own may replace its namesake there; anything else waits
+  // Leaves the file itself alone. Nothing that waits there is replaced: a file whose name is taken by another waits
   // until the system has collected that.
-  enum class Sender { Local, Stranger };
-  [[nodiscard]] bool PutInHoldingDir(const NodeMGRrec& node, const Attachment& file, Sender sender);
+  [[nodiscard]] bool PutInHoldingDir(const NodeMGRrec& node, const Attachment& file);
 
   // The file lies in the node's holding directory, so it must not be erased or truncated for having been put there.
   bool IsInHoldingDir(const NodeMGRrec& node, const Path& file) const;

@@ -69,9 +69,8 @@ bool Reposter::ToHoldingDir(const ScannedMessage& message) {
   Diverter& diverter = upkeep_.Detour;
   std::vector<Attachment> files = message.AttachedFiles(upkeep_.Places);
   std::erase_if(files, [&](const Attachment& file) { return diverter.IsInHoldingDir(message.Node, file.File); });
-  const auto sender = message.Has(MsgAttribute::Local) ? Diverter::Sender::Local : Diverter::Sender::Stranger;
   for (const Attachment& file : files) {
-    if (!diverter.PutInHoldingDir(message.Node, file, sender)) return false;
+    if (!diverter.PutInHoldingDir(message.Node, file)) return false;
   }
 
   PacketRecord hdr = HeaderOf(message);

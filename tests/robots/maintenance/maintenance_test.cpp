@@ -223,9 +223,16 @@ TEST_F(UpkeepTest, WhatLiesInAHoldingDirIsNotLost) {
   dir.Write("flow/out/011800c8.flo",
             Concat(waiting, dir.Write("files/LIST.ZIP", "newer"), "\n^", dir / "hold/OWN.TIC\nrelative.zip\n"));
   Scan();
+  // The older LIST.ZIP waits for the system to collect it, and the newer one until then.
+  EXPECT_THAT(ContentsOfHoldingDir(dir), ElementsAre("0000FF9C.MO0", "LIST.ZIP", "OWN.TIC"));
+  EXPECT_EQ(dir.Read("flow/out/011800c8.flo"), Concat(waiting, dir / "files/LIST.ZIP\nrelative.zip\n"));
+  EXPECT_THAT(LogText(), HasSubstr(Concat("another file of that name waits in ", dir / "hold/")));
+  EXPECT_EQ(dir.Read("out/0000FF9C.MO0"), "a week later");
+
+  dir.Remove("hold/LIST.ZIP");
+  Scan();
   EXPECT_THAT(ContentsOfHoldingDir(dir), ElementsAre("0000FF9C.MO0", "OWN.TIC", "newer"));
   EXPECT_EQ(dir.Read("flow/out/011800c8.flo"), waiting + "relative.zip\n");
-  EXPECT_EQ(dir.Read("out/0000FF9C.MO0"), "a week later");
 }
 
 TEST_F(UpkeepTest, InternetTakesTheOutboundOnlyWhenItCanAndMay) {
