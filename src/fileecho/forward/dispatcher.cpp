@@ -43,7 +43,8 @@ Dispatcher::Dispatcher(Config& config, Log& log, Poster& poster, Outbound& outbo
 Dispatched Dispatcher::AttachFileForNode(const Destination& to, const Parcel& parcel, Attaching how) {
   const bool viaInternet = SendsFilesViaInternet(to.Node);
   const Parcel left = viaInternet ? parcel : HandToMailer(to, parcel, how);
-  if (how == Attaching::Logged && parcel.HasFile() && !left.HasFile()) LogUpdate(to, parcel);
+  const bool handedOver = parcel.HasFile() ? !left.HasFile() : parcel.HasTic() && !left.HasTic();
+  if (how == Attaching::Logged && handedOver) LogUpdate(to, parcel);
   if (!left.HasFile() && !left.HasTic()) {
     if (to.Announce && parcel.HasFile()) SendAnnouncement(to);
     return {};
@@ -97,10 +98,11 @@ Parcel Dispatcher::ToFileQueue(const Destination& to, const Parcel& parcel) {
   return parcel;
 }
 
+// A file that goes without its TIC, whose TIC is in a package, is named itself.
 void Dispatcher::LogUpdate(const Destination& to, const Parcel& parcel) {
-  const bool bare = setup_.MailerMode == MailerModeType::FrontDoorSTQ && !parcel.HasTic();
-  Note('$', Concat("Msg  Updating ", FormatName(setup_.MailerMode), " for ", to.Name(), bare ? " " : " (",
-                   parcel.Tic.Name(), bare ? "" : ")", to.Note));
+  const Path& named = parcel.HasTic() ? parcel.Tic : parcel.File;
+  Note('$',
+       Concat("Msg  Updating ", FormatName(setup_.MailerMode), " for ", to.Name(), " (", named.Name(), ")", to.Note));
 }
 
 AttachResult Dispatcher::AttachByNetmail(const Destination& to, const Parcel& parcel, Attaching how) {
