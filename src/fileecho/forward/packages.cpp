@@ -137,8 +137,7 @@ bool Packages::OpenPackage(Package package, const Destination& to, const Parcel&
 // Such a mailer is told of a new archive only once it has been made, so that no line of its ever names one that never
 // was.
 bool Packages::MailerReadsAtOnce() const {
-  const MailerModeType mode = config_.Setup().MailerMode;
-  return outbound_.UsesFlowFiles() || mode == MailerModeType::DBridgeMode || mode == MailerModeType::TMailMode;
+  return outbound_.UsesFlowFiles() || config_.Setup().MailerMode == MailerModeType::DBridgeMode;
 }
 
 bool Packages::AddToListFile(const Package& package, const Parcel& parcel, Load load) {

@@ -57,7 +57,8 @@ class Packages {
   Package* GetPackage(const netaddress& address, Load load);
   std::optional<Package> NewPackage(const Destination& to, Load load);
   bool OpenPackage(Package package, const Destination& to, const Parcel& parcel, Load load);
-  // Flow files, D'Bridge's queue and T-Mail's boxes, unlike netmail and FrontDoor's queue as packages use them.
+  // Flow files and D'Bridge's queue, unlike netmail and FrontDoor's queue as packages use them. (A T-Mail box takes
+  // no archive without a file, so a package's goes by netmail.)
   bool MailerReadsAtOnce() const;
   bool AddToListFile(const Package& package, const Parcel& parcel, Load load);
   // Cuts the list back to what it held before the listing.

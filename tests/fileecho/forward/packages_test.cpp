@@ -318,7 +318,8 @@ TEST_F(Packing, FailedListKeepsItsEarlierEntries) {
 }
 
 TEST(PackageAttach, MailerSeesItOnlyWhenTheArchiveIsThere) {
-  for (const auto mode : {MailerModeType::FrontDoorMode, MailerModeType::DBridgeMode, MailerModeType::FrontDoorSTQ}) {
+  for (const auto mode : {MailerModeType::FrontDoorMode, MailerModeType::TMailMode, MailerModeType::DBridgeMode,
+                          MailerModeType::FrontDoorSTQ}) {
     Hub hub;
     hub.setup.MailerMode = mode;
     hub.link.PackMode = PackModeType::AllFiles;
@@ -327,7 +328,7 @@ TEST(PackageAttach, MailerSeesItOnlyWhenTheArchiveIsThere) {
       const auto faults = test::Faults::Unwritable("/flow/");
       EXPECT_TRUE(hub.Forward());
     }
-    const bool byNetmail = mode == MailerModeType::FrontDoorMode;
+    const bool byNetmail = mode == MailerModeType::FrontDoorMode || mode == MailerModeType::TMailMode;
     EXPECT_EQ(Join(hub.dir.List("netmail"), " "), byNetmail ? "1.GV" : "");
     hub.Running().PackOutboundFiles();
     EXPECT_EQ(Join(hub.dir.List("netmail"), " "), byNetmail ? "1.msg" : "");
