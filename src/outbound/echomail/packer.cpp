@@ -307,7 +307,8 @@ int Packer::RunPacker(const Path& bundle, const std::string& packetName, const S
     case PackResult::NoProgram: {
       const ArcRecord* record = config_.Setup().Archiver(archiver);
       log_.WriteLog(kProgramLevel, LogSet::Main, '!',
-                    Concat("Err: Archiver not found in path: ", record ? record->PackProgram.View() : ""));
+                    Concat("Err: Archiver not found in path: ", record ? record->PackProgram.View() : "", " (for ",
+                           bundle.Text(), ')'));
       return kArchiverNotFound;
     }
     case PackResult::Failed:
