@@ -172,6 +172,7 @@ int Process(const std::vector<std::string>& arguments, Console& console, Log& lo
   busy.emplace(OccupyStation(config, log, line.CmdRp ? kRpPatienceSeconds : 0));
 
   Run(line, config, log, counters).CarryOutCommands();
+  counters.Failures += config.Programs().Failures();
   LogRunStatistics(counters, timer.Elapsed(), log);
   CreateRunFlagFiles(counters, config, log);
   // The exit procedure turns what the counters say into the code.

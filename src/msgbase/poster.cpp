@@ -66,6 +66,7 @@ bool Poster::Batch::Finish() {
 Poster::Poster(const Config& config, Log& log, RunCounters& counters, std::uint32_t serialOffset)
     : config_(config),
       log_(log),
+      counters_(counters),
       serial_(log.GetClock(), serialOffset),
       netmail_(config, log, counters, lastMsgName_),
       packets_(config, log) {

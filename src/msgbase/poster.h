@@ -67,6 +67,8 @@ class Poster {
   Poster& operator=(const Poster&) = delete;
 
   void RegisterWriter(MsgBaseType base, std::unique_ptr<MsgWriter> writer);
+  // Those of the run, for the writers to count what they leave waiting.
+  RunCounters& Counters() { return counters_; }
   void RegisterInternetWriter(InternetWriter writer) { internet_ = std::move(writer); }
 
   // An empty text that is cut at the setup's message size.
@@ -119,6 +121,7 @@ class Poster {
 
   const Config& config_;
   Log& log_;
+  RunCounters& counters_;
   MsgIdSerial serial_;
   std::string lastMsgName_;
   NetmailFolder netmail_;

@@ -41,8 +41,8 @@ struct RunCounters {
   int InetFreqCount = 0;  // file-request mails handled
   int InetDupeCount = 0;  // parts received a second time
 
-  // What waits until the operator mends its cause, such as a *.MSG folder that is full. The run goes on, and ends
-  // with the exit code of a failure.
+  // What waits until the operator mends its cause, such as a *.MSG folder that is full, a damaged message base or an
+  // archiver that cannot be found. The run goes on, and ends with the exit code of a failure, whatever else it did.
   int Failures = 0;
 };
 

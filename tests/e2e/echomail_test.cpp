@@ -107,6 +107,36 @@ TEST(GorvanEcho, BundlesThatTheMailerSendsWhileTheyAreAddedToCostNoMessage) {
   }
 }
 
+// Every message for a damaged base waits until the operator mends it, as for a *.MSG area that is full, and the run
+// says it failed.
+TEST(GorvanEcho, ADamagedSquishBaseKeepsThePacketWaitingAndEndsTheRunAsAFailure) {
+  test::Station station(kHub);
+  EchoMGRrec& area = station.AddMsgArea("GAMES", {kUplink});
+  area.BaseType = MsgBaseType::Squish;
+  area.BasePath = station.dir / "msgbase/games";
+  const std::string packet = test::PacketHeader(kUplink, kHub) +
+                             test::PackedMessage(kUplink, kHub, "AREA:GAMES\rHello\r\x01PATH: 280/1\r") +
+                             std::string(test::kPacketEnd);
+  station.dir.Write("in/0000000a.pkt", packet);
+  // A header length of 0: not a base that any program made.
+  station.dir.Write("msgbase/games.sqd", std::string(256, '\0'));
+  station.dir.Write("msgbase/games.sqi", "");
+
+  test::ProgramRun run = RunGorvan(station, {"Echo"});
+  EXPECT_EQ(run.ExitCode, 254) << run.Output;
+  EXPECT_THAT(station.LogText(),
+              AllOf(HasSubstr("Unable to update Squish message base : "), HasSubstr("the base is damaged")));
+  EXPECT_THAT(station.dir.List("in"), testing::ElementsAre("0000000a.pkt"));
+  EXPECT_EQ(station.dir.Read("in/0000000a.pkt"), packet);
+
+  station.dir.Remove("msgbase/games.sqd");
+  station.dir.Remove("msgbase/games.sqi");
+  run = RunGorvan(station, {"Echo"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_THAT(station.dir.List("in"), IsEmpty());
+  EXPECT_THAT(station.dir.Read("msgbase/games.sqd"), HasSubstr("Hello"));
+}
+
 TEST(GorvanEcho, ALocalAttachFromAPacketSendsNothingAfterScan) {
   test::Station station(kHub);
   station.AddNode(kUplink);

@@ -8,6 +8,7 @@
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 #include "support/pseudo_terminal.h"
+#include "support/scoped_env.h"
 
 namespace gorvan {
 namespace {
@@ -92,6 +93,35 @@ TEST_F(Gorvan, FileReachesTheNextSystemsPlainOrPacked) {
   }
   EXPECT_EQ(RunGorvan(*this, {"File"}).ExitCode, 0);
   EXPECT_THAT(LogText(), HasSubstr("Nothing to do (00:"));
+}
+
+// As cron runs it, with a PATH that leads to no archiver: nothing is named to the mailer that was not made, and the
+// run says it failed. The next run with the archiver in reach makes the package and names it.
+TEST_F(Gorvan, AnArchiverOutOfReachIsAFailureAndItsPackageWaitsUnnamed) {
+  AddEcho("GAMES", {kUplink, kLink, kOtherLink});
+  AddNode(kLink).PackMode = PackModeType::TicFiles;
+  AddNode(kOtherLink).PackMode = PackModeType::TicAndFile;
+  Receive("game.zip");
+  const std::string package = HexLong(Open().AddressKey(kLink)) + ".C00";
+  {
+    const test::ScopedEnv path("PATH", "/nonexistent");
+    const ProgramRun run = RunGorvan(*this, {"File"});
+    EXPECT_EQ(run.ExitCode, 254) << run.Output;
+  }
+  const std::string log = LogText();
+  EXPECT_THAT(log,
+              AllOf(ContainsRegex("\\? [0-9:]+  Msg  Unable to find zip in path /nonexistent\n"),
+                    HasSubstr(Concat("  Msg  Error packing files for 2:280/200 (", dir / ("tic/" + package), ")\n")),
+                    HasSubstr("  Msg  Error creating TIC+File archive for 2:281/300 ("),
+                    HasSubstr("  Msg  Updating flo file for 2:280/200 (game.zip)\n")));
+  const std::string flow = dir.Read(Path(dir / "flow/out/011800c8.flo").Text());
+  EXPECT_EQ(flow, dir / "files/games/game.zip\n");
+  EXPECT_THAT(dir.Read(Path(dir / "flow/out/0119012c.flo").Text()),
+              AllOf(HasSubstr("files/games/game.zip\n^"), Not(HasSubstr(".ZIC"))));
+
+  const ProgramRun later = RunGorvan(*this, {"File"});
+  EXPECT_EQ(later.ExitCode, 0) << later.Output;
+  EXPECT_EQ(dir.Read(Path(dir / "flow/out/011800c8.flo").Text()), Concat(flow, '^', dir / ("tic/" + package), '\n'));
 }
 
 TEST_F(Gorvan, CommandsCombineAndNetmailRaisesItsFlag) {

@@ -197,6 +197,34 @@ TEST(Gsetup, AnExternalEditorGetsTheTerminalAndAHangUpLeavesNothingBehind) {
   EXPECT_TRUE(station.dir.List("temp").empty());
 }
 
+// The terminal is resized while the editor has it: the screens come back laid out for the new size.
+TEST(Gsetup, AResizeWhileAnEditorHasTheTerminalLaysTheScreensOutAgain) {
+  test::Station station;
+  station.dir.Write("templates/A.apl", "old\n");
+  station.setup.ExternalPrograms.EditorProgram =
+      station.dir.WriteScript("edit", "echo Type; read -r line; echo \"$line\" >\"$1\"; sleep 1");
+  station.Save();
+
+  PseudoTerminal terminal({kProgram}, {.Directory = station.SystemDir()});
+  ASSERT_NO_FATAL_FAILURE(Walk(terminal, {{"", "Templates"}, {DOWN DOWN "\r\r", "Type"}}));
+  terminal.Resize(100, 40);
+  terminal.Send("new\r");
+  const auto repeated = [](std::string_view glyph, int times) {
+    std::string text;
+    for (; times > 0; --times) text += glyph;
+    return text;
+  };
+  EXPECT_TRUE(terminal.WaitUntil([&] {
+    const AnsiScreen& shown = terminal.Screen();
+    return shown.Row(1) == Concat("\u250C", repeated("\u2500", 98), "\u2510") &&
+           shown.Row(39) == repeated("\u2550", 100) && shown.Row(40).starts_with("Enter-Edit") &&
+           shown.Row(40).find("\u2191") != std::string::npos;
+  })) << terminal.Text();
+  EXPECT_EQ(station.dir.Read("templates/A.apl"), "new\n");
+  terminal.Send(kEsc);
+  terminal.Send(kEsc);
+}
+
 TEST(Gsetup, IndexNeedsNoTerminalAndReportsEachFileOfAStationWithASetup) {
   test::Station station;
   station.AddEcho("GAMES", {test::kUplink, test::kLink});

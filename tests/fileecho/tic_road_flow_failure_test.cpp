@@ -105,12 +105,8 @@ TEST(FlowFileFailure, AnOutboundThatCannotBeChangedIsNamedOnceATic) {
     for (const std::string_view line : SplitWords(log, {'\n'})) {
       if (Contains(line, unable) || Contains(line, "package list")) lines.emplace_back(line.substr(0, 1));
     }
-    EXPECT_EQ(Join(lines, ""), packing == PackModeType::None ? "??" : "????") << log;
-    if (packing == PackModeType::TicFiles) {
-      EXPECT_THAT(LineWith(log, "Msg  Error adding files to package list"),
-                  testing::ContainsRegex("tic/[0-9A-F]{8}\\._00: the mailer was not told of its archive "
-                                         "[0-9A-F]{8}\\.C00$"));
-    }
+    // A package's archive is named only once it is made, so the TIC taken back out of its list costs no line.
+    EXPECT_EQ(Join(lines, ""), "??") << log;
     EXPECT_EQ(hub.dir.List("in").size(), 4U);
   }
 }

@@ -43,7 +43,8 @@ Dispatched Dispatcher::AttachFileForNode(const Destination& to, const Parcel& pa
   const bool viaInternet = SendsFilesViaInternet(to.Node);
   const Handed handed = viaInternet ? Handed{parcel} : HandToMailer(to, parcel, how);
   const Parcel& left = handed.Left;
-  if (how == Attaching::Logged && parcel.HasFile() && !left.HasFile()) LogUpdate(to, parcel, handed.Into);
+  const bool handedOver = parcel.HasFile() ? !left.HasFile() : parcel.HasTic() && !left.HasTic();
+  if (how == Attaching::Logged && handedOver) LogUpdate(to, parcel, handed.Into);
   if (!left.HasFile() && !left.HasTic()) {
     if (to.Announce && parcel.HasFile()) SendAnnouncement(to);
     return {};
@@ -105,12 +106,13 @@ Dispatcher::Handed Dispatcher::ToFileQueue(const Destination& to, const Parcel& 
   return Queued(parcel, outbound_.StqAddEntry(to.Node.Address, AttachmentsOf(parcel), to.Flavour));
 }
 
-// Lines that wait in a pending flow file, while the mailer is busy with the system, are said to.
+// Lines that wait in a pending flow file, while the mailer is busy with the system, are said to. A file that goes
+// without its TIC, whose TIC is in a package, is named itself.
 void Dispatcher::LogUpdate(const Destination& to, const Parcel& parcel, std::string_view into) {
-  const bool bare = setup_.MailerMode == MailerModeType::FrontDoorSTQ && !parcel.HasTic();
+  const Path& named = parcel.HasTic() ? parcel.Tic : parcel.File;
   const bool pending = into.ends_with("gv");
   Note('$', Concat("Msg  Updating ", pending ? Concat("pending flo file ", into) : FormatName(setup_.MailerMode),
-                   " for ", to.Name(), bare ? " " : " (", parcel.Tic.Name(), bare ? "" : ")", to.Note));
+                   " for ", to.Name(), " (", named.Name(), ")", to.Note));
 }
 
 AttachResult Dispatcher::AttachByNetmail(const Destination& to, const Parcel& parcel, Attaching how) {

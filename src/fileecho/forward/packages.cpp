@@ -41,7 +41,7 @@ Packages::Names Packages::PackageNames(const TicArchiveDbaseRec& package) const 
 void Packages::LoadTicArchives() {
   for (auto stored = dbase_.DbaseFindFirst<TicArchiveDbaseRec>(); stored; stored.DbaseFindNext()) {
     if (NameExists(PackageNames(*stored).List)) {
-      table_.push_back({*stored, true});
+      table_.push_back(*stored);
     } else {
       // One that stays is dropped again by the next run.
       std::ignore = stored.DbaseDeleteCurrent();
@@ -114,13 +114,11 @@ Packages::Listing Packages::OpenPackage(Package package, const Destination& to, 
 
   const bool isNew = package.WantsQueueEntry;
   Note('#', Concat(isNew ? "Msg  Creating list file for " : "Msg  Updating list file for ", to.Name()));
-  Dispatched attach =
-      isNew ? dispatcher_.AttachFileForNode(to, {.Tic = names.Archive}, Attaching::Deferred) : Dispatched{};
+  // A file-attach netmail waits as a temporary file, which the mailer does not read, until the archive is made.
+  const bool attachNow = isNew && !MailerReadsAtOnce();
+  const Dispatched attach =
+      attachNow ? dispatcher_.AttachFileForNode(to, {.Tic = names.Archive}, Attaching::Deferred) : Dispatched{};
   if (attach.TempMessage) package.AttachMessage = *attach.TempMessage;
-  // Later files would be added to an archive that the mailer was never told of, so its line cannot wait for a batch.
-  if (isNew && attach.Result == AttachResult::Attached && !outbound_.WriteGathered(package.Address)) {
-    attach.Result = AttachResult::Failed;
-  }
   // Why the mailer was not told has been logged where it failed.
   if (attach.Result != AttachResult::Attached) {
     Note('?', Concat("Msg  Error adding files to package list ", names.List.Text(),
@@ -144,6 +142,12 @@ void Packages::Withdraw(const Listed& listing) {
   } else {
     CutBack(listing);
   }
+}
+
+// Such a mailer is told of a new archive only once it has been made, so that no line of its ever names one that never
+// was.
+bool Packages::MailerReadsAtOnce() const {
+  return outbound_.UsesFlowFiles() || config_.Setup().MailerMode == MailerModeType::DBridgeMode;
 }
 
 bool Packages::AddToListFile(const Package& package, const Parcel& parcel, Load load) {
@@ -180,7 +184,11 @@ bool Packages::CutBack(const Listed& listing) {
 bool Packages::WithdrawLast() {
   const std::optional<Listed> listing = std::exchange(last_, std::nullopt);
   if (!listing) return true;
-  if (!CutBack(*listing)) return false;
+  if (listing->ListSizeBefore == 0) {
+    DiscardFile(listing->List);
+  } else if (!CutBack(*listing)) {
+    return false;
+  }
   for (Package& package : table_) {
     if (package.Address == listing->Address && package.Sequence == listing->Sequence) package.SizeKB -= listing->KB;
   }
@@ -219,9 +227,11 @@ bool Packages::Pack(const Package& package) {
 
   const bool existed = NameExists(names.Archive);
   const int archiver = package.Archiver == 0 ? NodeMGRrec::kDefaultCompression : package.Archiver;
-  const PackResult result = archives_.PackListedFiles(names.Archive, names.List, archiver);
-  if (result == PackResult::Failed) Note('#', "Msg  Error packing files for " + address);
-  return result == PackResult::Packed && HandOver(package, names.Archive, existed) && EraseListAndTics(names.List);
+  if (archives_.PackListedFiles(names.Archive, names.List, archiver) != PackResult::Packed) {
+    Note('?', Concat("Msg  Error packing files for ", address, " (", names.Archive.Text(), ')'));
+    return false;
+  }
+  return HandOver(package, names.Archive, existed) && EraseListAndTics(names.List);
 }
 
 // Sees to it that the mailer knows of an archive that has just been made or added to.
@@ -240,9 +250,10 @@ bool Packages::HandOver(const Package& package, const Path& archive, bool existe
     Note('$', Concat("Msg  Updating STQ for ", address, " (", archive.Name(), ')'));
     return true;
   }
-  // The mailer drops the name of an archive that it has sent meanwhile, or has looked for in vain since an earlier run.
-  const bool mayBeForgotten = package.WantsQueueEntry ? package.LeftOver : !existed;
-  return !mayBeForgotten || AttachAnew(package, archive);
+  // A new archive has not been named yet, and the mailer drops the name of one that it has sent meanwhile. A second
+  // line, after a run that was stopped before it could erase the list, finds the archive sent and gone, or sends the
+  // one that has been made since.
+  return (!package.WantsQueueEntry && existed) || AttachAnew(package, archive);
 }
 
 // The next run packs the package again. Its archive is there by then, so the record must say that the mailer may not

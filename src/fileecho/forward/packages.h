@@ -1,7 +1,7 @@
 // Packages: the archives in which some systems get their TICs, or their TICs and files, many at a time.
 //
-// While files are forwarded, a package is only a list of names, though the outbound names its archive from the start.
-// The archive is made at the end of the run. Until then GORVAN.DAT remembers it, so that a later run can.
+// While files are forwarded, a package is only a list of names. The archive is made at the end of the run, and only
+// then does the mailer learn of it. Until then GORVAN.DAT remembers it, so that a later run can make it.
 #pragma once
 
 #include <cstdint>
@@ -25,16 +25,13 @@ class Packages {
   // Lists the parcel in a package of the system, for a file of that size. NotListed when it has to go some other way;
   // Refused when the mailer's own list did not take the package's archive, as it would not take the parcel either.
   [[nodiscard]] Listing AddToPackage(const Destination& to, const Parcel& parcel, std::int64_t size);
-  // Takes what AddToPackage listed last back out of its package, when what was to go with it could not. A package
-  // opened for it stays, empty, for a later run to fill. False when the list still names it.
+  // Takes what AddToPackage listed last back out of its package, when what was to go with it could not. A list made
+  // for it goes again. False when the list still names it.
   bool WithdrawLast();
   void PackOutboundFiles();
 
  private:
-  struct Package : TicArchiveDbaseRec {
-    // An earlier run has opened it.
-    bool LeftOver = false;
-  };
+  using Package = TicArchiveDbaseRec;
   struct Names {
     Path List;
     Path Archive;
@@ -62,6 +59,9 @@ class Packages {
   Package* GetPackage(const netaddress& address, Load load);
   std::optional<Package> NewPackage(const Destination& to, Load load);
   Listing OpenPackage(Package package, const Destination& to, const Parcel& parcel, Load load);
+  // Flow files and D'Bridge's queue, unlike netmail and FrontDoor's queue as packages use them. (A T-Mail box takes
+  // no archive without a file, so a package's goes by netmail.)
+  bool MailerReadsAtOnce() const;
   bool AddToListFile(const Package& package, const Parcel& parcel, Load load);
   // Cuts the list back to what it held before the listing.
   bool CutBack(const Listed& listing);

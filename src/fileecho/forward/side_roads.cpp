@@ -91,7 +91,8 @@ std::optional<Path> MakeTicFileArchive(const Destination& to, const Parcel& parc
                     !NameExists(archive) &&
                     archives.PackDirectory(archive, *work, to.Node.ArchiverNumber(), PackMode::Replace);
   if (!made) {
-    log.WriteLog(kOutboundLevel, LogSet::Main, '?', "Msg  Error creating TIC+File archive for " + to.Name());
+    log.WriteLog(kOutboundLevel, LogSet::Main, '?',
+                 Concat("Msg  Error creating TIC+File archive for ", to.Name(), " (", archive.Text(), ')'));
     return std::nullopt;
   }
   DiscardFile(parcel.Tic);

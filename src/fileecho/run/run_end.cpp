@@ -102,7 +102,8 @@ void CreateFlagFile(std::string_view name, const Config& config, Log& log) {
 }
 
 int HaltWithErrorlevel(const RunCounters& counters, int otherwise) {
-  if (counters.Failures > 0) otherwise = kFatalExitCode;
+  // Work was left waiting, or a program could not be run: a batch that went by what was done would not see it.
+  if (counters.Failures > 0) return kFatalExitCode;
   if (counters.NetmailWritten > 0) return PostedReports(counters) ? kNetmailAndReports : kNetmail;
   if (PostedReports(counters)) return kReports;
   if (counters.FilesImported > 0) return kImported;

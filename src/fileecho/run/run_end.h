@@ -18,7 +18,8 @@ void CreateRunFlagFiles(const RunCounters& counters, const Config& config, Log& 
 // An empty file of a configured name, in which "%NAME%" is an environment variable. A failure is named in the log,
 // and the run goes on.
 void CreateFlagFile(std::string_view name, const Config& config, Log& log);
-// The exit code for what the run has done; `otherwise` when it has written, imported and hatched nothing.
+// The exit code for what the run has done: a failure first, and `otherwise` when it has written, imported and hatched
+// nothing.
 int HaltWithErrorlevel(const RunCounters& counters, int otherwise);
 
 // Carries out a run, which gives its exit code or throws. Reports what ended it, closes the logs, and gives the exit

@@ -6,12 +6,13 @@
 namespace gorvan {
 
 void RegisterMessageBases(Poster& poster, Config& config, Log& log) {
-  poster.RegisterWriter(MsgBaseType::Squish, MakeSquishWriter(config, log));
-  poster.RegisterWriter(MsgBaseType::Jam, MakeJamWriter(config, log));
-  poster.RegisterWriter(MsgBaseType::Hudson, MakeHudsonWriter(config, log));
-  poster.RegisterWriter(MsgBaseType::GoldBase, MakeGoldBaseWriter(config, log));
-  poster.RegisterWriter(MsgBaseType::EzyCom, MakeEzyComWriter(config, log));
-  poster.RegisterWriter(MsgBaseType::PCBoard, MakePCBoardWriter(log));
+  RunCounters& counters = poster.Counters();
+  poster.RegisterWriter(MsgBaseType::Squish, MakeSquishWriter(config, log, counters));
+  poster.RegisterWriter(MsgBaseType::Jam, MakeJamWriter(config, log, counters));
+  poster.RegisterWriter(MsgBaseType::Hudson, MakeHudsonWriter(config, log, counters));
+  poster.RegisterWriter(MsgBaseType::GoldBase, MakeGoldBaseWriter(config, log, counters));
+  poster.RegisterWriter(MsgBaseType::EzyCom, MakeEzyComWriter(config, log, counters));
+  poster.RegisterWriter(MsgBaseType::PCBoard, MakePCBoardWriter(log, counters));
 }
 
 }  // namespace gorvan

@@ -327,7 +327,8 @@ PackResult Packer::RunPacker(const Bundle& bundle, const Packet& packet, Flavour
     case PackResult::NoProgram: {
       const ArcRecord* record = config_.Setup().Archiver(archiver);
       log_.WriteLog(kProgramLevel, LogSet::Main, '!',
-                    Concat("Err: Archiver not found in path: ", record ? record->PackProgram.View() : ""));
+                    Concat("Err: Archiver not found in path: ", record ? record->PackProgram.View() : "", " (for ",
+                           bundle.File.Text(), ')'));
       break;
     }
     case PackResult::Failed:

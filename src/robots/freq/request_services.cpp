@@ -77,9 +77,9 @@ std::size_t FileRequest::RunService(const MagicFileMgrRec& magic, std::size_t fi
 
   if (!safe) {
     log_.WriteLog(0, LogSet::Main, '!', Concat("  Warn: Unsafe parameter, service not run: ", magic.Area.View()));
-  } else {
-    const std::string found = config_.Programs().SearchPath(config_.TranslatedPath(program)).value_or(program);
-    const Command command = CommandBuilder(found, parameters)
+  } else if (const std::optional<std::string> found = config_.Programs().SearchPath(config_.TranslatedPath(program))) {
+    // One that is not found is named in the log by the search.
+    const Command command = CommandBuilder(*found, parameters)
                                 .FillInTurn("@", std::move(values))
                                 .Fill("%S", sysOp)
                                 .Fill("%A", AddressToStr(session_.Requester))

@@ -26,11 +26,23 @@ struct RunOptions {
 // last component along PATH, as written, in lower case, and then with the extensions of DOS programs.
 std::optional<std::string> FindProgram(std::string_view name);
 
-// Runs a command, without a shell, and waits for its exit code. The program is found by FindProgram and never in the
-// work directory.
+struct ProgramEnd {
+  // kProgramFailed also when it never ran.
+  int ExitCode = kProgramFailed;
+  // Why it could not be started; empty when it ran.
+  std::string NotStarted;
+};
+
+// Runs a command, without a shell, and waits for it to end. The program is found by FindProgram and never in the work
+// directory.
+ProgramEnd RunProgram(const Command& command, const RunOptions& options = {});
+// Its exit code alone.
 int RunAndWait(const Command& command, const RunOptions& options = {});
 
 // Finds and runs external programs, and tells of it in the log.
+//
+// A program that cannot be found or started is a failure of the run, whatever its caller makes of it: it is logged
+// with "?", its name and the PATH it was sought along, and counted.
 class ProgramRunner {
  public:
   explicit ProgramRunner(Log& log) : log_(log) {}
@@ -38,11 +50,17 @@ class ProgramRunner {
   // FindProgram, which says on the screen when it has to look along PATH. What it finds is remembered for the run.
   std::optional<std::string> SearchPath(std::string_view name);
 
-  // RunAndWait between a "Call" and an "Errorlevel" line.
+  // RunProgram between a "Call" line and an "Errorlevel" line, or the line that says why it could not be started.
   int RunExternalProgram(const Command& command, const RunOptions& options = {});
 
+  // The programs that could not be found or started.
+  int Failures() const { return failures_; }
+
  private:
+  void Failed(std::string_view text);
+
   Log& log_;
+  int failures_ = 0;
   std::map<std::string, std::string, std::less<>> found_;
 };
 

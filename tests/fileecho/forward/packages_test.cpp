@@ -163,7 +163,8 @@ TEST_F(Packing, FailedTicFileArchiveLeavesTheTicToBeAttached) {
   link.PackMode = PackModeType::TicAndFile;
   UseFailingPacker(*this, true);
   EXPECT_TRUE(Forward());
-  EXPECT_THAT(shown, HasSubstr("Msg  Error creating TIC+File archive for 2:280/200\n"));
+  EXPECT_THAT(shown, HasSubstr(Concat("Msg  Error creating TIC+File archive for 2:280/200 (",
+                                      WithExtension(dir / ("tic/" + TicName()), ".ZIC"), ")\n")));
   EXPECT_THAT(dir.List("tic"), ElementsAre(testing::EndsWith(".TIC")));
   EXPECT_EQ(Flow(), Concat("files/games/A.ZIP\n^tic/", TicName(), '\n'));
 }
@@ -185,13 +186,19 @@ TEST_F(Packing, LimitsCloseAPackageOrKeepAFileOut) {
   setup.TicArchiveMaxKB = 5;
   EXPECT_TRUE(Forward("1.ZIP", 3 * 1024) && Forward("2.ZIP", 2 * 1024) && Forward("3.ZIP", 1024));
   EXPECT_TRUE(Forward("BIG.ZIP", 5 * 1024));
-  EXPECT_THAT(Flow(), testing::StartsWith(Concat("^tic/", Package(".C00"), "\n^tic/", Package(".C01"),
-                                                 "\nfiles/games/BIG.ZIP\n^tic/")));
+  EXPECT_THAT(Flow(), testing::StartsWith("files/games/BIG.ZIP\n^tic/"));
   EXPECT_THAT(shown,
               AllOf(HasSubstr("Creating list file for 2:280/200"), HasSubstr("Updating list file for 2:280/200")));
 
   for (int n = 0; n < 20; ++n) EXPECT_TRUE(Forward(Concat("SMALL", n, std::string(40, '_'))));
   EXPECT_TRUE(dir.Exists("tic/" + Package("._02"))) << "a long list closes its package";
+  EXPECT_THAT(Flow(), Not(HasSubstr(Package(".C0"))));
+  Running().PackOutboundFiles();
+  EXPECT_THAT(
+      Flow(),
+      AllOf(HasSubstr(Concat("^tic/", Package(".C00"), "\n^tic/", Package(".C01"), "\n^tic/", Package(".C02"), "\n")),
+            testing::StartsWith("files/games/BIG.ZIP\n^tic/")));
+  EXPECT_THAT(shown, HasSubstr(Concat("Msg  Updating flo file for 2:280/200 (", Package(".C00"), ")\n")));
 }
 
 TEST_F(Packing, PackagesThatWereNotPackedAreByALaterRun) {
@@ -201,9 +208,10 @@ TEST_F(Packing, PackagesThatWereNotPackedAreByALaterRun) {
   EXPECT_TRUE(Forward("1.ZIP", 4096) && Forward("2.ZIP", 4096));
   Running().PackOutboundFiles();
   EXPECT_THAT(shown, HasSubstr("Msg  Packing files for 2:280/200 (01)\n"));
-  EXPECT_THAT(shown, HasSubstr("Msg  Error packing files for 2:280/200\n"));
+  EXPECT_THAT(shown,
+              HasSubstr(Concat("Msg  Error packing files for 2:280/200 (", dir / ("tic/" + Package(".C01")), ")\n")));
+  EXPECT_EQ(Flow(), "") << "no flow file names an archive that was never made";
 
-  dir.Remove(Path(dir / "flow/out/011800c8.flo").Text());  // the mailer has not found the archives
   NextRun();
   Running().PackOutboundFiles();
   EXPECT_THAT(Delivered(*this, Flow()), AllOf(HasSubstr("File 1.ZIP"), HasSubstr("File 2.ZIP")));
@@ -228,26 +236,26 @@ TEST_F(Packing, WaitingArchiveIsFilledUpAndAttachedAgainOnlyOnceItHasGone) {
   EXPECT_THAT(Delivered(*this, Flow()), HasSubstr("File 3.ZIP"));
 }
 
-// A batch holds back the lines for a flow file that has taken some; but not that of a new package's archive, or a later
-// run would fill an archive that no flow file names.
-TEST_F(Packing, NewPackageIsInTheFlowFileAtOnceInABatch) {
+// The line of a new package's archive is written only once the archive is made, so no flow file names one that never
+// was; an archive that the flow file could not take is named by the next run.
+TEST_F(Packing, NewPackageIsInTheFlowFileOnlyOnceItIsMade) {
   link.PackMode = PackModeType::AllFiles;
-  setup.TicArchiveMaxKB = 5;
-  Running().BeginBatch();
-  EXPECT_TRUE(Forward("BIG.ZIP", 5 * 1024));  // too large to be packed
+  Running();
   {
     const test::Faults faults({.On = test::Call::OpenForWriting, .AndAllLater = true, .PathHolds = "011800c8.flo"});
-    EXPECT_FALSE(Forward("SMALL.ZIP"));
-    EXPECT_FALSE(Running().EndBatch());
+    EXPECT_TRUE(Forward("SMALL.ZIP"));
+    EXPECT_FALSE(dir.Exists("flow/out/011800c8.flo"));
+    Running().PackOutboundFiles();
   }
-  Running().PackOutboundFiles();
+  EXPECT_TRUE(dir.Exists("tic/" + Package(".C00")));
+  EXPECT_EQ(Flow(), "");
+  EXPECT_TRUE(RemembersAPackage());
 
-  NextRun();  // with the TICs of the batch again
-  Running().BeginBatch();
-  EXPECT_TRUE(Forward("BIG.ZIP", 5 * 1024) && Forward("SMALL.ZIP"));
-  EXPECT_TRUE(Running().EndBatch());
+  NextRun();
   Running().PackOutboundFiles();
-  EXPECT_THAT(Delivered(*this, Flow()), AllOf(HasSubstr("File BIG.ZIP"), HasSubstr("File SMALL.ZIP")));
+  EXPECT_EQ(Flow(), Concat("^tic/", Package(".C00"), '\n'));
+  EXPECT_THAT(Delivered(*this, Flow()), HasSubstr("File SMALL.ZIP"));
+  EXPECT_FALSE(RemembersAPackage());
 }
 
 TEST_F(Packing, ArchiveThatCouldNotBeAttachedAgainIsByTheNextRun) {
@@ -311,7 +319,8 @@ TEST_F(Packing, FailedListKeepsItsEarlierEntries) {
 }
 
 TEST(PackageAttach, MailerSeesItOnlyWhenTheArchiveIsThere) {
-  for (const auto mode : {MailerModeType::FrontDoorMode, MailerModeType::FrontDoorSTQ}) {
+  for (const auto mode : {MailerModeType::FrontDoorMode, MailerModeType::TMailMode, MailerModeType::DBridgeMode,
+                          MailerModeType::FrontDoorSTQ}) {
     Hub hub;
     hub.setup.MailerMode = mode;
     hub.link.PackMode = PackModeType::AllFiles;
@@ -320,12 +329,15 @@ TEST(PackageAttach, MailerSeesItOnlyWhenTheArchiveIsThere) {
       const auto faults = test::Faults::Unwritable("/flow/");
       EXPECT_TRUE(hub.Forward());
     }
-    const bool queued = mode == MailerModeType::FrontDoorSTQ;
-    EXPECT_EQ(Join(hub.dir.List("netmail"), " "), queued ? "" : "1.GV");
+    const bool byNetmail = mode == MailerModeType::FrontDoorMode || mode == MailerModeType::TMailMode;
+    EXPECT_EQ(Join(hub.dir.List("netmail"), " "), byNetmail ? "1.GV" : "");
     hub.Running().PackOutboundFiles();
-    EXPECT_EQ(Join(hub.dir.List("netmail"), " "), queued ? "" : "1.msg");
-    EXPECT_THAT(hub.shown, HasSubstr(queued ? Concat("Msg  Updating STQ for 2:280/200 (", hub.TicName(), ")\n")
-                                            : "Msg  Creating new file attach for 2:280/200 (1.msg)\n"));
+    EXPECT_EQ(Join(hub.dir.List("netmail"), " "), byNetmail ? "1.msg" : "");
+    const std::string archive = HexLong(hub.Open().AddressKey(kLink)) + ".C00";
+    EXPECT_THAT(hub.shown, HasSubstr(mode == MailerModeType::FrontDoorSTQ
+                                         ? Concat("Msg  Updating STQ for 2:280/200 (", archive, ")\n")
+                                     : byNetmail ? "Msg  Creating new file attach for 2:280/200 (1.msg)\n"
+                                                 : Concat("Msg  Updating queue file for 2:280/200 (", archive, ")\n")));
   }
 }
 

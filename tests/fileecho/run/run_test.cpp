@@ -118,9 +118,12 @@ TEST_F(ProcessingRun, ExitCodeTellsWhatWasDoneEvenAfterAFatalError) {
     EXPECT_EQ(End([]() -> int { throw FatalError(); }), exitCode);
   }
   EXPECT_EQ(End([] { return 0; }), 0);
-  // What waits for the operator ends an otherwise quiet run as a failure.
-  counters = {.Failures = 1};
-  EXPECT_EQ(End([] { return 0; }), 254);
+  // What waits for the operator ends the run as a failure, whatever else it did.
+  for (const RunCounters& done : {RunCounters{.Failures = 1}, RunCounters{.NetmailWritten = 1, .Failures = 1},
+                                  RunCounters{.FilesImported = 1, .Failures = 1}}) {
+    counters = done;
+    EXPECT_EQ(End([] { return 0; }), 254);
+  }
 }
 
 TEST_F(ProcessingRun, RunTimeErrorIsLoggedAndAlwaysEndsWith254) {

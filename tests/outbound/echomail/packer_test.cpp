@@ -119,7 +119,9 @@ TEST_F(PackerTest, AFailingArchiverLeavesThePacketAsItWas) {
   Queue(kLink, "b.qqq");
   Save();
   Pack();
-  EXPECT_THAT(LogText(), HasSubstr("Err: Archiver not found in path: nonexistent-zip"));
+  EXPECT_THAT(LogText(), AllOf(HasSubstr(Concat("Err: Archiver not found in path: nonexistent-zip (for ", dir / "out/",
+                                                Key(kLink), ".TU0)\n")),
+                               HasSubstr("Msg  Unable to find nonexistent-zip in path ")));
   EXPECT_TRUE(dir.Exists("out/b.qqq"));
 }
 

@@ -88,6 +88,26 @@ TEST_F(Files, AFailedWriteLeavesNoHalf) {
   EXPECT_THAT(dir.List(), ElementsAre("list"));
 }
 
+// A caller that names the file it was working on, such as a target, does not hide the one the failure was met on, such
+// as the temporary beside it or a source that went missing.
+TEST_F(Files, AFailureKeepsTheFileItWasMetOn) {
+  const Path missing = dir / "in/GONE.ZIP";
+  const Path target = dir / "files/GONE.ZIP";
+  const IoResult opened = File::Open(missing, OpenMode::Read).Error();
+  EXPECT_EQ(opened.Location().Text(), missing.Text());
+  const IoResult named = opened.In(target);
+  EXPECT_EQ(named.Location().Text(), missing.Text());
+  EXPECT_EQ(named.Code(), opened.Code());
+  EXPECT_THAT(IoError(named).what(), testing::HasSubstr(" in " + missing.Text()));
+  EXPECT_EQ(IoResult(IoResult::kWriteError).In(target).Location().Text(), target.Text());
+  EXPECT_TRUE(IoResult().In(target).Location().Text().empty());
+
+  const std::string list = dir.Write("list", "old");
+  const Faults faults({.On = Call::Write});
+  const IoResult written = File::Open(list, OpenMode::ReadWrite)->WriteAt(0, "new");
+  EXPECT_EQ(written.In(target).Location().Text(), list);
+}
+
 TEST_F(Files, AFileMadeWithItsBytesAppearsWholeOrNotAtAll) {
   const auto make = [&] { std::ignore = CreateFileWith(dir / "1.MSG", "whole"); };
   for (int nth = 1; KilledAtChange(nth, make); ++nth) {

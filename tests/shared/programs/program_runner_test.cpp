@@ -71,15 +71,33 @@ TEST_F(Programs, EveryEndIsLoggedWithACode) {
   dir.WriteScript("killed", "kill -9 $$");
   dir.WriteScript("noisy", "head -c 1000000 /dev/zero; cat");
   EXPECT_EQ(runner.RunExternalProgram({"three", {"-o", "x.zip"}}, {.Repeat = true}), 3);
-  EXPECT_EQ(runner.RunExternalProgram({"missing"}), 255);
   EXPECT_EQ(runner.RunExternalProgram({"killed"}), 255);
   EXPECT_EQ(runner.RunExternalProgram({"noisy"}, {.Quiet = true, .Repeat = true}), 0);
   EXPECT_EQ(shown,
             "Call three -o x.zip\nMsg  Errorlevel 3 from three\nMsg  Errorlevel 3 from three\n"
-            "Call missing\nMsg  Errorlevel 255 from missing\n"
             "Call killed\nMsg  Errorlevel 255 from killed\n"
             "Call noisy\nMsg  Errorlevel 0 from noisy\n");
-  EXPECT_EQ(RunAndWait({"three"}, {.WorkDirectory = dir / "none"}), 255);
+  EXPECT_EQ(runner.Failures(), 0);
+}
+
+// Only a program that never ran is a failure of the run; what its exit code means is for the caller to say.
+TEST_F(Programs, OneThatCannotBeFoundOrStartedIsAFailureWithItsNameAndPath) {
+  const ScopedEnv path("PATH", dir / "bin:/nonexistent");
+  const std::string orphan = dir.WriteScript("bin/orphan", "");
+  dir.Write("bin/orphan", "#!/nonexistent/sh\n");
+  dir.WriteScript("bin/three", "exit 3");
+  shown.clear();
+  EXPECT_EQ(runner.SearchPath("C:\\ARC\\PKZIP.EXE"), std::nullopt);
+  EXPECT_EQ(runner.RunExternalProgram({"missing"}), 255);
+  EXPECT_EQ(runner.RunExternalProgram({"orphan"}), 255);
+  EXPECT_EQ(runner.RunExternalProgram({"three"}, {.WorkDirectory = dir / "none"}), 255);
+  const std::string along = " in path " + dir / "bin:/nonexistent";
+  EXPECT_EQ(shown, "Looking for PKZIP.EXE" + along + "\nMsg  Unable to find C:\\ARC\\PKZIP.EXE or PKZIP.EXE" + along +
+                       "\nCall missing\nMsg  Unable to find missing" + along + "\nCall orphan\nMsg  Unable to start " +
+                       orphan + ": No such file or directory\nCall three\nMsg  Unable to start " + dir / "bin/three" +
+                       " in " + dir / "none" + ": No such file or directory\n");
+  EXPECT_EQ(runner.Failures(), 4);
+  EXPECT_EQ(RunProgram({"three"}).ExitCode, 3);
 }
 
 TEST_F(Programs, AreSoughtAlongThePathUnderTheirDosNamesToo) {
@@ -87,7 +105,8 @@ TEST_F(Programs, AreSoughtAlongThePathUnderTheirDosNamesToo) {
   dir.Write("a/pkzip", "not executable");
   dir.MakeDir("a/PKZIP");
   EXPECT_EQ(runner.SearchPath("C:\\ARC\\PKZIP."), std::nullopt);
-  EXPECT_EQ(shown, "Looking for PKZIP in path " + GetEnv("PATH") + '\n');
+  EXPECT_EQ(shown, "Looking for PKZIP in path " + GetEnv("PATH") +
+                       "\nMsg  Unable to find C:\\ARC\\PKZIP. or PKZIP in path " + GetEnv("PATH") + '\n');
   const std::string batch = dir.WriteScript("a/PKZIP.BAT", "");
   EXPECT_EQ(FindProgram("PKZIP"), batch);
   const std::string wrapper = dir.WriteScript("b/pkzip", "");

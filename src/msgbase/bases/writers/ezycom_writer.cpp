@@ -22,8 +22,8 @@ TEzyComMessage EzyComMessageOf(const MsgPart& part) {
 
 class EzyComWriter final : public MsgWriter {
  public:
-  EzyComWriter(Config& config, Log& log)
-      : config_(config), log_(log), bases_(log, '?', "Unable to update EzyCom message board : ") {}
+  EzyComWriter(Config& config, Log& log, RunCounters& counters)
+      : config_(config), log_(log), bases_(log, counters, '?', "Unable to update EzyCom message board : ") {}
 
   bool Write(const MsgPart& part) override {
     const std::string board = Concat(part.Header.Board);
@@ -56,8 +56,8 @@ class EzyComWriter final : public MsgWriter {
 
 }  // namespace
 
-std::unique_ptr<MsgWriter> MakeEzyComWriter(Config& config, Log& log) {
-  return std::make_unique<EzyComWriter>(config, log);
+std::unique_ptr<MsgWriter> MakeEzyComWriter(Config& config, Log& log, RunCounters& counters) {
+  return std::make_unique<EzyComWriter>(config, log, counters);
 }
 
 }  // namespace gorvan

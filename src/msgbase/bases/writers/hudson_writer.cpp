@@ -66,14 +66,17 @@ BoardMessage<Format> BoardMessageOf(const MsgPart& part) {
 template <typename Format>
 class BoardWriter final : public MsgWriter {
  public:
-  BoardWriter(const Config& config, Log& log)
-      : config_(config), log_(log), bases_(log, '!', Rules<Format>::kWriteFailure) {}
+  BoardWriter(const Config& config, Log& log, RunCounters& counters)
+      : config_(config), log_(log), counters_(counters), bases_(log, counters, '!', Rules<Format>::kWriteFailure) {}
 
   bool Write(const MsgPart& part) override {
     const std::string directory = config_.HostDirectory(config_.Setup().MsgBasePath);
     BoardBase<Format>* base = bases_.Open(directory, directory);
     if (base == nullptr) return Refuse(Rules<Format>::kOpenFailure);
-    if (const auto warning = Rules<Format>::NearlyFull(*base)) return Refuse(*warning);
+    if (const auto warning = Rules<Format>::NearlyFull(*base)) {
+      ++counters_.Failures;
+      return Refuse(*warning);
+    }
 
     BoardMessage<Format> message = BoardMessageOf<Format>(part);
     const BaseResult appended = base->AppendMessage(message);
@@ -90,17 +93,18 @@ class BoardWriter final : public MsgWriter {
 
   const Config& config_;
   Log& log_;
+  RunCounters& counters_;
   OpenBases<BoardBase<Format>> bases_;
 };
 
 }  // namespace
 
-std::unique_ptr<MsgWriter> MakeHudsonWriter(const Config& config, Log& log) {
-  return std::make_unique<BoardWriter<HudsonFormat>>(config, log);
+std::unique_ptr<MsgWriter> MakeHudsonWriter(const Config& config, Log& log, RunCounters& counters) {
+  return std::make_unique<BoardWriter<HudsonFormat>>(config, log, counters);
 }
 
-std::unique_ptr<MsgWriter> MakeGoldBaseWriter(const Config& config, Log& log) {
-  return std::make_unique<BoardWriter<GoldBaseFormat>>(config, log);
+std::unique_ptr<MsgWriter> MakeGoldBaseWriter(const Config& config, Log& log, RunCounters& counters) {
+  return std::make_unique<BoardWriter<GoldBaseFormat>>(config, log, counters);
 }
 
 }  // namespace gorvan

@@ -86,10 +86,10 @@ TJamMessage JamMessageOf(const MsgPart& part, int utcOffset, const Clock& clock)
 
 class JamWriter final : public MsgWriter {
  public:
-  JamWriter(const Config& config, Log& log)
+  JamWriter(const Config& config, Log& log, RunCounters& counters)
       : config_(config),
         log_(log),
-        bases_(log, '!', "Unable to update JAM message base: ", "Created JAM message base "),
+        bases_(log, counters, '!', "Unable to update JAM message base: ", "Created JAM message base "),
         tossLog_(config, log) {}
 
   bool Write(const MsgPart& part) override {
@@ -117,8 +117,8 @@ class JamWriter final : public MsgWriter {
 
 }  // namespace
 
-std::unique_ptr<MsgWriter> MakeJamWriter(const Config& config, Log& log) {
-  return std::make_unique<JamWriter>(config, log);
+std::unique_ptr<MsgWriter> MakeJamWriter(const Config& config, Log& log, RunCounters& counters) {
+  return std::make_unique<JamWriter>(config, log, counters);
 }
 
 }  // namespace gorvan

@@ -9,6 +9,7 @@
 #include "msgbase/bases/common/base_files.h"
 #include "msgbase/bases/common/base_result.h"
 #include "shared/log.h"
+#include "shared/run_counters.h"
 #include "shared/text/concat.h"
 
 namespace gorvan {
@@ -19,8 +20,8 @@ class OpenBases {
  public:
   // The complaint, followed by a base's name, is the log line for a base that cannot be written. A kind of base that
   // can be made where it is missing is, as the tossers beside this system do, and `made` begins the line that says so.
-  OpenBases(Log& log, char marker, std::string_view complaint, std::string_view made = {})
-      : log_(log), marker_(marker), complaint_(complaint), made_(made) {}
+  OpenBases(Log& log, RunCounters& counters, char marker, std::string_view complaint, std::string_view made = {})
+      : log_(log), counters_(counters), marker_(marker), complaint_(complaint), made_(made) {}
 
   // Null when the base is not open and does not open. The arguments are those of its constructor, but for the clock.
   template <typename... Arguments>
@@ -81,7 +82,11 @@ class OpenBases {
     return false;
   }
 
-  void Explain(BaseResult failure) { log_.WriteLog(0, LogSet::Main, '?', Concat("  Err : ", failure.Reason())); }
+  // A damaged or full base stays so until the operator mends it, and every message for it waits till then.
+  void Explain(BaseResult failure) {
+    if (failure.Fault() == BaseFault::Damaged || failure.Fault() == BaseFault::Full) ++counters_.Failures;
+    log_.WriteLog(0, LogSet::Main, '?', Concat("  Err : ", failure.Reason()));
+  }
 
   void CloseFirst() {
     const auto first = bases_.begin();
@@ -90,6 +95,7 @@ class OpenBases {
   }
 
   Log& log_;
+  RunCounters& counters_;
   char marker_;
   std::string_view complaint_;
   std::string_view made_;

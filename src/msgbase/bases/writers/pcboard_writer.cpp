@@ -28,7 +28,8 @@ std::string_view TakeLines(std::string_view& rest, std::size_t capacity) {
 
 class PCBoardWriter final : public MsgWriter {
  public:
-  explicit PCBoardWriter(Log& log) : bases_(log, '!', "Unable to update PCBoard message base: ") {}
+  PCBoardWriter(Log& log, RunCounters& counters)
+      : bases_(log, counters, '!', "Unable to update PCBoard message base: ") {}
 
   // A part that is too long for the format becomes several messages, and those written before a failure stay.
   bool Write(const MsgPart& part) override {
@@ -54,6 +55,8 @@ class PCBoardWriter final : public MsgWriter {
 
 }  // namespace
 
-std::unique_ptr<MsgWriter> MakePCBoardWriter(Log& log) { return std::make_unique<PCBoardWriter>(log); }
+std::unique_ptr<MsgWriter> MakePCBoardWriter(Log& log, RunCounters& counters) {
+  return std::make_unique<PCBoardWriter>(log, counters);
+}
 
 }  // namespace gorvan

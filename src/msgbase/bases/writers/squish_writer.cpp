@@ -42,9 +42,9 @@ TSquishMessage SquishMessageOf(const MsgPart& part, const Clock& clock) {
 
 class SquishWriter final : public MsgWriter {
  public:
-  SquishWriter(const Config& config, Log& log)
+  SquishWriter(const Config& config, Log& log, RunCounters& counters)
       : log_(log),
-        bases_(log, '?', "Unable to update Squish message base : ", "Created Squish message base "),
+        bases_(log, counters, '?', "Unable to update Squish message base : ", "Created Squish message base "),
         tossLog_(config, log) {}
 
   bool Write(const MsgPart& part) override {
@@ -71,8 +71,8 @@ class SquishWriter final : public MsgWriter {
 
 }  // namespace
 
-std::unique_ptr<MsgWriter> MakeSquishWriter(const Config& config, Log& log) {
-  return std::make_unique<SquishWriter>(config, log);
+std::unique_ptr<MsgWriter> MakeSquishWriter(const Config& config, Log& log, RunCounters& counters) {
+  return std::make_unique<SquishWriter>(config, log, counters);
 }
 
 }  // namespace gorvan

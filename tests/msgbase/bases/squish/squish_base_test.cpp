@@ -105,6 +105,29 @@ TEST_F(SquishTest, AppendTakesAnUnusedIndexRecordAndNeverRepeatsAnId) {
   EXPECT_THAT(base.ReadChain().Frames, ElementsAre(FrameAt(0), FrameAt(2), FrameAt(3)));
 }
 
+// Squish stores the next id to hand out; one that another program has set back must not give out an id again, nor
+// may a pack or a reindex take it as it stands.
+TEST_F(SquishTest, AnIdSetBackBelowTheLastMessageIsNeverGivenOutAgain) {
+  for (const std::int64_t setBack : {0, 1, 3}) {
+    SCOPED_TRACE(setBack);
+    station.Write("echo.SQD", "");
+    station.Write("echo.SQI", "");
+    PostThreeAndDeleteOne();
+    const auto nextId = [&] { return station.Read("echo.SQD").substr(20, 4); };
+    station.Patch("echo.SQD", 20, Long(setBack));
+    ASSERT_TRUE(base.Pack({}).Outcome);
+    EXPECT_EQ(nextId(), Long(4));
+    station.Patch("echo.SQD", 20, Long(setBack));
+    ASSERT_TRUE(base.Reindex().Outcome);
+    EXPECT_EQ(nextId(), Long(4));
+    station.Patch("echo.SQD", 20, Long(setBack));
+    station.PostEach({"d"});
+    EXPECT_THAT(IdsAndTexts(), ElementsAre(Pair(1, "a"), Pair(3, "c"), Pair(4, "d")));
+    station.PostEach({"e"});
+    EXPECT_THAT(IdsAndTexts().back(), Pair(5, "e"));
+  }
+}
+
 TEST_F(SquishTest, PackThatKeepsNothingLeavesNoChain) {
   PostThreeAndDeleteOne();
   station.clock.AdvanceDays(10);
