@@ -33,11 +33,15 @@ AttachResult LinkSender::SendTicToNode(const Consignment& what, const StoredNode
 }
 
 // Only an advanced TIC says whom it is for, so no other can be routed.
+netaddress MailedTo(const StoredNode& node) {
+  return node.RouteVia.Zone != 0 && node.TicMode == TicModeType::Advanced ? node.RouteVia : node.Address;
+}
+
 Destination LinkSender::DestinationFor(const Consignment& what, const StoredNode& node, LinkFlags link,
                                        std::uint8_t aka) {
   Destination to{.Node = node, .Aka = aka, .Note = node.NodeFound() ? "" : " (unlisted system)"};
-  if (node.RouteVia.Zone != 0 && node.TicMode == TicModeType::Advanced) {
-    to.Node = config_.FindNode(node.RouteVia);
+  if (const netaddress via = MailedTo(node); via != node.Address) {
+    to.Node = config_.FindNode(via);
     to.Note = Concat(" (routed for ", AddressToStr(node.Address), ')');
   }
   to.Flavour = {AttachFlavour(to.Node, link)};
