@@ -21,8 +21,9 @@ constexpr std::string_view kFlows[] = {kLinkFlow, kOtherFlow, kThirdFlow};
 std::string FileName(int number) { return Concat(number < 10 ? "F0" : "F", number, ".TXT"); }
 
 // A hub whose echo goes to three links, each of which wants a netmail announcement of every file.
-std::unique_ptr<TicStation> HubWith(int files) {
+std::unique_ptr<TicStation> HubWith(int files, DupeKeyType dupeKey = GORVANcfg{}.DupeKeyKind) {
   auto hub = std::make_unique<TicStation>(kHub, RamDisk());
+  hub->setup.DupeKeyKind = dupeKey;
   hub->echo.Options = {EchoOption::DupeCheck};
   hub->echo.AnnounceTemplate = "NEW";
   hub->dir.Write("templates/NEW.apl", "Here is @FILENAME\n");
@@ -107,6 +108,8 @@ TEST(TicBatchKill, EachLinkGetsEachFileOnceButWhatTheKillMet) {
   std::vector<int> points;
   constexpr int kPoints = 48;
   for (int point = 1; point <= kPoints; ++point) points.push_back(point * changes / (kPoints + 1));
+  // Among the erases of the last batch, after which the next run meets no TIC at all.
+  for (int last = changes - 8; last < changes; ++last) points.push_back(last);
 
   int doubledFiles = 0;
   std::vector<std::string> faults;
@@ -179,6 +182,26 @@ TEST(TicBatchKill, InboundThatCannotBeChangedSendsEachFileOnce) {
   hub->RunFile();
   EXPECT_THAT(hub->LogText(), HasSubstr("Duplicate file"));
   EXPECT_THAT(Count(*hub, kFiles).Twice, IsEmpty());
+}
+
+// A TIC that stays is known by its bytes, not by the name of its file: a new file of that name, with its own TIC, is
+// taken in and sent, and the older TIC goes without taking the new file with it.
+TEST(TicBatchKill, FileThatComesAgainIsNotTakenForTheOneDone) {
+  // So that the dupe database knows the new file for another.
+  const std::unique_ptr<TicStation> hub = HubWith(1, DupeKeyType::CrcName);
+  {
+    const Faults inbound = Faults::Unwritable(hub->dir / "in/");
+    hub->RunFile();
+  }
+  hub->Deliver(FileName(1), "newer data");
+  hub->RunFile();
+  EXPECT_THAT(hub->dir.List("in"), IsEmpty());
+  EXPECT_EQ(hub->dir.Read("files/games/" + FileName(1)), "newer data");
+  for (const std::string_view flow : kFlows) {
+    const std::vector<Sent> sent = hub->SentTo(flow);
+    ASSERT_THAT(sent, SizeIs(2)) << flow;
+    EXPECT_TRUE(sent.back().IsSound) << flow;
+  }
 }
 
 // Where one link's flow file fails, the next run gives the file to that link alone; the others have it.

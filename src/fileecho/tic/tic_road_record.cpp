@@ -72,6 +72,8 @@ void TicRoadRecord::Load() {
   const Result<std::string> text = ReadWholeFile(file_);
   if (!text) {
     if (!text.Error().IsMissing()) {
+      // What it holds is kept for a run that can read it.
+      unreadable_ = true;
       log_.WriteLog(0, LogSet::Main, '?', "Msg  " + UnableText("read", file_, text.Error()));
     }
     return;
@@ -201,7 +203,9 @@ std::string TicRoadRecord::Text() const {
 }
 
 void TicRoadRecord::Trim() {
-  if (!loaded_) return;
+  // A run that met none of the TICs still drops what an earlier one left of TICs that are gone.
+  Load();
+  if (unreadable_) return;
   stale_ = std::erase_if(tics_, [](const auto& each) { return !each.second.Met; }) > 0 || stale_;
   if (!std::exchange(stale_, false)) return;
   const std::string text = Text();

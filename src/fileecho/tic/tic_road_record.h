@@ -89,6 +89,7 @@ class TicRoadRecord final : public SentRecord {
   Forwarder& links_;
   Path file_;
   bool loaded_ = false;
+  bool unreadable_ = false;
   // The file holds lines that are no longer wanted.
   bool stale_ = false;
   std::map<std::string, Tic> tics_;
