@@ -32,7 +32,7 @@ AttachResult LinkSender::SendTicToNode(const Consignment& what, const StoredNode
   return Deliver(what, DestinationFor(what, node, link, aka), parcel);
 }
 
-// Only an advanced TIC says whom it is for, so no other can be routed.
+// Only an advanced TIC says whom it is for, so no other can be routed. The same rule as DestinationFor's.
 netaddress MailedTo(const StoredNode& node) {
   return node.RouteVia.Zone != 0 && node.TicMode == TicModeType::Advanced ? node.RouteVia : node.Address;
 }
@@ -40,8 +40,8 @@ netaddress MailedTo(const StoredNode& node) {
 Destination LinkSender::DestinationFor(const Consignment& what, const StoredNode& node, LinkFlags link,
                                        std::uint8_t aka) {
   Destination to{.Node = node, .Aka = aka, .Note = node.NodeFound() ? "" : " (unlisted system)"};
-  if (const netaddress via = MailedTo(node); via != node.Address) {
-    to.Node = config_.FindNode(via);
+  if (node.RouteVia.Zone != 0 && node.TicMode == TicModeType::Advanced) {
+    to.Node = config_.FindNode(node.RouteVia);
     to.Note = Concat(" (routed for ", AddressToStr(node.Address), ')');
   }
   to.Flavour = {AttachFlavour(to.Node, link)};
