@@ -31,16 +31,40 @@ ImportOutcome PreRelease(TicContext& context, Arrival& arrival, const Path& ticF
   return {.SourceIsSpent = !arrival.Tic.CopyFileOnly && !liesInQueue};
 }
 
-void TakeIn(TicContext& context, TicBatch& batch, Arrival& arrival, const Path& ticFile) {
+// While it lives, what is forwarded is the file of one TIC, and the record of the TIC road is told of it.
+class Following {
+ public:
+  Following(TicContext& context, const std::string& key) : context_(context), key_(key) {
+    if (key_.empty()) return;
+    context_.Record.Begin(key_);
+    context_.Links.Follow(&context_.Record);
+  }
+  Following(const Following&) = delete;
+  Following& operator=(const Following&) = delete;
+  ~Following() {
+    if (key_.empty()) return;
+    context_.Links.Follow(nullptr);
+    context_.Record.End();
+  }
+
+ private:
+  TicContext& context_;
+  const std::string& key_;
+};
+
+void TakeIn(TicContext& context, TicBatch& batch, Arrival& arrival, const Path& ticFile, const std::string& key) {
   const TICrec announced = arrival.Tic;
   const bool isDue = announced.Release == 0 || context.Station.PreReleaseList().TimeReached(announced.Release);
   if (isDue) arrival.Tic.Release = 0;
-  const ImportOutcome outcome =
-      isDue ? ApplyMagicAndImport(context, arrival, {}) : PreRelease(context, arrival, ticFile);
+  ImportOutcome outcome;
+  {
+    const Following following(context, key);
+    outcome = isDue ? ApplyMagicAndImport(context, arrival, {}) : PreRelease(context, arrival, ticFile);
+  }
 
   switch (outcome.Status) {
     case ImportStatus::Done:
-      batch.Add(ticFile, announced, outcome.SourceIsSpent ? std::optional(arrival.Found.Location) : std::nullopt);
+      batch.Add(ticFile, announced, key, outcome.SourceIsSpent ? std::optional(arrival.Found) : std::nullopt);
       break;
     case ImportStatus::Unfinished:
       LeaveForLater(context, announced);
@@ -51,9 +75,33 @@ void TakeIn(TicContext& context, TicBatch& batch, Arrival& arrival, const Path& 
   }
 }
 
+// The file that went with a TIC, while it is the one that was imported: one of the same name may have come since.
+std::optional<Path> StillSpent(const DoneTic& done) {
+  if (!done.Spent) return std::nullopt;
+  const std::optional<DirEntry> now = FindEntry(done.Spent->Location);
+  if (!now || now->Size != done.Spent->Size || now->Time != done.Spent->Time) return std::nullopt;
+  return done.Spent->Location;
+}
+
+// A TIC whose file an earlier run imported and sent to every link, but which that run was killed before it erased, or
+// could not erase.
+void SettleDone(TicContext& context, TicBatch& batch, const Path& ticFile, const TICrec& tic, const DoneTic& done) {
+  context.Say('#', Concat("Msg  ", ticFile.Text(), " was handled by an earlier run"));
+  if (batch.Settle(ticFile, StillSpent(done), done.DupeKey)) {
+    context.Record.Settled(done.Key);
+  } else {
+    LeaveForLater(context, tic);
+  }
+}
+
 void ProcessTic(TicContext& context, TicBatch& batch, const Path& ticFile) {
   std::optional<TICrec> read = ReadTicFile(ticFile, context.Setup().MainAddress());
   if (!read) return;
+  const std::string key = TicRoadRecord::KeyOf(ticFile).value_or("");
+  if (const std::optional<DoneTic> done = key.empty() ? std::nullopt : context.Record.Done(key)) {
+    SettleDone(context, batch, ticFile, *read, *done);
+    return;
+  }
   Arrival arrival{.Tic = *std::move(read)};
   const TICrec& tic = arrival.Tic;
   const Verdict verdict = ValidateTic(context, arrival, ticFile.Directory(), TicSource::Inbound);
@@ -67,7 +115,7 @@ void ProcessTic(TicContext& context, TicBatch& batch, const Path& ticFile) {
   }
   LogTicHeader(context, arrival, ticFile.Name(), verdict.Warnings, verdict.IsDupe);
   if (verdict.Result == TicResult::Accepted) {
-    TakeIn(context, batch, arrival, ticFile);
+    TakeIn(context, batch, arrival, ticFile, key);
   } else {
     const Refusal refusal = verdict.Result == TicResult::Duplicate ? Refusal::Duplicate : Refusal::Bad;
     MoveBadTic(context, ticFile, tic, refusal, verdict.ErrorText);
@@ -107,6 +155,7 @@ void ScanInboundTics(TicContext& context) {
   for (const std::string& directory : directories) SettleLeftBehind(context, directory);
   for (const std::string& directory : inbounds) UnpackTicArchives(context, directory);
   for (const std::string& directory : directories) ProcessDirectory(context, directory);
+  context.Record.Trim();
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ struct TicServices {
 // Runs the magic names that need no TIC and the scan for new files, unpacks TIC archives, handles every TIC of the
 // inbound directories, hatches, and releases the pre-release files whose day has come.
 //
-// What a file came from is given up only when the file is in its echo and queued for every link. So a run that is
-// killed, or whose writes fail, may send a file twice with the help of the next, but never loses one. Files that stay
+// What a file came from is given up only when the file is in its echo and queued for every link, and the record of the
+// TIC road says which links have it. So a run that is killed, or whose writes fail, never loses a file, and the next
+// sends again at most the one file, or one write of a flow file, that the kill met. Files that stay
 // in the inbound for a later run are entered in the station's PendingFiles.
 void ProcessTics(const TicServices& services);
 

@@ -1,5 +1,6 @@
 #include "outbound/outbound.h"
 
+#include <algorithm>
 #include <set>
 
 #include "config/config.h"
@@ -90,6 +91,11 @@ bool Outbound::WriteGathered(const netaddress& address) {
   }
   allWritten_ = allWritten_ && written;
   return written;
+}
+
+bool Outbound::IsHolding(const netaddress& address) const {
+  return std::any_of(gathered_.begin(), gathered_.end(),
+                     [&](const auto& each) { return each.second.Address == address && !each.second.Files.empty(); });
 }
 
 // The log has named the flow file that took the first lines; the mailer may have taken the system since.

@@ -62,6 +62,8 @@ class Outbound {
   // once. A failure is also remembered for EndGathering.
   [[nodiscard]] bool WriteGathered();
   [[nodiscard]] bool WriteGathered(const netaddress& address);
+  // Lines for the system are held back.
+  bool IsHolding(const netaddress& address) const;
 
   // Takes a system's busy flag for longer than an attach. Nothing, after a log line, when its directory cannot be made.
   std::optional<FlowClaim> Claim(const netaddress& address);

@@ -319,6 +319,39 @@ TEST_P(Interruption, ByAFailure) {
   }
 }
 
+// An inbound that the mailer's user owns: three runs cannot erase what they have done with, and the fourth can. Each
+// link gets the file once.
+TEST_P(Interruption, InAnInboundThatCannotBeChanged) {
+  const auto makeStation = [] {
+    auto hub = std::make_unique<TicStation>(kHub, RamDisk());
+    hub->echo.Options = {EchoOption::DupeCheck, EchoOption::ReportNewFiles};
+    hub->AddNode(kOtherLink);
+    AddExport(hub->echo.Links, kOtherLink, {LinkFlag::SendFiles});
+    GetParam().Prepare(*hub);
+    return hub;
+  };
+  const std::unique_ptr<TicStation> undisturbed = makeStation();
+  undisturbed->RunFile();
+  const std::unique_ptr<TicStation> owned = makeStation();
+  TicStation& hub = *owned;
+  for (int run = 0; run < 3; ++run) {
+    const Faults inbound = Faults::Unwritable(hub.dir / "in/");
+    hub.RunFile();
+    hub.clock.AdvanceDays(1);
+  }
+  hub.RunFile();
+  hub.clock.AdvanceDays(1);
+  hub.RunFile();
+
+  EXPECT_EQ(FaultsAfter(hub, undisturbed->dir.List("in"), GetParam().Description), "") << hub.LogText();
+  for (const std::string_view flow : {kLinkFlow, kOtherFlow}) {
+    const std::vector<Sent> sent = hub.SentTo(flow);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Sent& each) { return Contains(each.File, "/A."); }), 1)
+        << flow << '\n'
+        << hub.Flow(flow);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, Interruption, testing::ValuesIn(kScenes), testing::PrintToStringParamName());
 
 }  // namespace

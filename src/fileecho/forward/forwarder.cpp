@@ -91,27 +91,35 @@ bool Forwarder::ForwardToLinks(const ForwardList& list, TICrec& tic, const FileM
 
   // A run that stopped between two links would send the first one the file again.
   const DeferredInterruptions untilAllAreServed;
+  SentRecord* const record = record_;
+  const int number = record ? record->BeginShipment() : 0;
   bool complete = true;
   for (const ForwardEntry& entry : list) {
     if (entry.Address.Zone == 0) continue;
     if (!entry.IsReceiver()) {
       LogSkipping(entry, entry.Inactive ? ", inactive system" : ", already in seenby list");
-    } else if (!ForwardToLink(entry, tic, what, shipment)) {
+    } else if (record && record->WasGiven(number, entry.Address)) {
+      LogSkipping(entry, ", sent by an earlier run");
+    } else if (const std::optional<netaddress> mailedTo = ForwardToLink(entry, tic, what, shipment)) {
+      if (record) record->Given(number, entry.Address, *mailedTo);
+    } else {
       complete = false;
     }
   }
+  if (record) record->EndShipment();
   return complete;
 }
 
-bool Forwarder::ForwardToLink(const ForwardEntry& entry, TICrec& tic, const forward::Consignment& what,
-                              const Shipment& shipment) {
+std::optional<netaddress> Forwarder::ForwardToLink(const ForwardEntry& entry, TICrec& tic,
+                                                   const forward::Consignment& what, const Shipment& shipment) {
   const StoredNode node = config_.FindNode(entry.Address);
+  const netaddress mailedTo = forward::MailedTo(node);
   const bool billed = IsBilledFor(node, what.Echo) && tic.Cost > 0;
   if (billed && node.Credit <= node.StopLevel) {
     LogSkipping(entry, ", credit low");
-    return true;
+    return mailedTo;
   }
-  if (!IsSelected(shipment.Selection, entry.Flags)) return true;
+  if (!IsSelected(shipment.Selection, entry.Flags)) return mailedTo;
 
   const bool echoChooses = !shipment.PlainFile && node.UseAka == kNoPreferredAka;
   const std::uint8_t aka = config_.AkaForAddress(entry.Address, echoChooses ? what.Echo.AkaIndex : node.UseAka);
@@ -121,11 +129,12 @@ bool Forwarder::ForwardToLink(const ForwardEntry& entry, TICrec& tic, const forw
   if (result != AttachResult::Failed) ++counters_.FilesExported;
   if (result == AttachResult::Attached && billed && node.Billing != BillingType::Membership) {
     // Nobody pays for a line that a batch still holds back.
-    if (!sender_->Mailer().WriteGathered()) return false;
+    if (!sender_->Mailer().WriteGathered()) return std::nullopt;
     const FileFacts file = shipment.Imported.value_or(FileFacts{tic.File, tic.Size, tic.FileDate});
     Charge(node, what.Echo, ImportedFileRecord(tic, what.Echo, file));
   }
-  return result != AttachResult::Failed;
+  if (result == AttachResult::Failed) return std::nullopt;
+  return mailedTo;
 }
 
 void Forwarder::LogSkipping(const ForwardEntry& entry, std::string_view reason) {
@@ -152,6 +161,10 @@ void Forwarder::Charge(StoredNode node, const FileMGRrec& echo, const ToBeRepRec
 void Forwarder::BeginBatch() { sender_->Mailer().BeginGathering(); }
 
 bool Forwarder::EndBatch() { return sender_->Mailer().EndGathering(); }
+
+bool Forwarder::IsHolding(const netaddress& mailedTo) const { return sender_->Mailer().IsHolding(mailedTo); }
+
+bool Forwarder::WriteHeld(const netaddress& mailedTo) { return sender_->Mailer().WriteGathered(mailedTo); }
 
 void Forwarder::LoadTicArchives() { sender_->OpenPackages().LoadTicArchives(); }
 

@@ -36,6 +36,19 @@ struct Shipment {
   std::optional<FileFacts> Imported;
 };
 
+// What runs have given of one file, which is sent again after a run that did not finish with it. Each ForwardToLinks
+// of the file is a shipment, counted from 0 in the order in which a run makes them.
+class SentRecord {
+ public:
+  virtual ~SentRecord() = default;
+
+  virtual int BeginShipment() = 0;
+  virtual bool WasGiven(int shipment, const netaddress& link) const = 0;
+  // The link has the file, or will have it once the outbound of `mailedTo` has written what it holds back.
+  virtual void Given(int shipment, const netaddress& link, const netaddress& mailedTo) = 0;
+  virtual void EndShipment() = 0;
+};
+
 // The run's one forwarder. It knows nothing of where a file came from:
 //
 //   const ForwardList list = forwarder.BuildForwardList(tic, echo, size, LinkSelection::Everyone);
@@ -57,9 +70,15 @@ class Forwarder {
   [[nodiscard]] bool ForwardToLinks(const ForwardList& list, TICrec& tic, const FileMGRrec& echo,
                                     const Shipment& shipment);
 
+  // While it is set, a link that the record says was given the file is passed over, and one that is given it is told.
+  void Follow(SentRecord* record) { record_ = record; }
+
   // For many files in a row. What is forwarded between these two counts as sent only when the end is true.
   void BeginBatch();
   [[nodiscard]] bool EndBatch();
+  // The lines that a batch holds back for the outbound of one system, written before its end.
+  bool IsHolding(const netaddress& mailedTo) const;
+  [[nodiscard]] bool WriteHeld(const netaddress& mailedTo);
 
   // Takes over the packages that earlier runs left unpacked. Before the first forwarding.
   void LoadTicArchives();
@@ -67,8 +86,9 @@ class Forwarder {
   void PackOutboundFiles();
 
  private:
-  bool ForwardToLink(const ForwardEntry& entry, TICrec& tic, const forward::Consignment& what,
-                     const Shipment& shipment);
+  // The system whose outbound the link's road goes through; nothing when the link is left without the file.
+  std::optional<netaddress> ForwardToLink(const ForwardEntry& entry, TICrec& tic, const forward::Consignment& what,
+                                          const Shipment& shipment);
   void LogSkipping(const ForwardEntry& entry, std::string_view reason);
   void Charge(StoredNode node, const FileMGRrec& echo, const ToBeRepRec& file);
 
@@ -77,6 +97,7 @@ class Forwarder {
   RunCounters& counters_;
   Poster& poster_;
   std::unique_ptr<forward::LinkSender> sender_;
+  SentRecord* record_ = nullptr;
 };
 
 }  // namespace gorvan

@@ -32,7 +32,11 @@ AttachResult LinkSender::SendTicToNode(const Consignment& what, const StoredNode
   return Deliver(what, DestinationFor(what, node, link, aka), parcel);
 }
 
-// Only an advanced TIC says whom it is for, so no other can be routed.
+// Only an advanced TIC says whom it is for, so no other can be routed. The same rule as DestinationFor's.
+netaddress MailedTo(const StoredNode& node) {
+  return node.RouteVia.Zone != 0 && node.TicMode == TicModeType::Advanced ? node.RouteVia : node.Address;
+}
+
 Destination LinkSender::DestinationFor(const Consignment& what, const StoredNode& node, LinkFlags link,
                                        std::uint8_t aka) {
   Destination to{.Node = node, .Aka = aka, .Note = node.NodeFound() ? "" : " (unlisted system)"};

@@ -20,6 +20,9 @@ struct Consignment {
   mutable SharedTicText SharedText;
 };
 
+// The system whose outbound a file for the node goes through: the one it is routed via, or itself.
+netaddress MailedTo(const StoredNode& node);
+
 class LinkSender {
  public:
   LinkSender(Config& config, Log& log, Poster& poster);

@@ -87,9 +87,9 @@ void TicBatch::Begin() {
   context_.Links.BeginBatch();
 }
 
-void TicBatch::Add(const Path& ticFile, const TICrec& tic, std::optional<Path> spent) {
+void TicBatch::Add(const Path& ticFile, const TICrec& tic, const std::string& key, std::optional<DirEntry> spent) {
   handled_.push_back(
-      {ticFile, tic.File, std::move(spent), context_.Dupes.KeyOf(tic), context_.Lists.TakeChangedLists()});
+      {ticFile, tic.File, key, std::move(spent), context_.Dupes.KeyOf(tic), context_.Lists.TakeChangedLists()});
   context_.Dupes.Expect(handled_.back().DupeKey);
   if (handled_.size() < kMostFiles && age_.Elapsed() < kMostSeconds) return;
   Finish();
@@ -99,43 +99,68 @@ void TicBatch::Add(const Path& ticFile, const TICrec& tic, std::optional<Path> s
 
 // The lists are written before a TIC goes, so that a run killed before then lists the files again; where one of its
 // lists could not be written, a TIC stays for the next run to list its file. A list changed for no TIC of the batch
-// holds back all of them. The dupe is recorded last, or a TIC that is still there would be refused.
+// holds back all of them. Before the first erase the record says that the TICs are done with, so that a run killed
+// among the erases, or one that cannot erase, leaves them to be settled without sending their files again.
 void TicBatch::Finish() {
   context_.SaveAreaCounters();
   const bool listed = context_.Lists.EndBatch();
-  const bool sent = context_.Links.EndBatch();
+  const bool heldWritten = context_.Record.WriteHeld();
+  const bool sent = context_.Links.EndBatch() && heldWritten;
   const bool strayListed = listed || context_.Lists.AllWritten(context_.Lists.TakeChangedLists());
-  for (const Handled& each : std::exchange(handled_, {})) {
+  std::vector<Handled> done;
+  for (Handled& each : std::exchange(handled_, {})) {
     if (!strayListed || !context_.Lists.AllWritten(each.Lists) || !sent) {
       context_.Station.PendingFiles().AddPendingTicFile(each.FileName);
-      continue;
-    }
-    if (each.Spent) {
-      GiveUp(each.TicFile, *each.Spent, each.DupeKey);
     } else {
-      std::ignore = context_.EraseFile(each.TicFile);
-      context_.Dupes.RecordFileDupe(each.DupeKey);
+      done.push_back(std::move(each));
+    }
+  }
+  std::vector<DoneTic> recorded;
+  for (const Handled& each : done) {
+    if (!each.Key.empty()) recorded.push_back({.Key = each.Key, .DupeKey = each.DupeKey, .Spent = each.Spent});
+  }
+  context_.Record.RecordDone(recorded);
+  for (const Handled& each : done) {
+    const std::optional<Path> spent = each.Spent ? std::optional(each.Spent->Location) : std::nullopt;
+    if (Settle(each.TicFile, spent, each.DupeKey)) {
+      if (!each.Key.empty()) context_.Record.Settled(each.Key);
+    } else {
+      context_.Station.PendingFiles().AddPendingTicFile(each.FileName);
     }
   }
 }
 
 // Where no note can be written, the file goes first: a TIC without its file is refused, which says so, where a file
-// without its TIC would be taken for an orphan of the inbound.
-void TicBatch::GiveUp(const Path& ticFile, const Path& spent, std::uint32_t dupeKey) {
+// without its TIC would be taken for an orphan of the inbound. The dupe is recorded last, or a TIC that is still there
+// would be refused.
+bool TicBatch::Settle(const Path& ticFile, const std::optional<Path>& spent, std::uint32_t dupeKey) {
+  if (GiveUp(ticFile, spent, dupeKey)) return true;
+  context_.Say('?', Concat("Msg  ", ticFile.Text(), " is done with, and stays for a later run to erase"));
+  return false;
+}
+
+bool TicBatch::GiveUp(const Path& ticFile, const std::optional<Path>& spent, std::uint32_t dupeKey) {
+  if (!spent) {
+    if (!context_.EraseFile(ticFile)) return false;
+    context_.Dupes.RecordFileDupe(dupeKey);
+    return true;
+  }
   const Path note = NoteOf(ticFile);
-  if (!WriteNote(note, Concat(spent.Text(), '\n', dupeKey, '\n'))) {
-    if (context_.EraseFile(spent) && context_.EraseFile(ticFile)) context_.Dupes.RecordFileDupe(dupeKey);
-    return;
+  if (!WriteNote(note, Concat(spent->Text(), '\n', dupeKey, '\n'))) {
+    if (!context_.EraseFile(*spent) || !context_.EraseFile(ticFile)) return false;
+    context_.Dupes.RecordFileDupe(dupeKey);
+    return true;
   }
   if (!context_.EraseFile(ticFile)) {
     DiscardFile(note);
-    return;
+    return false;
   }
   // A file that will not go is tried again by the next run, by its note.
-  if (context_.EraseFile(spent)) {
+  if (context_.EraseFile(*spent)) {
     context_.Dupes.RecordFileDupe(dupeKey);
     context_.EraseFile(note);
   }
+  return true;
 }
 
 }  // namespace gorvan

@@ -17,20 +17,26 @@ class TicBatch {
  public:
   explicit TicBatch(TicContext& context);
 
-  // A TIC whose file has been imported and forwarded, as it was accepted. `spent` is the file that can go with it.
-  void Add(const Path& ticFile, const TICrec& tic, std::optional<Path> spent);
+  // A TIC whose file has been imported and forwarded, as it was accepted. `spent` is the file that can go with it, and
+  // `key` the TIC's in the record of the TIC road; empty for none.
+  void Add(const Path& ticFile, const TICrec& tic, const std::string& key, std::optional<DirEntry> spent);
 
   // After the last TIC.
   void Finish();
 
+  // Erases a TIC whose work is done, and the file that goes with it, and records its dupe. False, after a log line,
+  // while the TIC stays.
+  bool Settle(const Path& ticFile, const std::optional<Path>& spent, std::uint32_t dupeKey);
+
  private:
   void Begin();
-  void GiveUp(const Path& ticFile, const Path& spent, std::uint32_t dupeKey);
+  bool GiveUp(const Path& ticFile, const std::optional<Path>& spent, std::uint32_t dupeKey);
 
   struct Handled {
     Path TicFile;
     std::string FileName;
-    std::optional<Path> Spent;
+    std::string Key;
+    std::optional<DirEntry> Spent;
     std::uint32_t DupeKey = 0;
     // The lists that were changed for it.
     std::vector<std::string> Lists;

@@ -41,7 +41,11 @@ TicDirectories::TicDirectories(const Config& config)
 }
 
 TicContext::TicContext(const TicServices& services)
-    : TicServices(services), Dirs(Station), Dupes(Station, Logger), Archivers(Station, Logger) {}
+    : TicServices(services),
+      Dirs(Station),
+      Dupes(Station, Logger),
+      Record(Station, Logger, Links),
+      Archivers(Station, Logger) {}
 
 void TicContext::MarkHandled(const Path& file) const {
   const IoResult marked = Station.Marks().ClearFileAttr(file);

@@ -16,6 +16,7 @@
 #include "fileecho/tic/file_dupes.h"
 #include "fileecho/tic/folders.h"
 #include "fileecho/tic/tic_record.h"
+#include "fileecho/tic/tic_road_record.h"
 #include "shared/log.h"
 #include "shared/name_list.h"
 #include "shared/run_counters.h"
@@ -92,6 +93,7 @@ struct TicContext : TicServices {
   TakenNames SkipList;
   Folders Files;
   FileDupes Dupes;
+  TicRoadRecord Record;
   Archives Archivers;
   AreaCounters EchoCounts;
 };

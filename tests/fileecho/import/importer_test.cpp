@@ -118,15 +118,13 @@ TEST_F(Import, AListThatCannotBeWrittenHoldsBackOnlyItsOwnFiles) {
   }
   EXPECT_THAT(dir.List("in"), ElementsAre("2.TIC", "B.ZIP"));
   EXPECT_EQ(Join(Listed(*this), " "), "A.ZIP C.ZIP");
-  // The held file goes again with each run, which is tolerable; the others go once.
-  EXPECT_THAT(FilesSent(),
-              ElementsAre("files/games/A.ZIP", "files/tools/B.ZIP", "files/games/C.ZIP", "files/tools/B.ZIP"));
+  // The held file is imported again by each run, but the link, which has it, is not sent it again.
+  EXPECT_THAT(FilesSent(), ElementsAre("files/games/A.ZIP", "files/tools/B.ZIP", "files/games/C.ZIP"));
 
   RunFile();
   EXPECT_THAT(dir.List("in"), IsEmpty());
   EXPECT_EQ(Join(Listed(*this, "tools"), " "), "B.ZIP OLD.ZIP");
-  EXPECT_THAT(FilesSent(), ElementsAre("files/games/A.ZIP", "files/tools/B.ZIP", "files/games/C.ZIP",
-                                       "files/tools/B.ZIP", "files/tools/B.ZIP"));
+  EXPECT_THAT(FilesSent(), ElementsAre("files/games/A.ZIP", "files/tools/B.ZIP", "files/games/C.ZIP"));
 }
 
 TEST(ReplaceMasks, MustBeNarrow) {
