@@ -101,7 +101,7 @@ class Archives {
   PackResult PackFiles(const Path& archive, std::string_view directory, std::span<const std::string> names,
                        int archiver, PackMode mode, const AppendGuard* guard = nullptr);
   // Adds the files that a list file names, one full path a line, to an archive that is made when missing.
-  PackResult PackListedFiles(const Path& archive, const Path& list, int archiver);
+  PackResult PackListedFiles(const Path& archive, const Path& list, int archiver, const AppendGuard* guard = nullptr);
 
   // Makes the banner the archive's comment and gives the archive the time `time`. Nothing when it stays as it was.
   std::optional<ChangedArchive> AddBanner(ArchiveType type, const Path& archive, FileTime time, const Banner& banner);

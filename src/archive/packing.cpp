@@ -101,7 +101,7 @@ bool Archives::PackDirectory(const Path& archive, const WorkDirectory& work, int
   return PackFiles(archive, work.Location(), names, archiver, mode) == PackResult::Packed;
 }
 
-PackResult Archives::PackListedFiles(const Path& archive, const Path& list, int archiver) {
+PackResult Archives::PackListedFiles(const Path& archive, const Path& list, int archiver, const AppendGuard* guard) {
   const std::optional<std::string> program = FindPacker(archiver);
   if (!program) return PackResult::NoProgram;
 
@@ -109,14 +109,18 @@ PackResult Archives::PackListedFiles(const Path& archive, const Path& list, int 
   if (EqualsNoCase(FileNameOf(*program), "zip")) {
     const std::string text = ReadWholeFile(list).ValueOr({});
     const std::vector<std::string_view> lines = SplitWords(text, {'\r', '\n'});
-    return PackFiles(archive, "", std::vector<std::string>(lines.begin(), lines.end()), archiver, PackMode::Append);
+    return PackFiles(archive, "", std::vector<std::string>(lines.begin(), lines.end()), archiver, PackMode::Append,
+                     guard);
   }
 
   const std::string listArgument = Concat(archiver == kArjArchiver ? '!' : '@', AbsolutePath(list.Text()));
-  return ChangeArchive(archive, PackMode::Append, [&](const std::string& draft) {
-    CommandBuilder command(*program, Setup().Archiver(archiver)->AddSwitches);
-    return Run(command.Append(draft).Append(listArgument).Build(), "") == 0;
-  });
+  return ChangeArchive(
+      archive, PackMode::Append,
+      [&](const std::string& draft) {
+        CommandBuilder command(*program, Setup().Archiver(archiver)->AddSwitches);
+        return Run(command.Append(draft).Append(listArgument).Build(), "") == 0;
+      },
+      guard);
 }
 
 std::optional<ChangedArchive> Archives::AddBanner(ArchiveType type, const Path& archive, FileTime time,

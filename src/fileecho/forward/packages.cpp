@@ -14,6 +14,8 @@ namespace {
 constexpr int kHighestSequence = 99;
 // A longer list closes its package.
 constexpr std::int64_t kLongestOpenList = 1024;
+// How often a package is packed when a mailer takes or changes its archive meanwhile.
+constexpr int kPackTries = 3;
 
 std::int64_t SizeOrZero(const Path& file) { return FindEntry(file).value_or(DirEntry{}).Size; }
 
@@ -225,13 +227,25 @@ bool Packages::Pack(const Package& package) {
   log_.WriteLog(kImportLevel, LogSet::Main, '#',
                 Concat("Msg  Packing files for ", address, " (", IntStr2(package.Sequence), ')'));
 
-  const bool existed = NameExists(names.Archive);
   const int archiver = package.Archiver == 0 ? NodeMGRrec::kDefaultCompression : package.Archiver;
-  if (archives_.PackListedFiles(names.Archive, names.List, archiver) != PackResult::Packed) {
+  // The mailer may send and erase or empty a waiting archive while files are added to it. What it took is never put
+  // back: the files are packed again, into what it left.
+  for (int tries = 1;; ++tries) {
+    const std::optional<FileState> was = StateOf(names.Archive);
+    const AppendGuard guard{was.value_or(FileState{}), [] { return true; }};
+    const PackResult packed = archives_.PackListedFiles(names.Archive, names.List, archiver, was ? &guard : nullptr);
+    if (packed == PackResult::Packed) {
+      const bool existed = was && was->Size > 0;
+      return HandOver(package, names.Archive, existed) && EraseListAndTics(names.List);
+    }
+    if (packed == PackResult::Overtaken && tries < kPackTries) {
+      Note('!', Concat("Msg  Package ", names.Archive.Text(),
+                       " was changed by another program while it was added to; its files are packed again"));
+      continue;
+    }
     Note('?', Concat("Msg  Error packing files for ", address, " (", names.Archive.Text(), ')'));
     return false;
   }
-  return HandOver(package, names.Archive, existed) && EraseListAndTics(names.List);
 }
 
 // Sees to it that the mailer knows of an archive that has just been made or added to.

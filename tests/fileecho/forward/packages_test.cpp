@@ -236,6 +236,29 @@ TEST_F(Packing, WaitingArchiveIsFilledUpAndAttachedAgainOnlyOnceItHasGone) {
   EXPECT_THAT(Delivered(*this, Flow()), HasSubstr("File 3.ZIP"));
 }
 
+// A mailer that takes no notice of the flag may send and erase a waiting archive while files are added to it. What it
+// took is never put back in its place: the new files go in an archive of their own, which the flow file names.
+TEST_F(Packing, AnArchiveThatTheMailerTakesWhileItIsAddedToIsNotPutBack) {
+  link.PackMode = PackModeType::AllFiles;
+  EXPECT_TRUE(Forward("1.ZIP"));
+  Running().PackOutboundFiles();
+  NextRun();
+  const std::string archive = dir / ("tic/" + Package(".C00"));
+  ASSERT_EQ(Flow(), Concat("^tic/", Package(".C00"), '\n'));
+
+  const std::string mailer =
+      Concat("A=", archive, " F=", dir / "flow/out/011800c8.flo", " S=", dir / "sent.zip", " M=", dir / "called",
+             "\n[ -e $M ] || { : >$M; cp $A $S; rm $A $F; }\n", "exec zip \"$@\"");
+  Open().Setup().ExternalPrograms.Archivers[NodeMGRrec::kDefaultCompression - 1].PackProgram =
+      dir.WriteScript("mailer/zip", mailer);
+  EXPECT_TRUE(Forward("2.ZIP"));
+  Running().PackOutboundFiles();
+  EXPECT_THAT(shown, HasSubstr("was changed by another program while it was added to"));
+  EXPECT_THAT(Unzipped("sent.zip"), AllOf(HasSubstr("File 1.ZIP"), Not(HasSubstr("File 2.ZIP"))));
+  EXPECT_EQ(Flow(), Concat("^tic/", Package(".C00"), '\n'));
+  EXPECT_THAT(Delivered(*this, Flow()), AllOf(HasSubstr("File 2.ZIP"), Not(HasSubstr("File 1.ZIP"))));
+}
+
 // The line of a new package's archive is written only once the archive is made, so no flow file names one that never
 // was; an archive that the flow file could not take is named by the next run.
 TEST_F(Packing, NewPackageIsInTheFlowFileOnlyOnceItIsMade) {
