@@ -53,10 +53,11 @@ MarkedMessage MarkedMessageOf(std::int64_t offset, const TPktMessage& message) {
 
 Path PacketMarks::FileOf(const Path& packet) { return Path::Exact(packet.Text() + std::string(kPacketMarksExtension)); }
 
-PacketMarks PacketMarks::Load(const Path& packet) {
+Result<PacketMarks> PacketMarks::Load(const Path& packet) {
   PacketMarks marks;
   marks.packet_ = packet;
   const Result<std::string> read = ReadWholeFile(FileOf(packet));
+  if (!read && !read.Error().IsMissing()) return read.Error();
   if (!read || !read->starts_with(kSignature)) return marks;
   const std::string_view bytes = *read;
   std::size_t at = kSignature.size();

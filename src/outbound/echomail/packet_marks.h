@@ -39,8 +39,9 @@ class PacketMarks {
   static constexpr netaddress kStored{};
 
   PacketMarks() = default;
-  // The marks kept beside a packet. A record that a killed run or a full disk left unfinished reads as absent.
-  static PacketMarks Load(const Path& packet);
+  // The marks kept beside a packet; none when there is no file of them. A record that a killed run or a full disk left
+  // unfinished reads as absent. A file that cannot be read is a failure: what it holds must not be done again.
+  static Result<PacketMarks> Load(const Path& packet);
 
   bool Has(const MarkedMessage& message, const netaddress& part) const {
     return !marks_.empty() && marks_.contains({message.Offset, message.Crc, part});

@@ -197,6 +197,10 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
     log_.WriteLog(kTossLevel, LogSet::Main, '?',
                   Concat("Msg  Unexpected packet password from ", AddressToStr(packet.Info.Orig)));
   }
+  // A packet whose marks cannot be read waits, as one that cannot be read does.
+  Result<PacketMarks> marks = PacketMarks::Load(file);
+  if (!marks) return ReadFailed(PacketMarks::FileOf(file), marks.Error());
+  packet.Done = *std::move(marks);
   // Only this run's tosser uses the file, and for one packet at a time. Trusted packets have no duplicates, but what
   // was done of them is remembered there too.
   const std::string dupes = DupesName();
@@ -208,7 +212,6 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
     DupesFailed(packet, error.Result());
   }
 
-  packet.Done = PacketMarks::Load(file);
   TossMessages(packet, *reader);
   if (const IoResult read = reader->ReadResult(); !read) ReadFailed(file, read);
   if (reader->IsDamaged()) ShowBrokenMessage(packet);
