@@ -247,5 +247,32 @@ TEST(TossInterruption, AMarkThatCannotBeWrittenIsNamedAndLosesNothing) {
   EXPECT_EQ(Findings(hub.Count(), kMessages, kMessages), "");
 }
 
+// A close that fails may have lost what was written since the file was opened. A link's packet takes it back, and only
+// that link gets it again; a base cannot tell, so its messages are stored again, and the links get nothing twice.
+TEST(TossInterruption, AFailedCloseIsDoneAgainWhereItFailedAlone) {
+  constexpr int kMessages = 200;
+  for (const bool base : {false, true}) {
+    SCOPED_TRACE(base ? "base" : "link");
+    TossStation hub;
+    hub.dir.Write("in/00000001.pkt", TossStation::Packet(kMessages));
+    {
+      const Faults failing({.On = Call::Close, .PathHolds = base ? "chat.jdx" : hub.LinkPacket(kThirdLink)});
+      hub.Toss();
+      ASSERT_TRUE(failing.Fired());
+    }
+    ASSERT_THAT(hub.dir.List("in"), testing::ElementsAre("00000001.pkt", "00000001.pkt.DONE"));
+    hub.Toss();
+    EXPECT_THAT(hub.dir.List("in"), IsEmpty());
+    Found found = hub.Count();
+    if (base) {
+      for (auto& [subject, times] : found["base"]) {
+        EXPECT_LE(times, 2) << subject;
+        times = 1;
+      }
+    }
+    EXPECT_EQ(Findings(found, kMessages, 0), "");
+  }
+}
+
 }  // namespace
 }  // namespace gorvan::test

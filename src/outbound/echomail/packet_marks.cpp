@@ -1,8 +1,11 @@
 #include "outbound/echomail/packet_marks.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "shared/crc32.h"
 #include "shared/fields.h"
@@ -32,6 +35,25 @@ std::string RecordBytes(const MarkedMessage& message, std::span<const netaddress
   return bytes += BytesOf(crc);
 }
 
+// Gives each whole record to `take`, up to the first that is not whole, and where that one begins.
+std::size_t ReadRecords(std::string_view bytes, std::size_t at,
+                        const std::function<void(const MarkedMessage&, std::span<const netaddress>)>& take) {
+  std::vector<netaddress> parts;
+  for (;;) {
+    if (bytes.size() - at < sizeof(MarkHead) + kRecordCrcSize) return at;
+    const auto head = RecordFrom<MarkHead>(bytes, at);
+    const std::size_t length = sizeof(MarkHead) + head.Parts * sizeof(netaddress);
+    if (bytes.size() - at < length + kRecordCrcSize) return at;
+    if (RecordFrom<Le<std::uint32_t>>(bytes, at + length) != StrCrc32(bytes.substr(at, length))) return at;
+    parts.clear();
+    for (std::size_t part = 0; part < head.Parts; ++part) {
+      parts.push_back(RecordFrom<netaddress>(bytes, at + sizeof(MarkHead) + part * sizeof(netaddress)));
+    }
+    take({.Offset = head.Offset, .Crc = head.Message}, parts);
+    at += length + kRecordCrcSize;
+  }
+}
+
 }  // namespace
 
 bool IsPacketMarksName(std::string_view name) { return EndsWithNoCase(name, kPacketMarksExtension); }
@@ -59,21 +81,10 @@ Result<PacketMarks> PacketMarks::Load(const Path& packet) {
   const Result<std::string> read = ReadWholeFile(FileOf(packet));
   if (!read && !read.Error().IsMissing()) return read.Error();
   if (!read || !read->starts_with(kSignature)) return marks;
-  const std::string_view bytes = *read;
-  std::size_t at = kSignature.size();
-  for (;;) {
-    if (bytes.size() - at < sizeof(MarkHead) + kRecordCrcSize) break;
-    const auto head = RecordFrom<MarkHead>(bytes, at);
-    const std::size_t length = sizeof(MarkHead) + head.Parts * sizeof(netaddress);
-    if (bytes.size() - at < length + kRecordCrcSize) break;
-    if (RecordFrom<Le<std::uint32_t>>(bytes, at + length) != StrCrc32(bytes.substr(at, length))) break;
-    for (std::size_t part = 0; part < head.Parts; ++part) {
-      marks.marks_.emplace(head.Offset, head.Message,
-                           RecordFrom<netaddress>(bytes, at + sizeof(MarkHead) + part * sizeof(netaddress)));
-    }
-    at += length + kRecordCrcSize;
-  }
-  marks.foundEnd_ = static_cast<std::int64_t>(at);
+  const std::size_t end = ReadRecords(*read, kSignature.size(), [&](const MarkedMessage& message, auto parts) {
+    for (const netaddress& part : parts) marks.marks_.emplace(message.Offset, message.Crc, part);
+  });
+  marks.foundEnd_ = static_cast<std::int64_t>(end);
   return marks;
 }
 
@@ -107,12 +118,35 @@ IoResult PacketMarks::Record(const MarkedMessage& message, std::span<const netad
   return {};
 }
 
-IoResult PacketMarks::Withdraw() {
+// The marks of this run are cut off before they are written again: a kill in between may make the next run do again
+// what this one did, but never leaves a mark of what was lost.
+IoResult PacketMarks::Withdraw(const std::function<bool(const netaddress& part)>& lost) {
   if (!file_.IsOpen()) return {};
   failed_ = true;
-  if (foundEnd_ > 0) return file_.Truncate(foundEnd_);
-  std::ignore = file_.Close();
-  return Erase(packet_);
+  const std::int64_t start = std::max<std::int64_t>(foundEnd_, std::ssize(kSignature));
+  // Nothing, where the file could not be begun.
+  std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(end_ - start, 0)), '\0');
+  if (const IoResult read = file_.ReadAt(start, bytes); !read) bytes.clear();
+  std::string kept;
+  std::vector<netaddress> keptParts;
+  ReadRecords(bytes, 0, [&](const MarkedMessage& message, std::span<const netaddress> parts) {
+    keptParts.clear();
+    std::copy_if(parts.begin(), parts.end(), std::back_inserter(keptParts),
+                 [&](const auto& part) { return !lost(part); });
+    if (!keptParts.empty()) kept += RecordBytes(message, keptParts);
+  });
+  if (foundEnd_ == 0 && kept.empty()) {
+    std::ignore = file_.Close();
+    return Erase(packet_);
+  }
+  if (const IoResult cut = file_.Truncate(start); !cut) return cut;
+  end_ = start;
+  if (const IoResult written = file_.WriteAt(start, kept); !written) {
+    std::ignore = file_.Truncate(start);
+    return written;
+  }
+  end_ += std::ssize(kept);
+  return {};
 }
 
 IoResult PacketMarks::Close() { return file_.IsOpen() ? file_.Close() : IoResult(); }

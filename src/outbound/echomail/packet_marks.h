@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <span>
 #include <string_view>
@@ -51,8 +52,9 @@ class PacketMarks {
   // Marks these parts of a message done, with one write at the end of the file beside the packet, which is made when it
   // is missing. After a failure, which leaves the file as it was, nothing more is written.
   [[nodiscard]] IoResult Record(const MarkedMessage& message, std::span<const netaddress> parts);
-  // Takes back what this run has marked, as when a failed close may have lost it: the file is as the run found it.
-  [[nodiscard]] IoResult Withdraw();
+  // Takes back the parts that this run has marked and `lost` names, as when a failed close may have lost them. What it
+  // marked is written again without them, after what the run found; nothing more is marked.
+  [[nodiscard]] IoResult Withdraw(const std::function<bool(const netaddress& part)>& lost);
   // Before the file is erased or renamed.
   [[nodiscard]] IoResult Close();
 

@@ -1,5 +1,6 @@
 #include "outbound/echomail/tosser.h"
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -319,13 +320,25 @@ void Tosser::TossMessages(Packet& packet, PktReader& reader) {
   }
   const bool finished = batch.Finish();
   packet.Incomplete = !allStored || !finished || !reader.ReadResult();
-  if (!finished) {
-    // What a failed close may have lost must not pass for done next time.
-    if (const IoResult withdrawn = packet.Done.Withdraw(); !withdrawn) MarksFailed(packet, withdrawn);
-    return;
-  }
+  if (!finished) return WithdrawLost(packet);
   // A message that was wholly done is a duplicate from now on, also while its packet waits or is set aside.
   Remember(packet, {packet.NewKeys.begin(), packet.NewKeys.end()});
+}
+
+// What a failed close may have lost must not pass for done next time: the stores when a base or a packet that is not a
+// link's may have lost messages, and what went to a link whose packet did.
+void Tosser::WithdrawLost(Packet& packet) {
+  const Poster::BatchLosses& losses = poster_.LastBatchLosses();
+  std::unordered_set<std::string> lostTargets(losses.Packets.begin(), losses.Packets.end());
+  bool storesLost = losses.Bases;
+  for (const std::string& target : losses.Packets) {
+    storesLost = storesLost || std::none_of(links_.begin(), links_.end(),
+                                            [&](const auto& link) { return link.second.Target == target; });
+  }
+  const IoResult withdrawn = packet.Done.Withdraw([&](const netaddress& part) {
+    return part == PacketMarks::kStored ? storesLost : lostTargets.contains(PacketFor(part).Target);
+  });
+  if (!withdrawn) MarksFailed(packet, withdrawn);
 }
 
 // A part that an earlier run has done is passed over, and one done now is noted.

@@ -86,6 +86,7 @@ class Tosser {
   void DupesFailed(Packet& packet, const IoResult& failure) const;
   void ReadFailed(const Path& packet, const IoResult& failure) const;
   void MarkDone(Packet& packet, const Message& message) const;
+  void WithdrawLost(Packet& packet);
   void MarksFailed(Packet& packet, const IoResult& failure) const;
   void Remember(Packet& packet, const std::vector<std::uint32_t>& keys) const;
   bool Remembers(Packet& packet, std::uint32_t key) const;
