@@ -2,7 +2,8 @@
 // to which link. Each message that is done is marked at once, so that a run that is killed leaves the next one only
 // what it had not done, and at most the message at hand to do again. The marks are kept beside the packet while it
 // waits or is set aside, and go with it. They name a message by where it begins in the packet and by the CRC-32 of
-// its bytes, so no other message can stand for one, in that packet or in another of its name.
+// its bytes, so that a message of another packet of that name, which a killed run's marks may meet, is not taken for
+// one.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +48,6 @@ class PacketMarks {
   bool Has(const MarkedMessage& message, const netaddress& part) const {
     return !marks_.empty() && marks_.contains({message.Offset, message.Crc, part});
   }
-  bool Empty() const { return marks_.empty(); }
 
   // Marks these parts of a message done, with one write at the end of the file beside the packet, which is made when it
   // is missing. After a failure, which leaves the file as it was, nothing more is written.

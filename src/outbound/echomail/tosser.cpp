@@ -70,7 +70,7 @@ struct Tosser::Packet {
   // after this one does only what is left, however often a base or a link's packet fails meanwhile, and whenever this
   // one is killed.
   PacketMarks Done;
-  bool MarksFailed = false;
+  bool MarksFailureLogged = false;
   std::unordered_map<std::string, std::optional<StoredMsgArea>> Areas;
   bool Incomplete = false;
   std::string ShownArea;
@@ -255,7 +255,7 @@ void Tosser::DupesFailed(Packet& packet, const IoResult& failure) const {
 
 // Without them a run after this one would do again what this one did of the packet, should it stay. Named once.
 void Tosser::MarksFailed(Packet& packet, const IoResult& failure) const {
-  if (std::exchange(packet.MarksFailed, true)) return;
+  if (std::exchange(packet.MarksFailureLogged, true)) return;
   log_.WriteLog(kTossLevel, LogSet::Main, '?',
                 Concat("Err  ", UnableText("write", PacketMarks::FileOf(packet.File), failure)));
 }
