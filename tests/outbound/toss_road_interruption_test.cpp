@@ -1,6 +1,7 @@
 // A run of the tosser that is killed or fails inside a packet of many messages for several links: the runs after it
 // store each message once and pass it on to each link once, but for the one message that the kill met, which may be
 // there twice. Each message is counted where its readers find it: in its base, and in each link's packet.
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "msgbase/bases/jam/jam_base.h"
 #include "msgbase/bases/message_bases.h"
+#include "msgbase/bases/squish/squish_base.h"
 #include "msgbase/msg/msg_file.h"
 #include "msgbase/pkt/pkt_reader.h"
 #include "outbound/echomail/tosser.h"
@@ -39,7 +41,8 @@ constexpr std::string_view kBody = "Hi there\r * Origin: Up (2:280/1)\rSEEN-BY: 
 // How often each subject was found, by where: "base", or a link's address.
 using Found = std::map<std::string, std::map<std::string, int>>;
 
-// A hub whose areas CHAT, a JAM base, and GAMES, kept as *.MSG files, come from kUplink and go to three links.
+// A hub whose areas CHAT, a JAM base, GAMES, kept as *.MSG files, and SQUISHED, a Squish base, come from kUplink and
+// go to three links.
 struct TossStation : Station {
   TossStation() : Station(kHub, RamDisk()) {
     AddNode(kUplink).PktPassword = "SECRET";
@@ -48,14 +51,18 @@ struct TossStation : Station {
     EchoMGRrec& chat = AddMsgArea("CHAT", links);
     chat.BaseType = MsgBaseType::Jam;
     chat.BasePath = dir / "msgbase/chat/chat";
+    EchoMGRrec& squished = AddMsgArea("SQUISHED", links);
+    squished.BaseType = MsgBaseType::Squish;
+    squished.BasePath = dir / "msgbase/squished";
   }
 
-  // Messages 1 to `count`, by turns for CHAT and GAMES; a text of `filler` bytes makes them longer.
+  // Messages 1 to `count`, by turns for CHAT, GAMES and SQUISHED; a text of `filler` bytes makes them longer.
   static std::string Packet(int count, std::size_t filler = 0) {
     std::string packet = PacketHeader(kUplink, kHub, "SECRET");
     const std::string text = Concat(std::string(filler, 'x'), filler == 0 ? "" : "\r", kBody);
     for (int n = 1; n <= count; ++n) {
-      packet += PackedMessage(kUplink, kHub, Concat("AREA:", n % 2 == 0 ? "GAMES" : "CHAT", '\r', text), Subject(n));
+      constexpr std::array<std::string_view, 3> kAreas = {"CHAT", "GAMES", "SQUISHED"};
+      packet += PackedMessage(kUplink, kHub, Concat("AREA:", kAreas[n % 3], '\r', text), Subject(n));
     }
     return packet + std::string(kPacketEnd);
   }
@@ -83,6 +90,14 @@ struct TossStation : Station {
     if (chat.OpenReadOnly()) {
       for (std::int64_t n = 0; n < chat.MsgCount(); ++n) {
         if (const std::optional<TJamMessage> message = chat.ReadMessage(n)) ++found["base"][message->Subject];
+      }
+    }
+    TSquishBase squished(dir / "msgbase/squished", clock);
+    if (squished.OpenReadOnly()) {
+      for (std::int64_t n = 0; n < squished.MsgCount(); ++n) {
+        if (const std::optional<TSquishMessage> message = squished.ReadMessage(n)) {
+          ++found["base"][std::string(message->Subj.View())];
+        }
       }
     }
     for (const netaddress& link : kLinks) {
@@ -117,8 +132,9 @@ std::string Findings(const Found& found, int count, std::size_t mayBeTwice = 1) 
   return findings;
 }
 
-// A packet of a thousand messages, killed at the store of its 500th JAM message or at the 700th message it passes on
-// to one link, then tossed again: each is in its base and at each link once, but the one the kill met.
+// A packet of a thousand messages, killed at the store of its 300th JAM message, of its 200th Squish message, or at
+// the 700th message it passes on to one link, then tossed again: each is in its base and at each link once, but the one
+// the kill met.
 TEST(TossInterruption, AKillInsideAPacketLeavesOnlyTheMessageAtHandToBeDoneAgain) {
   constexpr int kMessages = 1000;
   const struct {
@@ -126,7 +142,9 @@ TEST(TossInterruption, AKillInsideAPacketLeavesOnlyTheMessageAtHandToBeDoneAgain
     FaultPlan Kill;
   } cases[] = {
       // The index record is what a JAM append writes last.
-      {"store", {.On = Call::Write, .Nth = 500, .PathHolds = "chat.jdx"}},
+      {"JAM store", {.On = Call::Write, .Nth = 300, .PathHolds = "chat.jdx"}},
+      // A Squish append writes its index record once, before the base header.
+      {"Squish store", {.On = Call::Write, .Nth = 200, .PathHolds = "squished.sqi"}},
       // A new packet takes two writes before its first message.
       {"export", {.On = Call::Write, .Nth = 702, .PathHolds = ".QQQ"}},
   };
