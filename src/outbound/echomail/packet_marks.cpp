@@ -97,7 +97,7 @@ IoResult PacketMarks::OpenFile() {
   file_ = *std::move(file);
   end_ = foundEnd_;
   if (foundEnd_ == 0) {
-    if (const IoResult begun = file_.WriteAt(0, kSignature); !begun) return begun;
+    if (IoResult begun = file_.WriteAt(0, kSignature); !begun) return begun;
     end_ = static_cast<std::int64_t>(kSignature.size());
   }
   return file_.Size() > end_ ? file_.Truncate(end_) : IoResult();
@@ -139,9 +139,9 @@ IoResult PacketMarks::Withdraw(const std::function<bool(const netaddress& part)>
     std::ignore = file_.Close();
     return Erase(packet_);
   }
-  if (const IoResult cut = file_.Truncate(start); !cut) return cut;
+  if (IoResult cut = file_.Truncate(start); !cut) return cut;
   end_ = start;
-  if (const IoResult written = file_.WriteAt(start, kept); !written) {
+  if (IoResult written = file_.WriteAt(start, kept); !written) {
     std::ignore = file_.Truncate(start);
     return written;
   }
