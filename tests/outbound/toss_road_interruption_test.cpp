@@ -16,6 +16,7 @@
 #include "msgbase/msg/msg_file.h"
 #include "msgbase/pkt/pkt_reader.h"
 #include "outbound/echomail/tosser.h"
+#include "shared/crc32.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
 #include "shared/text/strings.h"
@@ -289,6 +290,43 @@ TEST(TossInterruption, AFailedCloseIsDoneAgainWhereItFailedAlone) {
       }
     }
     EXPECT_EQ(Findings(found, kMessages, 0), "");
+  }
+}
+
+// Marks that the release before this one left beside a waiting packet, for the part of it that they were taken from,
+// are taken over: here they say that messages 1 to 3 were stored and passed on to the three links.
+TEST(TossInterruption, MarksOfTheFormerReleaseAreTakenOver) {
+  constexpr int kMessages = 6;
+  TossStation hub;
+  const std::string packet = TossStation::Packet(kMessages);
+  hub.dir.Write("in/00000001.pkt", packet);
+  std::vector<std::int64_t> offsets;
+  Result<PktReader> reader = PktReader::CreateReadOnly(Path::Exact(hub.dir / "in/00000001.pkt"));
+  while (offsets.push_back(reader->WholeEnd()), reader->ReadMessage()) {
+  }
+  const auto int64 = [](std::int64_t value) { return Word(value & 0xFFFF) + Word(value >> 16) + std::string(4, '\0'); };
+  const auto address = [](const netaddress& a) { return Word(a.Zone) + Word(a.Net) + Word(a.Node) + Word(a.Point); };
+  std::string former = int64(offsets[4]);
+  for (const std::uint32_t crc = StrCrc32(packet.substr(0, offsets[4])); const int shift : {0, 8, 16, 24}) {
+    former += static_cast<char>(crc >> shift);
+  }
+  for (int n = 0; n < 3; ++n) {
+    for (const netaddress& part : {netaddress{}, kLink, kOtherLink, kThirdLink})
+      former += int64(offsets[n]) + address(part);
+  }
+  hub.dir.Write("in/00000001.pkt.DONE", former);
+  {
+    const Faults third = Faults::Unwritable(hub.LinkPacket(kThirdLink));
+    hub.Toss();
+  }
+  ASSERT_THAT(hub.dir.Read("in/00000001.pkt.DONE"), testing::StartsWith("GVMARKS"));
+  hub.Toss();
+  EXPECT_THAT(hub.dir.List("in"), IsEmpty());
+  Found found = hub.Count();
+  for (const std::string place : {"base", "2:280/200", "2:281/300", "2:280/300"}) {
+    for (int n = 1; n <= kMessages; ++n) {
+      EXPECT_EQ(found[place][TossStation::Subject(n)], n <= 3 ? 0 : 1) << place << ' ' << n;
+    }
   }
 }
 

@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "msgbase/pkt/pkt_reader.h"
 #include "shared/crc32.h"
 #include "shared/fields.h"
 #include "shared/files/file_operations.h"
+#include "shared/text/concat.h"
 #include "shared/text/strings.h"
 
 namespace gorvan {
@@ -54,6 +59,61 @@ std::size_t ReadRecords(std::string_view bytes, std::size_t at,
   }
 }
 
+// Marks as the releases before this one kept them: the size and CRC-32 of the part of the packet that the marked
+// messages were read from, then one record for each part done. A run takes them over into records of today.
+struct FormerHead {
+  Le<std::int64_t> Size;
+  Le<std::uint32_t> Crc;
+};
+static_assert(sizeof(FormerHead) == 12);
+
+struct FormerMark {
+  Le<std::int64_t> Offset;
+  netaddress Part;
+};
+static_assert(sizeof(FormerMark) == 16);
+
+// Of the first `size` bytes; nothing when the packet is shorter or cannot be read.
+std::optional<std::uint32_t> PrefixCrc(const Path& packet, std::int64_t size) {
+  constexpr std::size_t kBlockSize = 64 * 1024;
+  const Result<File> file = File::Open(packet, OpenMode::Read);
+  if (!file) return std::nullopt;
+  Crc32 crc;
+  std::string block(kBlockSize, '\0');
+  for (std::int64_t offset = 0; offset < size;) {
+    const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(kBlockSize, size - offset));
+    const Result<std::size_t> count = file->ReadSomeAt(offset, std::span(block).first(wanted));
+    if (!count || *count == 0) return std::nullopt;
+    crc.Add(std::string_view(block).substr(0, *count));
+    offset += static_cast<std::int64_t>(*count);
+  }
+  return crc.Value();
+}
+
+// The former marks as records of today, when they hold for the packet as it is: its messages are read again for the
+// CRC-32 of each one that they name.
+std::string TakeOverFormerMarks(const Path& packet, std::string_view bytes) {
+  if (bytes.size() < sizeof(FormerHead) || (bytes.size() - sizeof(FormerHead)) % sizeof(FormerMark) != 0) return {};
+  const auto head = RecordFrom<FormerHead>(bytes);
+  if (head.Size <= 0 || PrefixCrc(packet, head.Size) != head.Crc) return {};
+  std::map<std::int64_t, std::vector<netaddress>> former;
+  for (std::size_t at = sizeof(FormerHead); at < bytes.size(); at += sizeof(FormerMark)) {
+    const auto mark = RecordFrom<FormerMark>(bytes, at);
+    former[mark.Offset].push_back(mark.Part);
+  }
+  Result<PktReader> reader = PktReader::CreateReadOnly(packet);
+  std::string records;
+  while (reader && reader->WholeEnd() < head.Size) {
+    const std::int64_t offset = reader->WholeEnd();
+    const std::optional<TPktMessage> message = reader->ReadMessage();
+    if (!message || message->IsCut) break;
+    if (const auto marked = former.find(offset); marked != former.end()) {
+      records += RecordBytes(MarkedMessageOf(offset, *message), marked->second);
+    }
+  }
+  return records;
+}
+
 }  // namespace
 
 bool IsPacketMarksName(std::string_view name) { return EndsWithNoCase(name, kPacketMarksExtension); }
@@ -80,11 +140,15 @@ Result<PacketMarks> PacketMarks::Load(const Path& packet) {
   marks.packet_ = packet;
   const Result<std::string> read = ReadWholeFile(FileOf(packet));
   if (!read && !read.Error().IsMissing()) return read.Error();
-  if (!read || !read->starts_with(kSignature)) return marks;
-  const std::size_t end = ReadRecords(*read, kSignature.size(), [&](const MarkedMessage& message, auto parts) {
-    for (const netaddress& part : parts) marks.marks_.emplace(message.Offset, message.Crc, part);
-  });
-  marks.foundEnd_ = static_cast<std::int64_t>(end);
+  if (!read) return marks;
+  const bool isFormer = !read->starts_with(kSignature);
+  if (isFormer) marks.formerRecords_ = TakeOverFormerMarks(packet, *read);
+  const std::string_view records = isFormer ? std::string_view(marks.formerRecords_) : std::string_view(*read);
+  const std::size_t end =
+      ReadRecords(records, isFormer ? 0 : kSignature.size(), [&](const MarkedMessage& message, auto parts) {
+        for (const netaddress& part : parts) marks.marks_.emplace(message.Offset, message.Crc, part);
+      });
+  if (!isFormer) marks.foundEnd_ = static_cast<std::int64_t>(end);
   return marks;
 }
 
@@ -97,8 +161,11 @@ IoResult PacketMarks::OpenFile() {
   file_ = *std::move(file);
   end_ = foundEnd_;
   if (foundEnd_ == 0) {
-    if (IoResult begun = file_.WriteAt(0, kSignature); !begun) return begun;
-    end_ = static_cast<std::int64_t>(kSignature.size());
+    // Former marks are written in the form of today before anything is added to them.
+    const std::string begun = Concat(kSignature, formerRecords_);
+    if (IoResult written = file_.WriteAt(0, begun); !written) return written;
+    end_ = std::ssize(begun);
+    if (!formerRecords_.empty()) foundEnd_ = end_;
   }
   return file_.Size() > end_ ? file_.Truncate(end_) : IoResult();
 }

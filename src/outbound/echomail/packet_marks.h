@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 #include <span>
+#include <string>
 #include <string_view>
 #include <tuple>
 
@@ -71,6 +72,8 @@ class PacketMarks {
   std::set<std::tuple<std::int64_t, std::uint32_t, netaddress>> marks_;
   // Where the whole records that earlier runs left end; 0 when there was no file of marks.
   std::int64_t foundEnd_ = 0;
+  // Those of a file in the former form, as records of today, to be written in its place.
+  std::string formerRecords_;
   File file_;
   std::int64_t end_ = 0;
   bool failed_ = false;
