@@ -2,6 +2,7 @@
 // store each message once and pass it on to each link once, but for the one message that the kill met, which may be
 // there twice. Each message is counted where its readers find it: in its base, and in each link's packet.
 #include <array>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
