@@ -169,9 +169,11 @@ bool Poster::Unsupported() {
 }
 
 bool Poster::CloseWriters() {
-  bool closed = packets_.Close();
-  for (const auto& entry : writers_) closed = entry.second->Close() && closed;
-  return closed;
+  const bool packetsClosed = packets_.Close();
+  bool basesClosed = true;
+  for (const auto& entry : writers_) basesClosed = entry.second->Close() && basesClosed;
+  lastLosses_ = {.Bases = !basesClosed, .Packets = packets_.LostTargets()};
+  return packetsClosed && basesClosed;
 }
 
 }  // namespace gorvan

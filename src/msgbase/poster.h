@@ -60,6 +60,13 @@ class Poster {
    private:
     Poster* poster_;
   };
+  // What the last close of a batch may have lost, when Finish said so.
+  struct BatchLosses {
+    // In the message bases of the registered kinds and *.MSG areas.
+    bool Bases = false;
+    // The packets, by their paths, that lost what was written to them since they were opened.
+    std::vector<std::string> Packets;
+  };
 
   Poster(const Config& config, Log& log, RunCounters& counters,
          std::uint32_t serialOffset = MsgIdSerial::RandomOffset());
@@ -96,6 +103,8 @@ class Poster {
   // Such a path whose packet has been made empty already, so that no other run can take the name meanwhile.
   Result<std::string> ReservePktName(std::string_view directory) { return packets_.ReservePktName(directory); }
 
+  const BatchLosses& LastBatchLosses() const { return lastLosses_; }
+
   // Of the last netmail file written or committed.
   std::uint16_t LastMsgNumber() const { return netmail_.LastMsgNumber(); }
   // What log lines call the last thing written: "<n>.MSG" for a netmail file, else what was set.
@@ -130,6 +139,7 @@ class Poster {
   InternetWriter internet_;
   FlavourTypeSet defaultNetmailFlavours_;
   int openBatches_ = 0;
+  BatchLosses lastLosses_;
 };
 
 }  // namespace gorvan

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include <gmock/gmock.h>
@@ -226,17 +227,20 @@ void CountPassedOn(EchoStation& hub, Found& found, Findings& findings) {
   }
 }
 
-void CountEach(const Found& found, std::string_view what, Findings& findings) {
+// Each message once, but the one that a kill or a failure met, which may be there twice.
+void CountEach(const Found& found, std::string_view what, Findings& findings, std::set<std::string>& twice) {
   for (const auto& [subject, area] : kMessages) {
     const auto each = found.find(Concat(area, ' ', subject));
     const int times = each == found.end() ? 0 : each->second;
+    if (times == 2) twice.insert(subject);
     if (times != 1 && times != 2) findings.Add(Concat(subject, ' ', what, ' ', times, " times"));
   }
 }
 
 class EchoInterruption : public testing::TestWithParam<std::tuple<Scene, Failure>> {
  protected:
-  Findings Examine(EchoStation& hub) const {
+  // A base whose close fails may not have kept what was stored in it, so what the run stored may be stored again.
+  Findings Examine(EchoStation& hub, bool mayStoreTwice) const {
     Findings findings;
     // The operator is told to remove what a killed write leaves.
     for (const std::string& name : hub.dir.List("in")) {
@@ -246,10 +250,13 @@ class EchoInterruption : public testing::TestWithParam<std::tuple<Scene, Failure
     Found stored;
     CountMsgArea(hub, stored, findings);
     CountJamArea(hub, stored, findings);
-    CountEach(stored, "stored", findings);
+    std::set<std::string> twice;
+    CountEach(stored, "stored", findings, twice);
     Found passed;
     CountPassedOn(hub, passed, findings);
-    CountEach(passed, "passed on", findings);
+    CountEach(passed, "passed on", findings, twice);
+    if (twice.size() > 1 && !mayStoreTwice)
+      findings.Add(Concat(Join(std::vector<std::string>(twice.begin(), twice.end()), ", "), " each twice"));
     if (std::get<Scene>(GetParam()).Name == "IntoAWaitingBundle" && passed["GAMES Before"] != 1) {
       findings.Add(Concat("the bundle's earlier message is there ", passed["GAMES Before"], " times"));
     }
@@ -322,7 +329,8 @@ TEST_P(EchoInterruption, NothingIsLostDamagedOrStuck) {
     hub.clock.AdvanceDays(1);
     hub.RunEcho();
 
-    Findings findings = Examine(hub);
+    Findings findings =
+        Examine(hub, failure.Error != 0 && where->starts_with("Close ") && Contains(*where, "/msgbase/"));
     // A failure that made a difference is named, with its reason, while the log can still be written.
     if (unsaid) findings.Add("the failure is not named in the log");
     if (!findings.Empty()) faulty += Concat(point, '\n', findings.Text());

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 namespace gorvan::test {
 namespace {
@@ -146,12 +147,16 @@ std::string_view CallName(Call call) {
 bool KilledAtChange(int nth, const std::function<void()>& work) { return DiedAtChange(nth, work).has_value(); }
 
 std::optional<std::string> DiedAtChange(int nth, const std::function<void()>& work) {
+  return DiedAtChange(FaultPlan{.Nth = nth}, work);
+}
+
+std::optional<std::string> DiedAtChange(FaultPlan plan, const std::function<void()>& work) {
   std::array<int, 2> report{};
   if (::pipe(report.data()) != 0) throw std::runtime_error("no pipe");
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(report[0]);
-    Arm(FaultPlan{.Nth = nth});
+    Arm(std::move(plan));
     TheInjector().kills = true;
     TheInjector().deathReport = report[1];
     [&]() noexcept { work(); }();

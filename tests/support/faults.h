@@ -81,6 +81,8 @@ class FreeSpace {
 bool KilledAtChange(int nth, const std::function<void()>& work);
 // The same, giving the call and the file that the work died at, as "Write /tmp/x/in/1.pkt".
 std::optional<std::string> DiedAtChange(int nth, const std::function<void()>& work);
+// The same, dying just before the call that the plan makes fail, as at the 500th write of one file.
+std::optional<std::string> DiedAtChange(FaultPlan plan, const std::function<void()>& work);
 // Runs the work in a child process, which it may end without any clean-up by std::_Exit, as SIGKILL would, and gives
 // the id that the process had.
 int RunInChild(const std::function<void()>& work);

@@ -83,7 +83,8 @@ bool PktWriter::Write(const MsgPart& part) {
 
 bool PktWriter::Close() {
   CloseAll();
-  return !std::exchange(lostMessages_, false);
+  lostTargets_ = std::exchange(losing_, {});
+  return lostTargets_.empty();
 }
 
 std::string PktWriter::MakeUniquePktName(std::string_view directory) {
@@ -152,7 +153,7 @@ void PktWriter::CloseAll() {
 void PktWriter::NoteClosed(std::string_view path, const IoResult& result) {
   if (result) return;
   LogFailure("Unable to write .PKT file: ", path, result);
-  lostMessages_ = true;
+  losing_.emplace_back(path);
 }
 
 const std::string& PktWriter::DateText(FileTime date) {

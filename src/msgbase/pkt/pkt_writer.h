@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "msgbase/msg_writer.h"
 #include "msgbase/pkt/pkt_file.h"
@@ -22,6 +23,8 @@ class PktWriter final : public MsgWriter {
 
   bool Write(const MsgPart& part) override;
   bool Close() override;
+  // The packets that lost messages which Write had accepted, as the last Close found them.
+  const std::vector<std::string>& LostTargets() const { return lostTargets_; }
 
   // The packet of such a name is made exclusively, so that it is never one that another run has begun meanwhile.
   std::string MakeUniquePktName(std::string_view directory);
@@ -53,8 +56,9 @@ class PktWriter final : public MsgWriter {
   FileTime nextName_ = 0;
   std::optional<FileTime> textDate_;
   std::string dateText_;
-  // A packet has lost messages that Write had accepted.
-  bool lostMessages_ = false;
+  // Packets that have lost messages which Write had accepted.
+  std::vector<std::string> losing_;
+  std::vector<std::string> lostTargets_;
 };
 
 }  // namespace gorvan

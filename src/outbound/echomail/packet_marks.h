@@ -1,15 +1,22 @@
-// What a run has done of a packet that it could not finish: which of its messages are stored, and which were passed on
-// to which link. The marks are kept beside the packet while it waits or is set aside, and go with it, so that the next
-// run does only what is left. They name messages by where they stand in that one packet, so no other message can
-// stand for one.
+// What runs have done of a packet that is not yet finished: which of its messages are stored, and which were passed on
+// to which link. Each message that is done is marked at once, so that a run that is killed leaves the next one only
+// what it had not done, and at most the message at hand to do again. The marks are kept beside the packet while it
+// waits or is set aside, and go with it. They name a message by where it begins in the packet and by the CRC-32 of
+// its bytes, so that a message of another packet of that name, which a killed run's marks may meet, is not taken for
+// one.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <set>
+#include <span>
+#include <string>
 #include <string_view>
-#include <utility>
+#include <tuple>
 
+#include "msgbase/pkt/pkt_message.h"
 #include "shared/address.h"
+#include "shared/files/file.h"
 #include "shared/files/io_result.h"
 #include "shared/files/path.h"
 
@@ -22,25 +29,35 @@ bool IsPacketMarksName(std::string_view name);
 // The packet whose marks a file holds.
 Path PacketOfMarks(const Path& marks);
 
+// A message of a packet, as its marks name it.
+struct MarkedMessage {
+  std::int64_t Offset = 0;  // where it begins
+  std::uint32_t Crc = 0;    // of its head, names and text
+};
+MarkedMessage MarkedMessageOf(std::int64_t offset, const TPktMessage& message);
+
 class PacketMarks {
  public:
   // The part of a message that is stored in its base.
   static constexpr netaddress kStored{};
 
-  // The marks kept beside a packet. They hold for the bytes that the messages they name were read from: marks that a
-  // killed run left beside another packet of that name are not taken, while those of a damaged packet whose tail the
-  // operator cut off still are.
-  static PacketMarks Load(const Path& packet);
+  PacketMarks() = default;
+  // The marks kept beside a packet; none when there is no file of them. A record that a killed run or a full disk left
+  // unfinished reads as absent. A file that cannot be read is a failure: what it holds must not be done again.
+  static Result<PacketMarks> Load(const Path& packet);
 
-  // The message that begins at `offset` in the packet: stored (kStored), or passed on to a link.
-  bool Has(std::int64_t offset, const netaddress& part) const {
-    return !marks_.empty() && marks_.contains({offset, part});
+  bool Has(const MarkedMessage& message, const netaddress& part) const {
+    return !marks_.empty() && marks_.contains({message.Offset, message.Crc, part});
   }
-  void Add(std::int64_t offset, const netaddress& part) { marks_.emplace(offset, part); }
-  bool Empty() const { return marks_.empty(); }
 
-  // Replaces the marks beside the packet, whose messages were read up to `readUpTo`.
-  [[nodiscard]] IoResult Save(const Path& packet, std::int64_t readUpTo) const;
+  // Marks these parts of a message done, with one write at the end of the file beside the packet, which is made when it
+  // is missing. After a failure, which leaves the file as it was, nothing more is written.
+  [[nodiscard]] IoResult Record(const MarkedMessage& message, std::span<const netaddress> parts);
+  // Takes back the parts that this run has marked and `lost` names, as when a failed close may have lost them. What it
+  // marked is written again without them, after what the run found; nothing more is marked.
+  [[nodiscard]] IoResult Withdraw(const std::function<bool(const netaddress& part)>& lost);
+  // Before the file is erased or renamed.
+  [[nodiscard]] IoResult Close();
 
   static Path FileOf(const Path& packet);
   // Also when there are none.
@@ -49,9 +66,17 @@ class PacketMarks {
   [[nodiscard]] static IoResult Follow(const Path& from, const Path& to);
 
  private:
-  std::set<std::pair<std::int64_t, netaddress>> marks_;
-  // What Load took them for: the packet's bytes up to there.
-  std::int64_t readUpTo_ = 0;
+  IoResult OpenFile();
+
+  Path packet_;
+  std::set<std::tuple<std::int64_t, std::uint32_t, netaddress>> marks_;
+  // Where the whole records that earlier runs left end; 0 when there was no file of marks.
+  std::int64_t foundEnd_ = 0;
+  // Those of a file in the former form, as records of today, to be written in its place.
+  std::string formerRecords_;
+  File file_;
+  std::int64_t end_ = 0;
+  bool failed_ = false;
 };
 
 }  // namespace gorvan

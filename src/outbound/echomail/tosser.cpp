@@ -1,6 +1,8 @@
 #include "outbound/echomail/tosser.h"
 
+#include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "msgbase/fts_date.h"
 #include "msgbase/kludge_block.h"
@@ -64,13 +66,11 @@ struct Tosser::Packet {
   gvDataBase Dupes;
   // The keys of the messages that were stored and passed on, for msgdupe.gvn once the packet is done.
   std::unordered_set<std::uint32_t> NewKeys;
-  // What this run and those before it have done of the packet: kept beside it when it stays, so that a run after this
-  // one does only what is left, however often a base or a link's packet fails meanwhile.
+  // What this run and those before it have done of the packet, marked beside it as each message is done, so that a run
+  // after this one does only what is left, however often a base or a link's packet fails meanwhile, and whenever this
+  // one is killed.
   PacketMarks Done;
-  // The marks of this run may be kept: nothing that was written was lost at a close.
-  bool MarksHold = false;
-  // Where the whole messages that were read end.
-  std::int64_t ReadUpTo = 0;
+  bool MarksFailureLogged = false;
   std::unordered_map<std::string, std::optional<StoredMsgArea>> Areas;
   bool Incomplete = false;
   std::string ShownArea;
@@ -78,8 +78,9 @@ struct Tosser::Packet {
 };
 
 struct Tosser::Message {
-  // Where it begins in its packet.
-  std::int64_t Offset = 0;
+  MarkedMessage Id;
+  // What this run has done of it: kStored, and the links it was passed on to.
+  std::vector<netaddress> DoneNow;
   std::string Area;
   const StoredMsgArea* Echo = nullptr;
   PacketRecord Header;
@@ -197,6 +198,10 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
     log_.WriteLog(kTossLevel, LogSet::Main, '?',
                   Concat("Msg  Unexpected packet password from ", AddressToStr(packet.Info.Orig)));
   }
+  // A packet whose marks cannot be read waits, as one that cannot be read does.
+  Result<PacketMarks> marks = PacketMarks::Load(file);
+  if (!marks) return ReadFailed(PacketMarks::FileOf(file), marks.Error());
+  packet.Done = *std::move(marks);
   // Only this run's tosser uses the file, and for one packet at a time. Trusted packets have no duplicates, but what
   // was done of them is remembered there too.
   const std::string dupes = DupesName();
@@ -208,30 +213,28 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
     DupesFailed(packet, error.Result());
   }
 
-  packet.Done = PacketMarks::Load(file);
   TossMessages(packet, *reader);
   if (const IoResult read = reader->ReadResult(); !read) ReadFailed(file, read);
   if (reader->IsDamaged()) ShowBrokenMessage(packet);
+  // The keys of what was done are in msgdupe.gvn before the packet goes, and its marks go after it.
+  if (packet.Dupes.IsOpen()) {
+    if (const IoResult closed = packet.Dupes.Close(); !closed) DupesFailed(packet, closed);
+  }
+  if (const IoResult closed = packet.Done.Close(); !closed) MarksFailed(packet, closed);
   if (reader->IsDamaged()) {
     log_.WriteLog(kTossLevel, LogSet::Main, '!', Concat("Msg  ", kCorrupt));
-    KeepMarks(packet);
     SetAside(file, ".bad");
   } else if (packet.Incomplete) {
     // The failure has been logged where it happened. The packet is sound, so it waits for the next run as it is.
-    KeepMarks(packet);
     log_.WriteLog(kTossLevel, LogSet::Main, '?',
                   Concat("Msg  Not every message was stored and passed on; ", file.Name(), " stays for the next run"));
   } else if (const IoResult tossed = EraseFileEx(file); !tossed) {
+    // It is tossed again, and its marks say that nothing of it is to be done twice.
     log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  ", UnableText("erase", file, tossed)));
-    // It is tossed again, and no more of it must be done twice.
-    KeepMarks(packet);
   } else if (const IoResult erased = PacketMarks::Erase(file); !erased) {
     // The next pass over the inbound clears them away.
     log_.WriteLog(kTossLevel, LogSet::Main, '?',
                   Concat("Err  ", UnableText("erase", PacketMarks::FileOf(file), erased)));
-  }
-  if (packet.Dupes.IsOpen()) {
-    if (const IoResult closed = packet.Dupes.Close(); !closed) DupesFailed(packet, closed);
   }
 }
 
@@ -250,15 +253,17 @@ void Tosser::DupesFailed(Packet& packet, const IoResult& failure) const {
   (void)packet.Dupes.Close();
 }
 
-// Without them the next run would do again what this one did of the packet.
-void Tosser::KeepMarks(const Packet& packet) const {
-  if (!packet.MarksHold) return;
-  const IoResult kept =
-      packet.Done.Empty() ? PacketMarks::Erase(packet.File) : packet.Done.Save(packet.File, packet.ReadUpTo);
-  if (!kept) {
-    log_.WriteLog(kTossLevel, LogSet::Main, '?',
-                  Concat("Err  ", UnableText("write", PacketMarks::FileOf(packet.File), kept)));
-  }
+// Without them a run after this one would do again what this one did of the packet, should it stay. Named once.
+void Tosser::MarksFailed(Packet& packet, const IoResult& failure) const {
+  if (std::exchange(packet.MarksFailureLogged, true)) return;
+  log_.WriteLog(kTossLevel, LogSet::Main, '?',
+                Concat("Err  ", UnableText("write", PacketMarks::FileOf(packet.File), failure)));
+}
+
+// All that the run did of the message is marked at once.
+void Tosser::MarkDone(Packet& packet, const Message& message) const {
+  if (message.DoneNow.empty()) return;
+  if (const IoResult marked = packet.Done.Record(message.Id, message.DoneNow); !marked) MarksFailed(packet, marked);
 }
 
 void Tosser::Remember(Packet& packet, const std::vector<std::uint32_t>& keys) const {
@@ -302,31 +307,45 @@ void Tosser::TossMessages(Packet& packet, PktReader& reader) {
     const std::optional<TPktMessage> raw = reader.ReadMessage();
     // A text without its NUL may have lost its end.
     if (!raw || raw->IsCut) break;
-    Message message{.Offset = offset};
+    Message message{.Id = MarkedMessageOf(offset, *raw)};
     const TossResult result = ReadPacketMessage(packet, *raw, message);
     bool done = true;
     if (result != TossResult::Duplicate && result != TossResult::PassThru) done = StoreOnce(packet, message);
     const bool passesOn = result == TossResult::Tossed || result == TossResult::PassThru;
     if (passesOn && message.Echo != nullptr) done = ExportToLinks(packet, message) && done;
+    MarkDone(packet, message);
     ShowResult(packet, message, result, done);
     if (!done) allStored = false;
     if (done && passesOn && !packet.Trusted && message.Echo != nullptr) packet.NewKeys.insert(message.Key);
   }
   const bool finished = batch.Finish();
   packet.Incomplete = !allStored || !finished || !reader.ReadResult();
-  // What a failed close may have lost must not pass for done next time.
-  packet.MarksHold = finished;
-  packet.ReadUpTo = reader.WholeEnd();
-  if (!finished) return;
+  if (!finished) return WithdrawLost(packet);
   // A message that was wholly done is a duplicate from now on, also while its packet waits or is set aside.
   Remember(packet, {packet.NewKeys.begin(), packet.NewKeys.end()});
 }
 
+// What a failed close may have lost must not pass for done next time: the stores when a base or a packet that is not a
+// link's may have lost messages, and what went to a link whose packet did.
+void Tosser::WithdrawLost(Packet& packet) {
+  const Poster::BatchLosses& losses = poster_.LastBatchLosses();
+  std::unordered_set<std::string> lostTargets(losses.Packets.begin(), losses.Packets.end());
+  bool storesLost = losses.Bases;
+  for (const std::string& target : losses.Packets) {
+    storesLost = storesLost || std::none_of(links_.begin(), links_.end(),
+                                            [&](const auto& link) { return link.second.Target == target; });
+  }
+  const IoResult withdrawn = packet.Done.Withdraw([&](const netaddress& part) {
+    return part == PacketMarks::kStored ? storesLost : lostTargets.contains(PacketFor(part).Target);
+  });
+  if (!withdrawn) MarksFailed(packet, withdrawn);
+}
+
 // A part that an earlier run has done is passed over, and one done now is noted.
-bool Tosser::StoreOnce(Packet& packet, const Message& message) {
-  if (packet.Done.Has(message.Offset, PacketMarks::kStored)) return true;
+bool Tosser::StoreOnce(Packet& packet, Message& message) {
+  if (packet.Done.Has(message.Id, PacketMarks::kStored)) return true;
   if (!Store(message)) return false;
-  packet.Done.Add(message.Offset, PacketMarks::kStored);
+  message.DoneNow.push_back(PacketMarks::kStored);
   return true;
 }
 
@@ -466,14 +485,14 @@ bool Tosser::ExportToLinks(Packet& packet, Message& message) {
                     Concat("Msg  Skipping ", AddressToStr(link.Address), ", already in seenby list"));
       continue;
     }
-    if (packet.Done.Has(message.Offset, link.Address)) continue;
+    if (packet.Done.Has(message.Id, link.Address)) continue;
     hdr.Dest = link.Address;
     const LinkPacket& target = PacketFor(link.Address);
     hdr.PktPassword = target.Password;
     hdr.Target = target.Target;
     if (poster_.WriteMsgToPacket(hdr, text, tid_)) {
       ++counts_.Exported;
-      packet.Done.Add(message.Offset, link.Address);
+      message.DoneNow.push_back(link.Address);
     } else {
       written = false;
     }

@@ -40,8 +40,8 @@ struct EchoCounts {
 
 // A packet is erased only when every message in it was stored and passed on. One that is refused or damaged stays in
 // the inbound under another extension: ".ukn", ".pwd", ".dst" or ".bad". One that could not be wholly stored or passed
-// on, because something failed here, keeps its name for the next run, which does only what was left: what was done of
-// it is kept beside it (PacketMarks), and goes with it when it is set aside.
+// on, because something failed here or the run was killed, keeps its name for the next run, which does only what was
+// left: what was done of it is marked beside it as it is done (PacketMarks), and goes with it when it is set aside.
 class Tosser {
  public:
   // Without `doDupeCheck` only the areas that ask for it are checked for duplicates.
@@ -72,7 +72,7 @@ class Tosser {
   void AddSeenBysAndExport(Message& message, const StoredMsgArea& area, const EchoBody& text) const;
   bool MaySendToArea(const Packet& packet, const EchoMGRrec& area) const;
   bool IsDuplicateMessage(Packet& packet, std::uint32_t key, bool check) const;
-  bool StoreOnce(Packet& packet, const Message& message);
+  bool StoreOnce(Packet& packet, Message& message);
   bool Store(const Message& message);
   bool ExportToLinks(Packet& packet, Message& message);
   // `done`: stored and passed on as the result asks.
@@ -85,7 +85,9 @@ class Tosser {
   std::string DupesName() const;
   void DupesFailed(Packet& packet, const IoResult& failure) const;
   void ReadFailed(const Path& packet, const IoResult& failure) const;
-  void KeepMarks(const Packet& packet) const;
+  void MarkDone(Packet& packet, const Message& message) const;
+  void WithdrawLost(Packet& packet);
+  void MarksFailed(Packet& packet, const IoResult& failure) const;
   void Remember(Packet& packet, const std::vector<std::uint32_t>& keys) const;
   bool Remembers(Packet& packet, std::uint32_t key) const;
   const LinkPacket& PacketFor(const netaddress& link);
