@@ -59,7 +59,7 @@ std::optional<KeyedFile<Traits>> Config::OpenRecordFile(Traits traits) const {
     FailUnable(log_, "open", failure == OpenFailure::IndexUnreadable ? systemDir_ + file.IndexName() : dataPath, error);
   }
   if (failure == OpenFailure::IndexUnreadable) {
-    FailIndexError(log_, Path(systemDir_ + file.IndexName()), "it cannot be read");
+    FailIndexError(log_, Path(systemDir_ + file.IndexName()), "it has more entries than an index may have");
   }
   // Without its index a data file is missing only when it holds no record that the index would have.
   if (failure == OpenFailure::IndexMissing && !file.OpenForReindex(systemDir_)) return std::nullopt;

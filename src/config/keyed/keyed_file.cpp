@@ -35,6 +35,8 @@ bool KeyedFile<Traits>::Open(std::string_view directory) {
   if (!index) {
     return Fail(index.Error().IsMissing() ? OpenFailure::IndexMissing : OpenFailure::IndexUnreadable, index.Error());
   }
+  // More entries than an index may have is damage, which a rebuild mends; a read that fails is the disk's.
+  if (static_cast<std::size_t>(index->Size()) / sizeof(Entry) > kMaxEntries) return Fail(OpenFailure::IndexUnreadable);
   auto entries = ReadIndex(*index);
   if (!entries) return Fail(OpenFailure::IndexUnreadable, entries.Error());
   Adopt(std::move(*entries));
@@ -243,10 +245,7 @@ auto KeyedFile<Traits>::EntryFor(const Record& record, std::size_t number) -> En
 
 template <typename Traits>
 auto KeyedFile<Traits>::ReadIndex(const File& file) -> Result<std::vector<Entry>> {
-  const std::size_t count = static_cast<std::size_t>(file.Size()) / sizeof(Entry);
-  if (count > kMaxEntries) return IoResult::FromSystemError(EFBIG).In(file.Location());
-
-  std::vector<Entry> entries(count);
+  std::vector<Entry> entries(static_cast<std::size_t>(file.Size()) / sizeof(Entry));
   if (const IoResult read = file.ReadAt(0, WritableBytesOfAll(entries)); !read) return read.In(file.Location());
   return entries;
 }
