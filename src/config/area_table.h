@@ -9,6 +9,7 @@
 #include "config/keyed/gvn_fareas.h"
 #include "config/keyed/gvn_mareas.h"
 #include "config/stored.h"
+#include "shared/text/concat.h"
 #include "shared/text/strings.h"
 
 namespace gorvan {
@@ -36,7 +37,11 @@ class AreaTable {
   std::optional<Stored<Record>> Load(std::optional<std::size_t> position) const {
     if (!position || *position >= Count()) return std::nullopt;
     const std::optional<Record> record = file_.Read(*position);
-    if (!record || !EqualsNoCase(record->Tag, file_.GetKey(*position))) FailIndexError(log_, Traits::kBaseName);
+    if (!record) FailIndexError(log_, file_.IndexPath(), "the record of an entry cannot be read");
+    if (!EqualsNoCase(record->Tag, file_.GetKey(*position))) {
+      FailIndexError(log_, file_.IndexPath(),
+                     Concat("the entry ", file_.GetKey(*position), " names a record of ", record->Tag.View()));
+    }
     return Stored<Record>{*record, file_.GetRecNo(*position)};
   }
 

@@ -7,8 +7,8 @@
 namespace gorvan {
 namespace {
 
-[[noreturn]] void FailUnrecoverable(Log& log, std::string_view file) {
-  log.WriteLog(0, LogSet::Main, '!', Concat("Unrecoverable error encountered with ", file));
+[[noreturn]] void FailUnrecoverable(Log& log, std::string_view file, std::string_view reason) {
+  log.WriteLog(0, LogSet::Main, '!', Concat("Unrecoverable error encountered with ", file, ": ", reason));
   log.WriteLog(0, LogSet::Main, '!', "Please run GSETUP INDEX to rebuild the index files.");
   throw FatalError();
 }
@@ -20,11 +20,13 @@ void FailFileMissing(Log& log, std::string_view baseName) {
   throw FatalError();
 }
 
-void FailIndexError(Log& log, std::string_view baseName) {
-  FailUnrecoverable(log, Concat(baseName, ".idx index file"));
+void FailIndexError(Log& log, const Path& indexFile, std::string_view reason) {
+  FailUnrecoverable(log, Concat(indexFile.Text(), " index file"), reason);
 }
 
-void FailDataError(Log& log, std::string_view baseName) { FailUnrecoverable(log, Concat(baseName, ".gvn data file")); }
+void FailDataError(Log& log, const Path& dataFile, std::string_view reason) {
+  FailUnrecoverable(log, Concat(dataFile.Text(), " data file"), reason);
+}
 
 void FailInUse(Log& log, std::string_view path) {
   log.WriteLog(0, LogSet::Main, '!', Concat(path, " is in use by another program"));

@@ -26,7 +26,7 @@ std::vector<typename Traits::Record> ReadAllRecords(const std::optional<KeyedFil
   std::vector<typename Traits::Record> records;
   for (std::size_t position = 0; file && position < file->Count(); ++position) {
     const auto record = file->Read(position);
-    if (!record) FailIndexError(log, Traits::kBaseName);
+    if (!record) FailIndexError(log, file->IndexPath(), "the record of an entry cannot be read");
     records.push_back(*record);
   }
   return records;
@@ -58,12 +58,15 @@ std::optional<KeyedFile<Traits>> Config::OpenRecordFile(Traits traits) const {
   if (const IoResult error = file.OpenError(); !error && !error.IsMissing()) {
     FailUnable(log_, "open", failure == OpenFailure::IndexUnreadable ? systemDir_ + file.IndexName() : dataPath, error);
   }
-  if (failure == OpenFailure::IndexUnreadable) FailIndexError(log_, Traits::kBaseName);
+  if (failure == OpenFailure::IndexUnreadable) {
+    FailIndexError(log_, Path(systemDir_ + file.IndexName()), "it has more entries than an index may have");
+  }
   // Without its index a data file is missing only when it holds no record that the index would have.
   if (failure == OpenFailure::IndexMissing && !file.OpenForReindex(systemDir_)) return std::nullopt;
   if (!file.IsOpen()) return std::nullopt;
   if (const PairDamage damage = file.FindDamage(); damage != PairDamage::None) {
-    damage == PairDamage::Data ? FailDataError(log_, Traits::kBaseName) : FailIndexError(log_, Traits::kBaseName);
+    if (damage == PairDamage::Data) FailDataError(log_, file.DataPath(), DamageText(damage));
+    FailIndexError(log_, file.IndexPath(), DamageText(damage));
   }
   if (failure == OpenFailure::IndexMissing) return std::nullopt;
   return file;

@@ -28,7 +28,6 @@ GORVANcfg ReadCurrentRecord(std::string_view systemDir) {
   TSetupFile file;
   const TSetupLoadResult result = file.Load(SetupFileIn(systemDir));
   if (std::optional<std::string> refusal = SetupFileRefusal(systemDir, file, result)) throw FatalError(*refusal);
-  if (result == TSetupLoadResult::slCorrupt) throw FatalError("SETUP file is corrupt, or incorrect version");
   if (file.Setup.Version != GORVANcfg::kCurrentVersion) {
     throw FatalError("setup.gvn contains incorrect version identifier.\nPlease run GSETUP to correct the problem.");
   }
@@ -93,10 +92,12 @@ TSetupLoadResult TSetupFile::Load(const Path& file) {
   loaded_ = false;
   fileName_ = file.Text();
   Setup = {};
+  fileSize_ = 0;
 
   const Result<File> opened = File::Open(file, OpenMode::ReadDenyWrite);
   openError_ = opened.Error();
   if (!opened) return opened.Error().IsMissing() ? TSetupLoadResult::slFileNotFound : TSetupLoadResult::slFileError;
+  fileSize_ = opened->Size();
   // One byte more than a record shows a file that is too long.
   const std::string image = *opened->ReadUpTo(0, sizeof Setup + 1);
   if (image.size() != sizeof Setup) return TSetupLoadResult::slCorrupt;
@@ -130,6 +131,10 @@ std::optional<std::string> SetupFileRefusal(std::string_view systemDir, const TS
   }
   if (result == TSetupLoadResult::slFileError) {
     return Concat("Unable to open : '", name, "': ", MoveErrorText(file.OpenError()));
+  }
+  if (result == TSetupLoadResult::slCorrupt) {
+    return Concat("SETUP file is corrupt, or incorrect version: '", file.FileName(), "' holds ", file.FileSize(),
+                  " bytes, where a setup record has ", sizeof(GORVANcfg));
   }
   return std::nullopt;
 }

@@ -34,17 +34,20 @@ class TSetupFile {
   const std::string& FileName() const { return fileName_; }
   // Why the last Load could not open the file.
   const IoResult& OpenError() const { return openError_; }
+  // The size of the file last loaded, when it could be opened.
+  std::int64_t FileSize() const { return fileSize_; }
 
  private:
   bool loaded_ = false;
   std::string fileName_;
   IoResult openError_;
+  std::int64_t fileSize_ = 0;
 };
 
 // The setup file of a system directory, in whatever case it has there.
 Path SetupFileIn(std::string_view systemDir);
-// What a program says of a setup file in the system directory that is missing, with where it was looked for, or that
-// cannot be opened; nothing for another outcome of Load.
+// What a program says of a setup file in the system directory that is missing, with where it was looked for, that
+// cannot be opened, or that is not of a record's size; nothing for another outcome of Load.
 std::optional<std::string> SetupFileRefusal(std::string_view systemDir, const TSetupFile& file,
                                             TSetupLoadResult result);
 

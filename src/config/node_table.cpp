@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/config_errors.h"
+#include "shared/text/concat.h"
 
 namespace gorvan {
 namespace {
@@ -42,18 +43,19 @@ void NodeTable::Collect() {
 }
 
 StoredNode NodeTable::Load(std::size_t index) const {
-  if (index >= items_.size()) FailIndexError(log_, NodeTraits::kBaseName);
+  if (index >= items_.size())
+    FailIndexError(log_, file_.IndexPath(), Concat("it has fewer than ", index + 1, " entries"));
   const RecordNumber number = items_[index].RecNo;
   // The record is copied once, into what is returned.
   auto known = read_.find(number);
   if (known == read_.end()) {
     std::optional<NodeMGRrec> record = file_.ReadRecord(number);
-    if (!record) FailIndexError(log_, NodeTraits::kBaseName);
+    if (!record) FailIndexError(log_, file_.IndexPath(), "the record of an entry cannot be read");
     known = read_.emplace(number, *record).first;
   }
   if (known->second.Address != items_[index].Address) {
     read_.erase(known);
-    FailIndexError(log_, NodeTraits::kBaseName);
+    FailIndexError(log_, file_.IndexPath(), "an entry names a record of another system");
   }
   return {{known->second, number}};
 }

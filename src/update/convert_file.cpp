@@ -6,6 +6,7 @@
 
 #include "shared/files/file_operations.h"
 #include "shared/files/replacement.h"
+#include "shared/run_error.h"
 #include "shared/text/concat.h"
 
 namespace gorvan {
@@ -74,17 +75,13 @@ void SwapIn(Replacement& replacement, const Path& old, const Path& backup) {
   result.OrThrow();
 }
 
-}  // namespace
-
-ConversionOutcome ConvertRecordFile(const Conversion& conversion, std::string_view configDir,
-                                    const std::function<void()>& onWriting) {
-  const std::optional<DirEntry> entry = FindEntry(Concat(configDir, conversion.FileName));
-  if (!entry || !entry->IsRegularFile()) return ConversionOutcome::NotFound;
-
+// The steps of ConvertRecordFile from a file that is there.
+ConversionOutcome ConvertEntry(const Conversion& conversion, std::string_view configDir, const DirEntry& entry,
+                               const std::function<void()>& onWriting) {
   // The lock is the one that a processing run holds. It is only missed when there is something to convert.
-  const Result<File> held = File::Open(entry->Location, OpenMode::Exclusive);
+  const Result<File> held = File::Open(entry.Location, OpenMode::Exclusive);
   const auto layout =
-      held ? LayoutOf(*held, conversion.Map) : LayoutOf(*File::Open(entry->Location, OpenMode::Read), conversion.Map);
+      held ? LayoutOf(*held, conversion.Map) : LayoutOf(*File::Open(entry.Location, OpenMode::Read), conversion.Map);
   if (layout == RecordLayout::New) return ConversionOutcome::AlreadyUpdated;
   if (!layout) return ConversionOutcome::Corrupt;
   if (held.Error().IsInUse()) return ConversionOutcome::ShareViolation;
@@ -92,11 +89,29 @@ ConversionOutcome ConvertRecordFile(const Conversion& conversion, std::string_vi
   if (!backup) return ConversionOutcome::TooManyBackups;
 
   if (onWriting) onWriting();
-  Replacement replacement = *Replacement::Begin(entry->Location, Durability::Synced);
+  Replacement replacement = *Replacement::Begin(entry.Location, Durability::Synced);
   WriteNewRecords(*held, conversion.Map, replacement.Out());
   replacement.Finish().OrThrow();
-  SwapIn(replacement, entry->Location, *backup);
+  SwapIn(replacement, entry.Location, *backup);
   return ConversionOutcome::Completed;
+}
+
+}  // namespace
+
+ConversionError::ConversionError(const IoError& cause, const Path& recordFile)
+    : IoError(cause.Result()),
+      text_(Concat(RunErrorText(cause.Result()), " in ", AbsolutePath(recordFile.Directory()), " while converting ",
+                   recordFile.Name())) {}
+
+ConversionOutcome ConvertRecordFile(const Conversion& conversion, std::string_view configDir,
+                                    const std::function<void()>& onWriting) {
+  const std::optional<DirEntry> entry = FindEntry(Concat(configDir, conversion.FileName));
+  if (!entry || !entry->IsRegularFile()) return ConversionOutcome::NotFound;
+  try {
+    return ConvertEntry(conversion, configDir, *entry, onWriting);
+  } catch (const IoError& error) {
+    throw ConversionError(error, entry->Location);
+  }
 }
 
 }  // namespace gorvan

@@ -1,6 +1,13 @@
 #include "update/update_dialogs.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "shared/files/directory.h"
+#include "shared/run_error.h"
 #include "shared/text/concat.h"
+#include "shared/text/strings.h"
 #include "ui/message_box.h"
 #include "ui/window_box.h"
 
@@ -21,6 +28,21 @@ constexpr MenuItem kMenu[] = {
     {"Convert Node entries", "Node Manager", kConvertNodeFile},
 };
 
+constexpr const Conversion* kForcedOrder[] = {&kConvertHatchFile, &kConvertMagicFile, &kConvertFileAreas,
+                                              &kConvertGroupFile, &kConvertNodeFile};
+
+// Why a directory gives a forced run nothing to do at all, which is said once for the directory, not for every file.
+std::optional<std::string> NothingToConvertIn(const std::string& directory) {
+  const Result<std::vector<std::string>> names = ListNames(Path::Exact(directory));
+  if (!names) return names.Error().IsMissing() ? "does not exist" : RunErrorText(names.Error());
+  const auto isRecordFile = [](std::string_view name) {
+    return std::ranges::any_of(kForcedOrder,
+                               [&](const Conversion* file) { return EqualsNoCase(name, file->FileName); });
+  };
+  if (std::ranges::none_of(*names, isRecordFile)) return "holds none of the record files of an older release";
+  return std::nullopt;
+}
+
 }  // namespace
 
 void UpdateDialogs::ConfirmAndConvert() {
@@ -38,10 +60,12 @@ bool UpdateDialogs::Confirm() {
 }
 
 void UpdateDialogs::ConvertAll() {
-  for (const Conversion* conversion :
-       {&kConvertHatchFile, &kConvertMagicFile, &kConvertFileAreas, &kConvertGroupFile, &kConvertNodeFile}) {
-    Convert(*conversion);
+  const std::string directory = AbsolutePath(configDir_);
+  if (const std::optional<std::string> nothing = NothingToConvertIn(directory)) {
+    MSGboxOBJ(kit_).AddLine(directory).AddLine(*nothing).AddButton("Continue").Run();
+    return;
   }
+  for (const Conversion* conversion : kForcedOrder) Convert(*conversion);
 }
 
 void UpdateDialogs::RunConvertMenu() {
@@ -64,7 +88,7 @@ void UpdateDialogs::Convert(const Conversion& conversion) {
     anyConverted_ = true;
     kit_.ShowKeyLine(Concat("Converting ", conversion.ShownName, ", please wait"));
   });
-  ShowOutcome(outcome, Concat(configDir_, conversion.ShownName));
+  ShowOutcome(outcome, AbsolutePath(Concat(configDir_, conversion.ShownName)));
 }
 
 void UpdateDialogs::ShowOutcome(ConversionOutcome outcome, std::string_view file) {

@@ -206,14 +206,22 @@ TEST(Config, ADamagedRecordFileEndsTheRunUntilItsIndexIsRebuilt) {
     std::function<std::optional<std::string>(const std::string&)> Damage;
     const char* Named;
   } cases[] = {
-      {"NODEFILE.IDX", [](const std::string& index) { return index + "xyz"; }, "NODEFILE.idx index file"},
-      {"NODEFILE.IDX", [](const std::string& index) { return index.substr(0, 15); }, "NODEFILE.idx index file"},
-      {"NODEFILE.IDX", [](const std::string&) { return ""; }, "NODEFILE.idx index file"},
-      {"NODEFILE.IDX", [](const std::string&) { return std::nullopt; }, "NODEFILE.idx index file"},
-      {"FAREAS.IDX", pointPastTheRecords, "FAREAS.idx index file"},
-      {"FAREAS.GVN", [](const std::string& data) { return data + "part of a record"; }, "FAREAS.gvn data file"},
-      {"MGICFILE.IDX", [](const std::string&) { return ""; }, "MGICFILE.idx index file"},
-      {"HATCH.GVN", [](const std::string& data) { return data + std::string(100, 'x'); }, "HATCH.gvn data file"},
+      {"NODEFILE.IDX", [](const std::string& index) { return index + "xyz"; },
+       "NODEFILE.IDX index file: it ends in part of an entry"},
+      {"NODEFILE.IDX", [](const std::string& index) { return index.substr(0, 15); },
+       "NODEFILE.IDX index file: it ends in part of an entry"},
+      {"NODEFILE.IDX", [](const std::string&) { return ""; },
+       "NODEFILE.IDX index file: it has no entries, while the data file holds records"},
+      {"NODEFILE.IDX", [](const std::string&) { return std::nullopt; },
+       "NODEFILE.IDX index file: it is missing, while the data file holds records"},
+      {"FAREAS.IDX", pointPastTheRecords,
+       "FAREAS.IDX index file: an entry names a record past the end of the data file"},
+      {"FAREAS.GVN", [](const std::string& data) { return data + "part of a record"; },
+       "FAREAS.GVN data file: it ends in part of a record"},
+      {"MGICFILE.IDX", [](const std::string&) { return ""; },
+       "MGICFILE.IDX index file: it has no entries, while the data file holds records"},
+      {"HATCH.GVN", [](const std::string& data) { return data + std::string(100, 'x'); },
+       "HATCH.GVN data file: it ends in part of a record"},
   };
   for (const auto& [file, damage, named] : cases) {
     Station station;
@@ -231,7 +239,7 @@ TEST(Config, ADamagedRecordFileEndsTheRunUntilItsIndexIsRebuilt) {
 
     EXPECT_THROW(station.Open().CheckRecordFiles(), FatalError) << path;
     EXPECT_THAT(station.LogText(),
-                HasSubstr(Concat("Unrecoverable error encountered with ", named,
+                HasSubstr(Concat("Unrecoverable error encountered with ", station.SystemDir(), named,
                                  "\n! 14:07:09  Please run GSETUP INDEX to rebuild the index files.")));
     station.Close();
     RebuildIndexFiles(station.SystemDir(), false);

@@ -8,6 +8,7 @@
 #include "shared/fatal_error.h"
 #include "shared/files/directory.h"
 #include "shared/files/file.h"
+#include "shared/text/concat.h"
 #include "support/faults.h"
 #include "support/fixed_clock.h"
 #include "support/scoped_env.h"
@@ -108,13 +109,16 @@ TEST_F(SetupFile, ARunSaysWhyItCannotUseTheFile) {
   }
   EXPECT_THAT(dir_.List(), ElementsAre());
 
-  const std::string corrupt = "SETUP file is corrupt, or incorrect version";
+  const auto corrupt = [&](int size) {
+    return Concat("SETUP file is corrupt, or incorrect version: '", dir_.Root(), "SETUP.GVN' holds ", size,
+                  " bytes, where a setup record has 17884");
+  };
   const std::string version =
       "setup.gvn contains incorrect version identifier.\nPlease run GSETUP to correct the problem.";
   const std::pair<std::string, std::string> cases[] = {
-      {"", corrupt},
-      {std::string(17883, '\x12'), corrupt},
-      {std::string(17885, '\x12'), corrupt},
+      {"", corrupt(0)},
+      {std::string(17883, '\x12'), corrupt(17883)},
+      {std::string(17885, '\x12'), corrupt(17885)},
       {SetupImage(17).Bytes, version},
       {SetupImage(19).Bytes, version},
       {SetupImage(18).Bytes, "loaded"},

@@ -65,6 +65,39 @@ TEST(FileRequests, AMailerSessionGetsAliasWildcardAndIndexHitsAndItsReport) {
   EXPECT_FALSE(packet->ReadMessage());
 }
 
+// The mailer's session is not answered; nothing in the Part makes that a failure of the run, so the exit code stays.
+TEST(FileRequests, ASessionThatCannotBeReadIsLoggedWithTheReason) {
+  test::Station station;
+  const std::string srif = station.dir / "session/none.srf";
+  const std::string cut = station.dir.Write("session/cut.srf", "SysOp Ann Other\nAKA 2:280/300\n");
+  const std::string request = station.dir / "session/none.req";
+  const struct {
+    std::vector<std::string> Words;
+    char Marker;
+    std::string Logged;
+  } cases[] = {
+      {{"Rp", "-SRIF", srif},
+       '!',
+       Concat("Invalid SRIF file: -SRIF ", srif, ": unable to open ", srif,
+              ": File not found (No such file or directory)\n")},
+      {{"Rp", "-SRIF", cut}, '!', Concat("Invalid SRIF file: -SRIF ", cut, ": it has no ResponseList line\n")},
+      {{"Rp", "2:280/300", "Ann_Other", "33600", "SECURE"},
+       '!',
+       "Invalid command line options: 2:280/300 Ann_Other 33600 SECURE: the response list is missing\n"},
+      {{"Rp", "2:280/300", "Ann_Other", "33600", "SECURE", station.dir / "session/out.rsp", request},
+       '?',
+       Concat("Unable to read request file: ", request, ": File not found (No such file or directory)\n")},
+  };
+  for (const auto& [words, marker, logged] : cases) {
+    const test::ProgramRun run = test::RunGorvan(station, words);
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    const std::string log = station.LogText();
+    const std::size_t found = log.find(logged);
+    ASSERT_NE(found, std::string::npos) << log;
+    EXPECT_EQ(log[log.rfind('\n', found) + 1], marker) << logged;
+  }
+}
+
 TEST(FileRequests, AFreqMailIsAnsweredAndOneWithoutNamesErasesNothing) {
   test::MailStation station(test::kHub, "hub@here.org");
   station.setup.FileRequest.PublicGroups = StrToByteSet("0");

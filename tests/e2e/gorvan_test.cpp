@@ -196,9 +196,9 @@ TEST_F(Gorvan, ADamagedIndexStopsEveryRunBeforeItTouchesAFileUntilItIsRebuilt) {
   Receive("game.zip");
   Save();
   dir.Write("system/NODEFILE.IDX", "");
-  const std::string advice =
-      "Unrecoverable error encountered with NODEFILE.idx index file\nPlease run GSETUP INDEX to rebuild the index "
-      "files.\n";
+  const std::string advice = Concat("Unrecoverable error encountered with ", SystemDir(),
+                                    "NODEFILE.IDX index file: it has no entries, while the data file holds "
+                                    "records\nPlease run GSETUP INDEX to rebuild the index files.\n");
   for (const std::vector<std::string>& command :
        std::vector<std::vector<std::string>>{{"File"}, {"Mgr"}, {"Echo"}, {"Credit", "*", "2"}}) {
     if (dir.Exists("system/gorvan.log")) dir.Remove("system/gorvan.log");

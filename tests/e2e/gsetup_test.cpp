@@ -244,7 +244,8 @@ TEST(Gsetup, IndexNeedsNoTerminalAndReportsEachFileOfAStationWithASetup) {
 
   station.Open().LoadNodeTable();
   EXPECT_EQ(run("INDEX"), 254);
-  EXPECT_THAT(station.dir.Read("shown"), HasSubstr("NODEFILE.GVN  NOT indexed: in use"));
+  EXPECT_THAT(station.dir.Read("shown"), HasSubstr(Concat("NODEFILE.GVN  NOT indexed: in use by another program: ",
+                                                          station.SystemDir(), "NODEFILE.GVN\n")));
   station.Close();
 
   EXPECT_EQ(run("INDEXES"), 254);

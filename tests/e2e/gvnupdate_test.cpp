@@ -137,7 +137,8 @@ TEST_F(Gvnupdate, WriteFailureExitsWith254AndARerunConverts) {
   // The line names the file that was being written, and wraps where the terminal's width ends.
   std::string unwrapped = terminal.Text();
   std::erase(unwrapped, '\n');
-  EXPECT_THAT(unwrapped, HasSubstr("(File too large) in " + dir / "mgicfile.$$$, program aborted."));
+  EXPECT_THAT(unwrapped,
+              HasSubstr("(File too large) in " + dir.Root() + " while converting mgicfile.gvn, program aborted."));
   EXPECT_TRUE(terminal.IsAsFound());
   EXPECT_EQ(dir.List().size(), 6u);
 

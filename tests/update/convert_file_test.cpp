@@ -123,6 +123,19 @@ TEST_F(ConvertFile, AnyFailureLeavesJustTheOldFileForTheNextRun) {
   EXPECT_GE(failures, 6);
 }
 
+// Not by the temporary file, which the operator has never heard of and will not find.
+TEST_F(ConvertFile, AFailureNamesTheDirectoryAndTheRecordFile) {
+  dir.Write("NODEFILE.GVN", node.Old);
+  const auto faults = test::Faults::Unwritable(dir.Root());
+  try {
+    std::ignore = Convert();
+    ADD_FAILURE() << "converted in an unwritable directory";
+  } catch (const ConversionError& error) {
+    EXPECT_EQ(error.Text(),
+              "File access denied (Permission denied) in " + dir.Root() + " while converting NODEFILE.GVN");
+  }
+}
+
 TEST_F(ConvertFile, ACrashLeavesAFileThatTheNextRunCompletes) {
   for (int nth = 1;; ++nth) {
     const test::TempDir fresh;

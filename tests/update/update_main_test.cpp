@@ -73,6 +73,27 @@ TEST_F(Update, ForcedDirectoryIsJoinedWithItsSeparator) {
   EXPECT_EQ(dir.Read("sub/HATCH.GVN"), test::OldHatchEntry().New);
 }
 
+// Once for the directory, by its full path, in place of a box for each of the five files.
+TEST_F(Update, ForcedRunSaysWhenTheDirectoryGivesItNothingToConvert) {
+  dir.Write("empty/setup.gvn", "");
+  const struct {
+    std::string Directory;
+    std::string_view Shown;
+  } cases[] = {
+      {dir / "missing", "does not exist"},
+      {dir / "empty", "holds none of the record files of an older release"},
+  };
+  for (const auto& [directory, shown] : cases) {
+    terminal = test::ScriptedTerminal();
+    terminal.Type("Y");
+    ExpectBox(directory + "/", "{Enter}");
+    Run({"/FORCE", directory});
+    ASSERT_EQ(terminal.History().size(), 2u) << directory;
+    EXPECT_NE(terminal.History()[1].find(shown), std::string::npos) << terminal.History()[1];
+    EXPECT_TRUE(terminal.ScriptIsUsedUp());
+  }
+}
+
 TEST_F(Update, ForcedRunLeavesItsLastStatusLine) {
   dir.Write("NODEFILE.GVN", test::OldNode().Old);
   terminal.Type("Y");

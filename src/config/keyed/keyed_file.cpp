@@ -35,8 +35,10 @@ bool KeyedFile<Traits>::Open(std::string_view directory) {
   if (!index) {
     return Fail(index.Error().IsMissing() ? OpenFailure::IndexMissing : OpenFailure::IndexUnreadable, index.Error());
   }
+  // More entries than an index may have is damage, which a rebuild mends; a read that fails is the disk's.
+  if (static_cast<std::size_t>(index->Size()) / sizeof(Entry) > kMaxEntries) return Fail(OpenFailure::IndexUnreadable);
   auto entries = ReadIndex(*index);
-  if (!entries) return Fail(OpenFailure::IndexUnreadable);
+  if (!entries) return Fail(OpenFailure::IndexUnreadable, entries.Error());
   Adopt(std::move(*entries));
   return true;
 }
@@ -145,37 +147,44 @@ IoResult KeyedFile<Traits>::Delete(std::size_t position) {
 }
 
 template <typename Traits>
-bool KeyedFile<Traits>::Reindex() {
-  if (!IsOpen()) return false;
+IoResult KeyedFile<Traits>::Reindex() {
+  if (!IsOpen()) return ReadFailure();
   const std::size_t records = RecordCount();
-  if (records > kMaxRecords) return false;
+  if (records > kMaxRecords) return IoResult::FromSystemError(EFBIG).In(data_.Location());
 
   std::vector<Entry> entries;
   entries.reserve(records);
   for (std::size_t number = 0; number < records; ++number) {
     const std::optional<Record> record = ReadRecord(static_cast<RecordNumber>(number));
-    if (!record) return false;
+    if (!record) return ReadFailure();
     if (const Entry entry = EntryFor(*record, number); !Traits::IsKeyEmpty(entry)) entries.push_back(entry);
   }
   SortIndex(entries);
-  return entries.size() <= kMaxEntries && static_cast<bool>(WriteIndex(std::move(entries)));
+  if (entries.size() > kMaxEntries) return IoResult::FromSystemError(EFBIG).In(indexPath_);
+  return WriteIndex(std::move(entries));
 }
 
 template <typename Traits>
-bool KeyedFile<Traits>::Pack() {
-  if (!IsOpen()) return false;
+IoResult KeyedFile<Traits>::Pack() {
+  if (!IsOpen()) return ReadFailure();
   auto data = Replacement::Begin(data_.Location(), Durability::Synced);
+  if (!data) return data.Error().For(data_.Location());
   auto index = Replacement::Begin(indexPath_, Durability::Synced);
-  if (!data || !index) return false;
+  if (!index) return index.Error().For(indexPath_);
 
   auto entries = CopyLiveRecords(data->Out());
-  if (!entries) return false;
+  if (!entries) return ReadFailure();
   index->Out().Write(BytesOfAll(*entries));
 
-  const PairCommit commit = CommitPair(*data, *index, data_, OpenMode::Exclusive);
-  if (commit == PairCommit::IndexLost) return Fail(OpenFailure::IndexMissing);
-  if (commit == PairCommit::Done) Adopt(std::move(*entries));
-  return commit == PairCommit::Done;
+  const PairCommitted commit = CommitPair(*data, *index, data_, OpenMode::Exclusive);
+  if (commit.Outcome == PairCommit::IndexLost) {
+    const IoResult lost = commit.Failure.For(indexPath_);
+    (void)Fail(OpenFailure::IndexMissing, lost);
+    return lost;
+  }
+  if (commit.Outcome != PairCommit::Done) return commit.Failure.In(data_.Location());
+  Adopt(std::move(*entries));
+  return {};
 }
 
 template <typename Traits>
@@ -202,18 +211,20 @@ PairDamage KeyedFile<Traits>::FindDamage() const {
   const std::size_t records = RecordCount();
   if (data_.Size() != OffsetOf(records)) return PairDamage::Data;
   const std::optional<DirEntry> index = FindEntry(indexPath_);
-  const bool indexWhole = index && index->Size == std::ssize(BytesOfAll(entries_));
-  if (entries_.empty()) return (index && !indexWhole) || HasRecordWithKey() ? PairDamage::Index : PairDamage::None;
+  if (!index) return entries_.empty() && !HasRecordWithKey() ? PairDamage::None : PairDamage::IndexMissing;
+  if (index->Size != std::ssize(BytesOfAll(entries_))) return PairDamage::IndexPartial;
+  if (entries_.empty()) return HasRecordWithKey() ? PairDamage::IndexEmpty : PairDamage::None;
   const bool allThere =
       std::all_of(entries_.begin(), entries_.end(), [&](const Entry& entry) { return entry.RecNo < records; });
-  return indexWhole && allThere ? PairDamage::None : PairDamage::Index;
+  return allThere ? PairDamage::None : PairDamage::IndexStray;
 }
 
 template <typename Traits>
-bool KeyedFile<Traits>::DropPartialRecord() {
-  if (!IsOpen()) return false;
+IoResult KeyedFile<Traits>::DropPartialRecord() {
+  if (!IsOpen()) return ReadFailure();
   const std::int64_t whole = OffsetOf(RecordCount());
-  return data_.Size() == whole || data_.Truncate(whole);
+  if (data_.Size() == whole) return {};
+  return data_.Truncate(whole).In(data_.Location());
 }
 
 template <typename Traits>
@@ -233,13 +244,15 @@ auto KeyedFile<Traits>::EntryFor(const Record& record, std::size_t number) -> En
 }
 
 template <typename Traits>
-auto KeyedFile<Traits>::ReadIndex(const File& file) -> std::optional<std::vector<Entry>> {
-  const std::size_t count = static_cast<std::size_t>(file.Size()) / sizeof(Entry);
-  if (count > kMaxEntries) return std::nullopt;
-
-  std::vector<Entry> entries(count);
-  if (!file.ReadAt(0, WritableBytesOfAll(entries))) return std::nullopt;
+auto KeyedFile<Traits>::ReadIndex(const File& file) -> Result<std::vector<Entry>> {
+  std::vector<Entry> entries(static_cast<std::size_t>(file.Size()) / sizeof(Entry));
+  if (const IoResult read = file.ReadAt(0, WritableBytesOfAll(entries)); !read) return read.In(file.Location());
   return entries;
+}
+
+template <typename Traits>
+IoResult KeyedFile<Traits>::ReadFailure() const {
+  return IoResult(IoResult::kReadError).In(IsOpen() ? data_.Location() : indexPath_);
 }
 
 template <typename Traits>
@@ -308,7 +321,7 @@ IoResult KeyedFile<Traits>::WriteWithIndex(RecordNumber number, const Record& re
 
 template <typename Traits>
 IoResult KeyedFile<Traits>::WriteIndex(std::vector<Entry> entries) {
-  IoResult written = ReplaceFile(indexPath_, BytesOfAll(entries), Durability::Synced);
+  IoResult written = ReplaceFile(indexPath_, BytesOfAll(entries), Durability::Synced).For(indexPath_);
   if (written) Adopt(std::move(entries));
   return written;
 }
@@ -319,6 +332,24 @@ void KeyedFile<Traits>::Adopt(std::vector<Entry> entries) {
   inKeyOrder_ = std::is_sorted(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
     return Traits::CompareKey(Traits::KeyOf(a), Traits::KeyOf(b)) < 0;
   });
+}
+
+std::string_view DamageText(PairDamage damage) {
+  switch (damage) {
+    case PairDamage::None:
+      break;
+    case PairDamage::Data:
+      return "it ends in part of a record";
+    case PairDamage::IndexPartial:
+      return "it ends in part of an entry";
+    case PairDamage::IndexStray:
+      return "an entry names a record past the end of the data file";
+    case PairDamage::IndexMissing:
+      return "it is missing, while the data file holds records";
+    case PairDamage::IndexEmpty:
+      return "it has no entries, while the data file holds records";
+  }
+  return "";
 }
 
 template class KeyedFile<AreasTraits>;

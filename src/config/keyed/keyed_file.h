@@ -24,10 +24,15 @@ enum class OpenFailure { None, DataMissing, IndexMissing, InUse, DataUnreadable,
 // What keeps an open pair from being believed.
 enum class PairDamage {
   None,
-  Data,   // the data file ends in part of a record
-  Index,  // the index ends in part of an entry, has an entry for a record that is not there, or has no entries while
-          // records have keys
+  Data,          // the data file ends in part of a record
+  IndexPartial,  // the index ends in part of an entry
+  IndexStray,    // it has an entry for a record that is not there
+  IndexMissing,  // there is none, while records have keys
+  IndexEmpty,    // it has no entries, while records have keys
 };
+
+// For a message about the file that the damage is in: "it ends in part of an entry".
+std::string_view DamageText(PairDamage damage);
 
 // A "position" counts index entries from 0. Keys need not be unique. A closed file has no entries and refuses every
 // change. An Add, Update or Delete that fails leaves the index as it was, on disk and in memory. Nothing is logged.
@@ -59,6 +64,9 @@ class KeyedFile {
   IoResult Close();
 
   bool IsOpen() const { return data_.IsOpen(); }
+  // As on disk, while it is open.
+  const Path& DataPath() const { return data_.Location(); }
+  const Path& IndexPath() const { return indexPath_; }
   OpenFailure WhyNotOpen() const { return failure_; }
   // What kept the file that WhyNotOpen names from being opened at all. Success where it was opened, and its contents
   // could not be believed.
@@ -94,24 +102,27 @@ class KeyedFile {
   // entry takes all records with it, since records without entries are what a damaged index looks like.
   IoResult Delete(std::size_t position);
 
-  // Makes a new index of all records whose key is not empty.
-  [[nodiscard]] bool Reindex();
+  // Makes a new index of all records whose key is not empty. A file that has more records or keys than an index can
+  // hold fails as a file too large.
+  IoResult Reindex();
   // Drops the records that have no entry and puts the others in index order. A failure leaves both files as they were
   // or, at the very last step, the file closed and without an index: never with one that points at wrong records.
-  [[nodiscard]] bool Pack();
+  IoResult Pack();
   // Whether the index can be believed about which records are deleted: both files hold whole items only, each entry
   // has a record of its own with the same key, and there are entries if there are records.
   bool IsIndexSound() const;
   // What can be told of the pair without reading the records of its entries.
   PairDamage FindDamage() const;
   // Cuts off the part of a record in which an interrupted Add can end the data file.
-  [[nodiscard]] bool DropPartialRecord();
+  IoResult DropPartialRecord();
 
  private:
   static std::int64_t OffsetOf(std::size_t number) { return static_cast<std::int64_t>(number * sizeof(Record)); }
   std::size_t RecordCount() const { return static_cast<std::size_t>(data_.Size()) / sizeof(Record); }
   static Entry EntryFor(const Record& record, std::size_t number);
-  static std::optional<std::vector<Entry>> ReadIndex(const File& file);
+  static Result<std::vector<Entry>> ReadIndex(const File& file);
+  // The failure of a file that is not open, or of a record that cannot be read.
+  IoResult ReadFailure() const;
   bool HasRecordWithKey() const;
 
   bool Hold(Result<File> data, std::string_view directory);

@@ -9,6 +9,7 @@
 #include "config/keyed/gvn_mareas.h"
 #include "config/keyed/gvn_nodes.h"
 #include "config/keyed/gvn_reports.h"
+#include "shared/files/path.h"
 
 namespace gorvan {
 namespace {
@@ -23,10 +24,19 @@ RebuildStatus StatusFor(OpenFailure failure) {
 // A data file that ends in part of a record has lost an Add that never reached the index.
 template <typename Traits>
 RebuildOutcome Rebuild(KeyedFile<Traits> file, std::string_view systemDir) {
-  if (!file.Open(systemDir) && !file.OpenForReindex(systemDir)) return {file.DataName(), StatusFor(file.WhyNotOpen())};
-  if (!file.DropPartialRecord()) return {file.DataName(), RebuildStatus::Failed};
+  if (!file.Open(systemDir) && !file.OpenForReindex(systemDir)) {
+    return {.DataName = file.DataName(),
+            .Status = StatusFor(file.WhyNotOpen()),
+            .Failure = file.OpenError().In(Path(JoinPath(systemDir, file.DataName())))};
+  }
+  const auto failed = [&](const IoResult& failure) {
+    return RebuildOutcome{.DataName = file.DataName(), .Status = RebuildStatus::Failed, .Failure = failure};
+  };
+  if (const IoResult dropped = file.DropPartialRecord(); !dropped) return failed(dropped);
   const bool sound = file.IsIndexSound();
-  if ((sound && !file.Pack()) || !file.Reindex()) return {file.DataName(), RebuildStatus::Failed};
+  IoResult rebuilt = sound ? file.Pack() : IoResult();
+  if (rebuilt) rebuilt = file.Reindex();
+  if (!rebuilt) return failed(rebuilt);
   return {file.DataName(), sound ? RebuildStatus::Packed : RebuildStatus::Reindexed, file.Count()};
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/files/io_result.h"
+
 namespace gorvan {
 
 enum class RebuildStatus {
@@ -20,6 +22,8 @@ struct RebuildOutcome {
   std::string DataName;  // "FAREAS.GVN"
   RebuildStatus Status = RebuildStatus::Absent;
   std::size_t Entries = 0;  // of the new index
+  // Why it is InUse or Failed, met on the file that it names.
+  IoResult Failure;
 };
 
 // Rebuilds the index of each of the nine keyed files. `sortByGroup` is the setup's order for message areas.

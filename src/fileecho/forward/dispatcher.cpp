@@ -152,9 +152,13 @@ AttachResult Dispatcher::AttachByTwoNetmails(const Destination& to, const Parcel
 void Dispatcher::SendAnnouncement(const Destination& to) {
   const FileAttachMsg message = MessageFor(to, {}, Attaching::Logged);
   const std::optional<MessageText> text = WriteTemplateText(to, message);
-  if (text && SendFileAttachMsg(poster_, log_, to.Node, message, *text) == AttachResult::Attached) {
-    Note('$', "Msg  Sending netmail announcement to " + to.Name());
+  if (!text) return;
+  if (SendFileAttachMsg(poster_, log_, to.Node, message, *text) == AttachResult::Attached) {
+    return Note('$', "Msg  Sending netmail announcement to " + to.Name());
   }
+  // The line before says where and why.
+  Note('?', Concat("Msg  Unable to send netmail announcement of ", to.Announce->Tic.File, " (",
+                   to.Announce->Echo.Tag.View(), ") to ", to.Name()));
 }
 
 FileAttachMsg Dispatcher::MessageFor(const Destination& to, const Parcel& parcel, Attaching how) const {

@@ -3,7 +3,9 @@
 #include "outbound/outbound.h"
 #include "shared/fatal_error.h"
 #include "shared/files/directory.h"
+#include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
+#include "shared/time/date_format.h"
 
 namespace gorvan {
 namespace {
@@ -31,6 +33,7 @@ constexpr CheckedDirectory kFlowFileOutbound = {"Mailer outbound", &GORVANcfg::M
 
 void CheckDirectories(const Config& config, Log& log) {
   bool sound = true;
+  bool relativeMissing = false;
   const auto check = [&](const CheckedDirectory& directory) {
     const std::string_view path = config.Setup().*directory.Setting;
     if (path.empty()) {
@@ -42,11 +45,18 @@ void CheckDirectories(const Config& config, Log& log) {
       if (DirExists(Path::Exact(sought))) return;
       const std::string setting = sought == path ? "" : Concat(" (set as '", path, "')");
       log.WriteLog(0, LogSet::Main, '!', Concat("'", directory.Name, "' directory not found: '", sought, "'", setting));
+      if (!config.TranslatedPath(path).starts_with('/')) relativeMissing = true;
     }
     sound = false;
   };
   for (const CheckedDirectory& directory : kCheckedDirectories) check(directory);
   if (UsesFlowFiles(config.Setup().MailerMode)) check(kFlowFileOutbound);
+  // Started elsewhere, the run finds none of them, or worse, one that happens to be there.
+  if (const std::string current = CurrentDirectory(); relativeMissing && current != config.SystemDir()) {
+    log.WriteLog(0, LogSet::Main, '!',
+                 Concat("A relative directory is taken from the current directory '", current,
+                        "': start the program in the station's directory '", config.SystemDir(), "'"));
+  }
   if (!sound) throw FatalError();
 }
 
@@ -57,7 +67,12 @@ BusyFile OccupyStation(const Config& config, Log& log, int patience) {
     if (waited >= patience) break;
     log.GetClock().WaitSeconds(1);
   }
-  log.WriteLog(0, LogSet::Main, '!', Concat("Another run is busy: '", name.Text(), "'"));
+  // When it was made tells a run at work from one that hangs, or from one killed where files cannot be locked.
+  const FileTime made = FileTimeOf(name);
+  const std::string since = made == 0 ? ""
+                                      : Concat(" (there since ", FormatPackedDateStyle(config.Setup().DateFormat, made),
+                                               ' ', FormatPackedTime(made, "%hh%:%mm%:%ss%"), ")");
+  log.WriteLog(0, LogSet::Main, '!', Concat("Another run is busy: '", name.Text(), "'", since));
   throw FatalError();
 }
 

@@ -109,7 +109,9 @@ void MoveOrphan(TicContext& context, const std::string& directory, const std::st
         kMoveLevel);
   } else {
     KeepFileBeside(context, tic);
-    context.Say('?', Concat("Msg  Error moving orphaned file '", file->Name, "': ", MoveErrorText(moved.Error())),
+    context.Say('?',
+                Concat("Msg  Error moving orphaned file '", file->Location.Text(), "' to '", target,
+                       "': ", MoveErrorText(moved.Error())),
                 kMoveLevel);
   }
 }
@@ -133,7 +135,7 @@ void MoveBadTic(TicContext& context, const Path& ticFile, const TICrec& tic, Ref
     // It stays a TIC where it is, with its file, and the next run sets it aside.
     KeepFileBeside(context, tic);
     context.Say('?',
-                Concat("Msg  Error moving bad TIC file '", ticFile.Name(), "' to '", target,
+                Concat("Msg  Error moving bad TIC file '", ticFile.Text(), "' to '", target,
                        "': ", MoveErrorText(moved.Error())),
                 kMoveLevel);
     return;

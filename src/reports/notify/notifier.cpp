@@ -123,7 +123,7 @@ class Notifier::Mailing {
     const NotifyText written =
         WriteNotifyText(engine_, text, config_, log_.GetClock(), notifier_.options_.NotifyGroups);
     const bool stored = engine_.NoMsgOutput() || poster.PostMessage(hdr, text, {.Base = request_.Base});
-    LogMessage(node);
+    LogMessage(node, stored);
     if (IsBill() && stored) FinishBill(node, written);
     return stored;
   }
@@ -160,20 +160,23 @@ class Notifier::Mailing {
     return subject;
   }
 
-  void LogMessage(const StoredNode& node) {
+  // One that could not be stored has no name: the line says for whom it was, after the poster's line with the reason.
+  void LogMessage(const StoredNode& node, bool stored) {
     const std::string listText = Concat("Sending notify list (", template_, ") to ");
     if (engine_.NoMsgOutput()) {
       return log_.WriteLog(kNotifyLogLevel, LogSet::Main, '#', listText + "<No message output>");
     }
     const std::string address = AddressToStr(node.Address);
-    const std::string suffix =
-        Concat(node.NodeFound() ? "" : " (unlisted system)", " (", notifier_.poster_.LastMsgName(), ')');
+    const std::string unlisted = node.NodeFound() ? "" : " (unlisted system)";
+    const std::string suffix = stored ? Concat(unlisted, " (", notifier_.poster_.LastMsgName(), ')')
+                                      : Concat(unlisted, ": the message could not be written");
+    const char marker = stored ? '#' : '?';
     if (request_.Kind == NotifyKind::Notify) {
-      return log_.WriteLog(kNotifyLogLevel, LogSet::Main, '#', listText + address + suffix);
+      return log_.WriteLog(kNotifyLogLevel, LogSet::Main, marker, listText + address + suffix);
     }
     const KindTexts& texts = TextsOf(request_.Kind);
-    log_.WriteLog(kAreaMgrLogLevel, LogSet::AreaMgr, '#',
-                  Concat(texts.LogText, texts.LogsAddress ? address : "", suffix));
+    const std::string whom = texts.LogsAddress ? address : stored ? "" : " for " + address;
+    log_.WriteLog(kAreaMgrLogLevel, LogSet::AreaMgr, marker, Concat(texts.LogText, whom, suffix));
   }
 
   void FinishBill(StoredNode& node, const NotifyText& written) {

@@ -64,8 +64,8 @@ inline constexpr std::size_t kMostRequestedNames = 100;
 // past the hundredth of the request are dropped.
 void ParseRequestLine(std::string_view line, std::vector<FreqItem>& items);
 
-// The request list, which is erased once it has been read. Nothing when it cannot be opened.
-std::optional<std::vector<FreqItem>> ReadRequestList(const Path& list);
+// The request list, which is erased once it has been read; the reason when it cannot be opened.
+Result<std::vector<FreqItem>> ReadRequestList(const Path& list);
 
 // The parts of a run that a file request works with.
 struct FreqServices {

@@ -16,9 +16,9 @@ void ParseRequestLine(std::string_view line, std::vector<FreqItem>& items) {
   }
 }
 
-std::optional<std::vector<FreqItem>> ReadRequestList(const Path& list) {
+Result<std::vector<FreqItem>> ReadRequestList(const Path& list) {
   Result<File> file = File::Open(list, OpenMode::Read);
-  if (!file) return std::nullopt;
+  if (!file) return file.Error();
   std::vector<FreqItem> items;
   {
     TextReader reader(*std::move(file));

@@ -5,6 +5,7 @@
 
 #include "config/config.h"
 #include "robots/freq/file_request.h"
+#include "shared/files/file_operations.h"
 #include "shared/files/text_file.h"
 #include "shared/text/concat.h"
 #include "shared/text/numbers.h"
@@ -60,6 +61,14 @@ std::string SrifValue(std::string_view line) {
   return blank == std::string_view::npos ? std::string() : Trimmed(line.substr(blank + 1));
 }
 
+// What the session lacks, in the words of the form that described it; nothing when it is complete.
+std::optional<std::string_view> MissingFromSession(const FreqSessionRec& session, bool srif) {
+  if (session.Requester.Zone == 0) return srif ? "no AKA line gives an address" : "the first word is no address";
+  if (session.ResponseList.empty()) return srif ? "it has no ResponseList line" : "the response list is missing";
+  if (session.RequestList.empty()) return "it has no RequestList line";
+  return std::nullopt;
+}
+
 }  // namespace
 
 FreqSessionRec ParseRpOptions(std::span<const std::string> words, const netaddress& mainAddress) {
@@ -76,9 +85,9 @@ FreqSessionRec ParseRpOptions(std::span<const std::string> words, const netaddre
   return session;
 }
 
-void ReadSrifFile(const Path& file, const netaddress& mainAddress, FreqSessionRec& session) {
+IoResult ReadSrifFile(const Path& file, const netaddress& mainAddress, FreqSessionRec& session) {
   Result<File> opened = File::Open(file, OpenMode::Read);
-  if (!opened) return;
+  if (!opened) return opened.Error();
   TextReader reader(*std::move(opened));
   bool passwordGiven = session.Protected;
   // The mailer's verdict on the session holds over a password line.
@@ -137,6 +146,7 @@ void ReadSrifFile(const Path& file, const netaddress& mainAddress, FreqSessionRe
     }
   }
   session.Protected = remoteStatus.value_or(passwordGiven);
+  return {};
 }
 
 std::span<const std::string> RpWords(std::span<const std::string> arguments) {
@@ -154,9 +164,15 @@ void RpCommand(const FreqServices& services, std::span<const std::string> words)
 
   FreqRequester requester;
   FreqSessionRec& session = requester.Session;
+  std::string unread;
   if (srif) {
     const std::string name = Trimmed(Join(words.subspan(1), " "));
-    if (!name.empty()) ReadSrifFile(Path(name), main, session);
+    const Path file(name);
+    if (name.empty()) {
+      unread = "no file is named after -SRIF";
+    } else if (const IoResult read = ReadSrifFile(file, main, session); !read) {
+      unread = Concat("unable to open ", file.Text(), ": ", MoveErrorText(read));
+    }
   } else {
     session = ParseRpOptions(words, main);
   }
@@ -164,9 +180,10 @@ void RpCommand(const FreqServices& services, std::span<const std::string> words)
   session.RemoteSerial = session.RemoteSerial.empty() ? std::string(kUnavailable) : session.RemoteSerial;
   session.RemoteVersion = session.RemoteVersion.empty() ? std::string(kUnavailable) : session.RemoteVersion;
 
-  if (session.Requester.Zone == 0 || session.ResponseList.empty() || session.RequestList.empty()) {
+  if (const std::optional<std::string_view> missing = MissingFromSession(session, srif); missing || !unread.empty()) {
     log.WriteLog(0, LogSet::Main, '!',
-                 Concat(srif ? "Invalid SRIF file: " : "Invalid command line options: ", Join(words, " ")));
+                 Concat(srif ? "Invalid SRIF file: " : "Invalid command line options: ", Join(words, " "), ": ",
+                        unread.empty() ? *missing : unread));
     return;
   }
   log.WriteLog(0, LogSet::Main, '#', "Processing file request from " + AddressToStr(session.Requester));
@@ -174,9 +191,10 @@ void RpCommand(const FreqServices& services, std::span<const std::string> words)
   log.WriteLog(0, LogSet::Main, '#', "  Response file: " + session.ResponseList);
   log.WriteLog(0, LogSet::Main, '#', "  Request file : " + session.RequestList);
 
-  std::optional<std::vector<FreqItem>> items = ReadRequestList(Path(session.RequestList));
+  Result<std::vector<FreqItem>> items = ReadRequestList(Path(session.RequestList));
   if (!items) {
-    log.WriteLog(0, LogSet::Main, '?', "Unable to read request file: " + session.RequestList);
+    log.WriteLog(0, LogSet::Main, '?',
+                 Concat("Unable to read request file: ", session.RequestList, ": ", MoveErrorText(items.Error())));
     return;
   }
   session.SessionType = session.Protected ? "SECURE" : !session.Listed ? "UNLISTED" : "UNSECURE";

@@ -14,8 +14,9 @@ namespace gorvan {
 // is written "_". Such a requester counts as listed.
 FreqSessionRec ParseRpOptions(std::span<const std::string> words, const netaddress& mainAddress);
 
-// The session of a Standard Request Information File. A file that cannot be read leaves it as it is.
-void ReadSrifFile(const Path& file, const netaddress& mainAddress, FreqSessionRec& session);
+// The session of a Standard Request Information File. A file that cannot be opened leaves it as it is, and gives
+// the reason.
+IoResult ReadSrifFile(const Path& file, const netaddress& mainAddress, FreqSessionRec& session);
 
 // The words of the program that follow the command word Rp: "-SRIF" and the file, or the positional words.
 void RpCommand(const FreqServices& services, std::span<const std::string> words);

@@ -2,6 +2,7 @@
 
 #include "config/gvn_setup.h"
 #include "config/keyed/reindex.h"
+#include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
 #include "shared/text/strings.h"
 
@@ -20,11 +21,14 @@ std::string ResultText(const RebuildOutcome& outcome) {
     case RebuildStatus::Reindexed:
       return "indexed, " + entries;
     case RebuildStatus::InUse:
-      return "NOT indexed: in use by another program";
+      return Concat("NOT indexed: in use by another program: ", outcome.Failure.Location().Text());
     case RebuildStatus::Failed:
       break;
   }
-  return "NOT indexed: unable to read or write the files";
+  // The new file is made beside the old one, so the directory may be what refused.
+  const IoResult& failure = outcome.Failure;
+  return Concat("NOT indexed: unable to read or write the files: ", failure.Location().Name(), " in ",
+                failure.Location().Directory(), ": ", MoveErrorText(failure));
 }
 
 }  // namespace

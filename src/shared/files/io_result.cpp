@@ -79,6 +79,12 @@ IoResult IoResult::In(const Path& location) const {
   return named;
 }
 
+IoResult IoResult::For(const Path& location) const {
+  IoResult named = *this;
+  if (code_ != 0) named.location_ = location;
+  return named;
+}
+
 void IoResult::OrThrow() const {
   if (code_ != 0) throw IoError(*this);
 }

@@ -37,6 +37,8 @@ class [[nodiscard]] IoResult {
   const Path& Location() const { return location_; }
   // The same failure, met on this file or directory. Success, and a failure that names one already, stay as they are.
   IoResult In(const Path& location) const;
+  // The same failure, named after the file it was met for, as a file replaced through a temporary one.
+  IoResult For(const Path& location) const;
 
   // What the system said of the failure, as "Read-only file system"; empty when it said nothing.
   std::string SystemReason() const;

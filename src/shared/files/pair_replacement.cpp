@@ -4,15 +4,22 @@
 
 namespace gorvan {
 
-PairCommit CommitPair(Replacement& data, Replacement& index, File& openData, OpenMode mode) {
+PairCommitted CommitPair(Replacement& data, Replacement& index, File& openData, OpenMode mode) {
   const Path oldIndex = Path::Exact(WithExtension(index.Target().Text(), ".$ID"));
-  if (!data.Finish() || !index.Finish() || !RenameReplacing(index.Target(), oldIndex)) return PairCommit::Unchanged;
+  IoResult done = data.Finish().For(data.Target());
+  if (done) done = index.Finish().For(index.Target());
+  if (done) done = RenameReplacing(index.Target(), oldIndex).For(index.Target());
+  if (!done) return {PairCommit::Unchanged, done};
 
-  if (!data.ReplaceWithTemp(openData, mode)) {
-    return RenameReplacing(oldIndex, index.Target()) ? PairCommit::Unchanged : PairCommit::IndexLost;
+  if (const IoResult replaced = data.ReplaceWithTemp(openData, mode); !replaced) {
+    const PairCommit outcome =
+        RenameReplacing(oldIndex, index.Target()) ? PairCommit::Unchanged : PairCommit::IndexLost;
+    return {outcome, replaced.For(data.Target())};
   }
   DiscardFile(oldIndex);
-  return index.Commit() ? PairCommit::Done : PairCommit::IndexLost;
+  if (const IoResult committed = index.Commit(); !committed)
+    return {PairCommit::IndexLost, committed.For(index.Target())};
+  return {};
 }
 
 }  // namespace gorvan

@@ -175,8 +175,9 @@ bool RecordPair::PackDataFiles(const PackProc& pack) {
   SortIndexFile(entries);
   index->Out().Write(IndexBytes(entries));
 
-  if (CommitPair(*data, *index, data_, OpenMode::Exclusive) != PairCommit::Done) {
-    return Succeeded(IoResult(IoResult::kWriteError), kCannotWrite, dataPath_);
+  if (const PairCommitted commit = CommitPair(*data, *index, data_, OpenMode::Exclusive);
+      commit.Outcome != PairCommit::Done) {
+    return Succeeded(commit.Failure, kCannotWrite, dataPath_);
   }
   entries_ = std::move(entries);
   return true;

@@ -232,10 +232,10 @@ TEST(KeyedFile, PackDropsAnEntryWithoutARecord) {
 }
 
 TEST(KeyedFile, AFailedChangeLeavesEverythingAsItWas) {
-  const std::function<bool(TFAreasFile&)> changes[] = {
-      [](TFAreasFile& file) { return static_cast<bool>(file.Add(Area("D"))); },
-      [](TFAreasFile& file) { return static_cast<bool>(file.Update(0, Area("Z"))); },
-      [](TFAreasFile& file) { return static_cast<bool>(file.Delete(0)); },
+  const std::function<IoResult(TFAreasFile&)> changes[] = {
+      [](TFAreasFile& file) { return file.Add(Area("D")).Error(); },
+      [](TFAreasFile& file) { return file.Update(0, Area("Z")); },
+      [](TFAreasFile& file) { return file.Delete(0); },
       [](TFAreasFile& file) { return file.Reindex(); },
   };
   for (const auto& change : changes) {
@@ -245,9 +245,11 @@ TEST(KeyedFile, AFailedChangeLeavesEverythingAsItWas) {
     const std::string before = dir.Read("FAREAS.GVN") + dir.Read("FAREAS.IDX");
     for (int nth = 1;; ++nth) {
       const test::Faults faults({.Nth = nth});
-      const bool changed = change(file);
-      ASSERT_EQ(changed, !faults.Fired()) << nth;
+      const IoResult changed = change(file);
+      ASSERT_EQ(static_cast<bool>(changed), !faults.Fired()) << nth;
       if (changed) break;
+      // For the message that tells the operator which of the two it was, and not by a temporary name.
+      EXPECT_THAT(changed.Location().Text(), AnyOf(dir / "FAREAS.GVN", dir / "FAREAS.IDX")) << nth;
       EXPECT_TRUE(dir.Read("FAREAS.GVN") + dir.Read("FAREAS.IDX") == before) << nth;
       EXPECT_EQ(Listing(file), "B:0=B C:0=C ");
       EXPECT_THAT(dir.List(), ElementsAre("FAREAS.GVN", "FAREAS.IDX"));
@@ -266,7 +268,7 @@ TEST(KeyedFile, APackThatFailsOrIsKilledNeverLeavesAWrongIndex) {
         interrupted = test::KilledAtChange(nth, [&] { (void)file.Pack(); });
       } else {
         const test::Faults faults({.Nth = nth});
-        const bool packed = file.Pack();
+        const IoResult packed = file.Pack();
         interrupted = faults.Fired();
         EXPECT_EQ(Listing(file), packed || file.IsOpen() ? "B:0=B C:0=C " : "");
       }

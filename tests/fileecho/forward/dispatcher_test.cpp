@@ -207,6 +207,19 @@ TEST_F(Dispatch, AnnouncementIsANetmailOfItsOwnOrTheTextOfTheAttach) {
   EXPECT_THAT(shown, HasSubstr(":LOST\nMsg  Echoing to 2:280/200"));
 }
 
+// After the poster's line with the folder and the reason, one that says what was lost: to whom, and of which file.
+TEST_F(Dispatch, AnAnnouncementThatCouldNotBeWrittenIsNamed) {
+  dir.Write("templates/NEW.apl", "Here is @FILENAME\n");
+  link.IncludeTemplate = true;
+  {
+    const test::Faults faults = test::Faults::Unwritable("netmail/");
+    EXPECT_TRUE(Forward("A.ZIP", 5, {.Template = "NEW"}));
+  }
+  EXPECT_THAT(dir.List("netmail"), IsEmpty());
+  EXPECT_THAT(shown, HasSubstr("\nMsg  Unable to send netmail announcement of A.ZIP (GAMES) to 2:280/200\n"));
+  EXPECT_THAT(LogText(), testing::ContainsRegex("\n\\? [0-9:]+  Msg  Unable to send netmail announcement"));
+}
+
 TEST_F(Dispatch, InternetSystemGetsWholePathsAndNoPackage) {
   link.InternetAddress = "link@example.org";
   link.InternetSend = InternetSendType::Files;

@@ -7,6 +7,7 @@
 #include "fileecho/run/run_end.h"
 #include "fileecho/run/run_start.h"
 #include "shared/fatal_error.h"
+#include "shared/files/file_operations.h"
 #include "shared/text/concat.h"
 #include "support/faults.h"
 #include "support/scoped_env.h"
@@ -36,6 +37,17 @@ TEST_F(ProcessingRun, NamesEveryDirectoryThatIsWrong) {
   EXPECT_THROW(CheckDirectories(Open(), log), FatalError);
   EXPECT_EQ(shown, Concat("'Inbound' directory not defined: ''\n'Queue path' directory not found: '", dir / "fd/QUEUE/",
                           "' (set as 'C:/FD/QUEUE/')\n'Rcvd path' directory not found: '/no/such/'\n"));
+}
+
+// Started anywhere but in the station's directory, a run would find none of them, or one that only happens to be there.
+TEST_F(ProcessingRun, SaysWhereARelativeDirectoryWasLookedFor) {
+  Open().Setup().RcvdPath = "rcvd/";
+  shown.clear();
+  EXPECT_THROW(CheckDirectories(Open(), log), FatalError);
+  const std::string current = CurrentDirectory();
+  EXPECT_EQ(shown, Concat("'Rcvd path' directory not found: '", current,
+                          "rcvd/' (set as 'rcvd/')\nA relative directory is taken from the current directory '",
+                          current, "': start the program in the station's directory '", SystemDir(), "'\n"));
 }
 
 // The flow files are written there; without it no bundle would ever be handed to the mailer.
@@ -68,9 +80,12 @@ TEST_F(ProcessingRun, KeepsASecondRunOutButTakesOverFromADeadOne) {
   dir.Write("system/GORVAN.BSY", "");
   {
     const BusyFile first = OccupyStation(Open(), log, 0);
+    ASSERT_TRUE(SetFileTimeOf(Path::Exact(dir / "system/GORVAN.BSY"), test::kTestTime - 3600));
+    const test::ScopedEnv utc("TZ", "UTC");
     EXPECT_THROW(OccupyStation(Open(), log, 30), FatalError);
     EXPECT_EQ(clock.NowPacked(), test::kTestTime + 30);
-    EXPECT_THAT(LogText(), HasSubstr(dir / "system/GORVAN.BSY"));
+    EXPECT_THAT(LogText(), HasSubstr(Concat("Another run is busy: '", dir / "system/GORVAN.BSY",
+                                            "' (there since 05-03-24 13:07:09)\n")));
     EXPECT_TRUE(dir.Exists("system/GORVAN.BSY"));
   }
   EXPECT_FALSE(dir.Exists("system/GORVAN.BSY"));

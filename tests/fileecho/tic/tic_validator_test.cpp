@@ -185,7 +185,7 @@ TEST_F(Validation, ABadTicThatCannotBeMovedSaysWhyAndKeepsItsFile) {
     RunFile();
   }
   EXPECT_THAT(dir.List("in"), ElementsAre("1.TIC", "A.ZIP"));
-  EXPECT_THAT(shown, HasSubstr("Msg  Error moving bad TIC file '1.TIC' to '" +
+  EXPECT_THAT(shown, HasSubstr("Msg  Error moving bad TIC file '" + dir / "in/1.TIC' to '" +
                                dir / "bad/': Insufficient disk space (No space left on device)\n"));
 
   setup.BadTicPath = "";

@@ -137,6 +137,27 @@ TEST_F(NotifyTest, EverySampleTemplateExpandsWhole) {
   EXPECT_THAT(bodies[2], AllOf(HasSubstr("UTILS"), Not(HasSubstr("GAMES"))));
 }
 
+// A message that was not stored has no name to show, so the line says whom it was for, and is a failure.
+TEST_F(NotifyTest, AMessageThatCouldNotBeWrittenIsNamedByItsRecipient) {
+  station.AddEcho("GAMES", {kLink});
+  const Faults faults = Faults::Unwritable("netmail/");
+  const struct {
+    NotifyKind Kind;
+    std::string_view Logged;
+  } cases[] = {
+      {NotifyKind::Query, "\n? 14:07:09  %QUERY for 2:280/200: the message could not be written\n"},
+      {NotifyKind::Warning,
+       "\n? 14:07:09  Sending credit low warning to 2:280/200: the message could not be written\n"},
+      {NotifyKind::Notify,
+       "\n? 14:07:09  Sending notify list (NOTIFY) to 2:280/200: the message could not be written\n"},
+  };
+  for (const auto& [kind, logged] : cases) {
+    EXPECT_EQ(Send({.Kind = kind, .Target = kLink}), NotifyOutcome::NotStored);
+    EXPECT_THAT(station.LogText(), HasSubstr(logged));
+  }
+  EXPECT_THAT(station.LogText(), Not(HasSubstr("()")));
+}
+
 TEST_F(NotifyTest, RemoteMaintenanceShowsTheOtherSystem) {
   Template("QUERY",
            "@MSGTOAKA\n@AREABEGIN\n@FILEECHO @AVGFILES @AVGKB\n@END\n@PENDINGBEGIN\n@PFILEECHO @PDESC "

@@ -295,20 +295,20 @@ TEST(SrifFile, TakesEachKeywordAsTheMailerWritesIt) {
   TempDir dir;
   const netaddress main{2, 280, 1, 0};
   FreqSessionRec session;
-  ReadSrifFile(Path::Exact(dir.Write("a.srf",
-                                     "SysOpName Ann  Other\n"
-                                     "AKA @fidonet\n"
-                                     "aka 2:280/300.1@fidonet\n"
-                                     "AKA 2:280/999\n"
-                                     "Password Secret\n"
-                                     "RemoteStatus UNPROTECTED\n"
-                                     "SystemStatus Listed\n"
-                                     "Baud fast\n"
-                                     "MailerType Ignored\n"
-                                     "Mailer  Some Mailer 1.0\n"
-                                     "RequestList /in/Req.lst\n"
-                                     "ResponseList /in/Resp.lst\n")),
-               main, session);
+  EXPECT_TRUE(ReadSrifFile(Path::Exact(dir.Write("a.srf",
+                                                 "SysOpName Ann  Other\n"
+                                                 "AKA @fidonet\n"
+                                                 "aka 2:280/300.1@fidonet\n"
+                                                 "AKA 2:280/999\n"
+                                                 "Password Secret\n"
+                                                 "RemoteStatus UNPROTECTED\n"
+                                                 "SystemStatus Listed\n"
+                                                 "Baud fast\n"
+                                                 "MailerType Ignored\n"
+                                                 "Mailer  Some Mailer 1.0\n"
+                                                 "RequestList /in/Req.lst\n"
+                                                 "ResponseList /in/Resp.lst\n")),
+                           main, session));
   EXPECT_EQ(session.SysOp, "Ann  Other");
   EXPECT_EQ(session.Requester, (netaddress{2, 280, 300, 1}));
   EXPECT_FALSE(session.Protected);
@@ -319,7 +319,8 @@ TEST(SrifFile, TakesEachKeywordAsTheMailerWritesIt) {
   EXPECT_EQ(session.ResponseList, "/in/Resp.lst");
 
   FreqSessionRec second;
-  ReadSrifFile(Path::Exact(dir.Write("b.srf", "SYSTEMSTATUS LISTED\nPASSWORD x\nBAUD 33600\n")), main, second);
+  EXPECT_TRUE(
+      ReadSrifFile(Path::Exact(dir.Write("b.srf", "SYSTEMSTATUS LISTED\nPASSWORD x\nBAUD 33600\n")), main, second));
   EXPECT_TRUE(second.Protected);
   EXPECT_TRUE(second.Listed);
   EXPECT_EQ(second.SpeedText, "33600");

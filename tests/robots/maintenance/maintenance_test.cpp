@@ -348,8 +348,9 @@ TEST_F(UpkeepTest, TheFileOfARefusedTicIsNotTakenForAnOrphan) {
     runFile();
   }
   EXPECT_THAT(dir.List("in"), ElementsAre("1.TIC", "A.ZIP"));
-  EXPECT_THAT(LogText(), testing::ContainsRegex("\n\\? [^\n]* Error moving bad TIC file '1\\.TIC' to '.*/bad/': File "
-                                                "access denied \\(Permission denied\\)\n"));
+  EXPECT_THAT(LogText(),
+              testing::ContainsRegex("\n\\? [^\n]* Error moving bad TIC file '.*/in/1\\.TIC' to '.*/bad/': File "
+                                     "access denied \\(Permission denied\\)\n"));
   runFile();
   EXPECT_THAT(dir.List("in"), IsEmpty());
   EXPECT_THAT(dir.List("bad"), ElementsAre("1.TIC", "A.ZIP", "BADTICS.LOG"));
