@@ -103,7 +103,9 @@ Dispatcher::Handed Dispatcher::ToFileBox(const Destination& to, const Parcel& pa
 // Why it failed has been logged with the queue.
 Dispatcher::Handed Dispatcher::ToFileQueue(const Destination& to, const Parcel& parcel) {
   if (!parcel.HasFile()) return {parcel};
-  return Queued(parcel, outbound_.StqAddEntry(to.Node.Address, AttachmentsOf(parcel), to.Flavour));
+  const IoResult queued = outbound_.StqAddEntry(to.Node.Address, AttachmentsOf(parcel), to.Flavour);
+  if (!queued) Note('!', "Msg  Unable to add file to STQ for " + to.Name());
+  return Queued(parcel, queued);
 }
 
 // Lines that wait in a pending flow file, while the mailer is busy with the system, are said to. A file that goes
