@@ -234,14 +234,20 @@ std::string FaultsAfter(TicStation& hub, const std::vector<std::string>& inbound
 
 class Interruption : public testing::TestWithParam<Scene> {
  protected:
+  // The hub of the scene, with a second link.
+  static std::unique_ptr<TicStation> SceneStation() {
+    auto hub = std::make_unique<TicStation>(kHub, RamDisk());
+    hub->echo.Options = {EchoOption::DupeCheck, EchoOption::ReportNewFiles};
+    hub->AddNode(kOtherLink);
+    AddExport(hub->echo.Links, kOtherLink, {LinkFlag::SendFiles});
+    GetParam().Prepare(*hub);
+    return hub;
+  }
+
   // `interrupt` says nothing Happened when the run had fewer changes than that.
   static void TryEachChange(const std::function<Interrupted(int nth, TicStation&)>& interrupt) {
     const auto makeStation = [] {
-      auto hub = std::make_unique<TicStation>(kHub, RamDisk());
-      hub->echo.Options = {EchoOption::DupeCheck, EchoOption::ReportNewFiles};
-      hub->AddNode(kOtherLink);
-      AddExport(hub->echo.Links, kOtherLink, {LinkFlag::SendFiles});
-      GetParam().Prepare(*hub);
+      auto hub = SceneStation();
       hub->Open();
       hub->Close();
       StampEveryFile(*hub);
@@ -322,14 +328,7 @@ TEST_P(Interruption, ByAFailure) {
 // An inbound that the mailer's user owns: three runs cannot erase what they have done with, and the fourth can. Each
 // link gets the file once.
 TEST_P(Interruption, InAnInboundThatCannotBeChanged) {
-  const auto makeStation = [] {
-    auto hub = std::make_unique<TicStation>(kHub, RamDisk());
-    hub->echo.Options = {EchoOption::DupeCheck, EchoOption::ReportNewFiles};
-    hub->AddNode(kOtherLink);
-    AddExport(hub->echo.Links, kOtherLink, {LinkFlag::SendFiles});
-    GetParam().Prepare(*hub);
-    return hub;
-  };
+  const auto makeStation = [] { return SceneStation(); };
   const std::unique_ptr<TicStation> undisturbed = makeStation();
   undisturbed->RunFile();
   const std::unique_ptr<TicStation> owned = makeStation();
