@@ -402,6 +402,9 @@ bool Packer::Attach(const Packet& packet, const Path& file, Wrapping wrapping, c
   if (!viaInternet && hasFormat) {
     log_.WriteLog(kAttachLevel, LogSet::Main, '?',
                   Concat("Msg  Unable to tell the mailer of ", file.Text(), " for ", destination));
+    // A mailer with a list of its own may have taken the lines after all, and would then send the bundle twice; so the
+    // packet waits for the next run. Only a T-Mail box that refuses it leaves it to the netmail.
+    if (mode != MailerModeType::TMailMode) return false;
   }
   const std::uint8_t aka = [&] {
     for (std::size_t index = 0; index < kAkaCount; ++index) {

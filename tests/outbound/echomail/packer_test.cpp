@@ -25,6 +25,7 @@ using test::kHub;
 using test::kLink;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::SizeIs;
 
 // The names in a zip file.
@@ -727,6 +728,46 @@ TEST(Packer, APacketBeingPackedWhenTheRunDiesIsPackedByTheNext) {
     }
     EXPECT_THAT(station.dir.List("out/PACKING"), testing::IsEmpty());
     if (!killed) break;
+  }
+}
+
+// A mailer with a list of its own that could not be told of a new bundle, or perhaps was when the close of its list
+// failed, gets no file-attach netmail as well: the packet waits, and the next run tells it once.
+TEST(Packer, ABundleThatTheMailersListRefusedWaitsForTheNextRun) {
+  using enum MailerModeType;
+  const struct {
+    MailerModeType Mode;
+    std::string_view List;
+  } cases[] = {
+      {BinkleyMode, "011800c8.flo"},
+      {DBridgeMode, "Q-00207S.05K"},
+      {FrontDoorSTQ, "FILQUEUE.FD"},
+  };
+  for (const auto& [mode, list] : cases) {
+    for (const test::Call call : {test::Call::OpenForWriting, test::Call::Close}) {
+      SCOPED_TRACE(Concat(static_cast<int>(mode), ' ', test::CallName(call)));
+      test::Station station;
+      station.AddNode(kLink);
+      station.setup.MailerMode = mode;
+      station.dir.Write("out/a.qqq", PacketOf(kLink, "Old", 3));
+      {
+        const test::Faults faults({.On = call, .AndAllLater = true, .PathHolds = std::string(list)});
+        PackOutboundOf(station);
+      }
+      EXPECT_THAT(station.dir.List("netmail"), IsEmpty());
+      EXPECT_THAT(station.LogText(), HasSubstr("Msg  Unable to tell the mailer of "));
+
+      station.Reopen();
+      PackOutboundOf(station);
+      EXPECT_THAT(station.dir.List("netmail"), IsEmpty());
+      EXPECT_THAT(station.dir.List("out/PACKING"), IsEmpty());
+      const std::string name = Concat(HexLong(station.Open().AddressKey(kLink)), ".TU");
+      if (mode != FrontDoorSTQ) {
+        const std::string told = station.dir.Read(Concat("flow/out/", list));
+        EXPECT_EQ(SplitWords(told, {'\n'}).size(), 1U) << told;
+        EXPECT_THAT(told, HasSubstr(name));
+      }
+    }
   }
 }
 
