@@ -338,11 +338,12 @@ TEST(TossInterruption, MarksOfTheFormerReleaseAreTakenOver) {
 }
 
 // Marks that the last release left beside a waiting packet are taken over and leave the inbound; so do those of a
-// killed run that had moved them but not erased them.
+// killed run that had moved them but not erased them. A file of that name that a stranger's bundle brought, beside a
+// packet whose marks are kept, is not taken for them.
 TEST(TossInterruption, MarksLeftBesideAPacketAreTakenOverOnce) {
   constexpr int kMessages = 20;
-  for (const bool moved : {false, true}) {
-    SCOPED_TRACE(moved ? "moved" : "beside");
+  for (const std::string_view beside : {"left", "moved", "stranger's"}) {
+    SCOPED_TRACE(beside);
     TossStation hub;
     hub.dir.Write("in/00000001.pkt", TossStation::Packet(kMessages));
     {
@@ -353,8 +354,9 @@ TEST(TossInterruption, MarksLeftBesideAPacketAreTakenOverOnce) {
     const std::string marks = hub.dir.Read(hub.Marks());
     const std::size_t head =
         8 + 2 + (static_cast<unsigned char>(marks[8]) | static_cast<unsigned char>(marks[9]) << 8) + 4;
-    hub.dir.Write("in/00000001.pkt.DONE", std::string("GVMARKS\x02", 8) + marks.substr(head));
-    if (!moved) hub.dir.Remove(hub.Marks());
+    const std::string left = std::string("GVMARKS\x02", 8) + (beside == "stranger's" ? "" : marks.substr(head));
+    hub.dir.Write("in/00000001.pkt.DONE", left);
+    if (beside == "left") hub.dir.Remove(hub.Marks());
     hub.Toss();
     EXPECT_THAT(hub.dir.List("in"), IsEmpty());
     EXPECT_THAT(hub.dir.List("system/PKTMARKS"), IsEmpty());
