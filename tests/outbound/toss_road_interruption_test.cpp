@@ -70,15 +70,21 @@ struct TossStation : Station {
   }
   static std::string Subject(int n) { return Concat("Message ", n); }
 
+  // The file of the marks of in/00000001.pkt, the one there is.
+  std::string Marks() const {
+    const std::vector<std::string> marks = dir.List("system/PKTMARKS");
+    return marks.size() == 1 ? dir / ("system/PKTMARKS/" + marks[0]) : "";
+  }
+
   std::string LinkPacket(const netaddress& link) { return Concat("out/", HexLong(Open().AddressKey(link)), ".QQQ"); }
 
-  // The toss of `gorvan Echo`, a minute after the last run.
-  void Toss() {
+  // The toss of `gorvan Echo`, a minute after the last run; with `-NoDupe` when not `dupeCheck`.
+  void Toss(bool dupeCheck = true) {
     clock.WaitSeconds(60);
     Config& config = Reopen();
     Poster poster(config, log, counters);
     RegisterMessageBases(poster, config, log);
-    Tosser(config, log, poster, true).TossPacketDir();
+    Tosser(config, log, poster, dupeCheck).TossPacketDir();
   }
 
   Found Count() {
@@ -199,15 +205,15 @@ TEST(TossInterruption, MarksOfARunThatReadLessKeepWhatTheRunBeforeDid) {
     const Faults third = Faults::Unwritable(hub.LinkPacket(kThirdLink));
     hub.Toss();
   }
-  ASSERT_THAT(hub.dir.List("in"), testing::ElementsAre("00000001.pkt", "00000001.pkt.DONE"));
+  ASSERT_THAT(hub.Waiting(), testing::ElementsAre("00000001.pkt", "00000001.pkt marked"));
   const Found first = hub.Count();
   {
     // Marks that cannot be read are not taken for none: the packet waits.
-    const Faults unread({.On = Call::Read, .PathHolds = "00000001.pkt.DONE", .Error = EIO});
+    const Faults unread({.On = Call::Read, .PathHolds = "PKTMARKS/00000001.pkt-", .Error = EIO});
     hub.Toss();
     ASSERT_TRUE(unread.Fired());
   }
-  EXPECT_THAT(hub.LogText(), testing::HasSubstr(Concat("Err  Unable to read ", hub.dir / "in/00000001.pkt.DONE")));
+  EXPECT_THAT(hub.LogText(), testing::HasSubstr(Concat("Err  Unable to read ", hub.Marks())));
   ASSERT_EQ(hub.Count(), first);
   {
     // The header and the marks are read, then the first 64 KB of messages, and what the third link missed of them
@@ -234,8 +240,8 @@ TEST(TossInterruption, ATornLastMarkIsDoneAgainAndNothingElseIs) {
     {
       const Faults third = Faults::Unwritable(hub.LinkPacket(kThirdLink));
       hub.Toss();
-      const std::string marks = hub.dir.Read("in/00000001.pkt.DONE");
-      hub.dir.Write("in/00000001.pkt.DONE", marks.substr(0, marks.size() - cut));
+      const std::string marks = hub.dir.Read(hub.Marks());
+      hub.dir.Write(hub.Marks(), marks.substr(0, marks.size() - cut));
     }
   }
   hub.Toss();
@@ -257,11 +263,11 @@ TEST(TossInterruption, AMarkThatCannotBeWrittenIsNamedAndLosesNothing) {
   hub.dir.Write("in/00000001.pkt", TossStation::Packet(kMessages));
   {
     const Faults third = Faults::Unwritable(hub.LinkPacket(kThirdLink));
-    const Faults full({.On = Call::Write, .Nth = 5, .PathHolds = ".DONE"});
+    const Faults full({.On = Call::Write, .Nth = 5, .PathHolds = "PKTMARKS/"});
     hub.Toss();
     ASSERT_TRUE(full.Fired());
   }
-  EXPECT_EQ(Occurrences(hub.LogText(), Concat("  Err  Unable to write ", hub.dir / "in/00000001.pkt.DONE")), 1);
+  EXPECT_EQ(Occurrences(hub.LogText(), Concat("  Err  Unable to write ", hub.Marks())), 1);
   hub.Toss();
   EXPECT_THAT(hub.dir.List("in"), IsEmpty());
   EXPECT_EQ(Findings(hub.Count(), kMessages, kMessages), "");
@@ -280,7 +286,7 @@ TEST(TossInterruption, AFailedCloseIsDoneAgainWhereItFailedAlone) {
       hub.Toss();
       ASSERT_TRUE(failing.Fired());
     }
-    ASSERT_THAT(hub.dir.List("in"), testing::ElementsAre("00000001.pkt", "00000001.pkt.DONE"));
+    ASSERT_THAT(hub.Waiting(), testing::ElementsAre("00000001.pkt", "00000001.pkt marked"));
     hub.Toss();
     EXPECT_THAT(hub.dir.List("in"), IsEmpty());
     Found found = hub.Count();
@@ -294,8 +300,8 @@ TEST(TossInterruption, AFailedCloseIsDoneAgainWhereItFailedAlone) {
   }
 }
 
-// Marks that the release before this one left beside a waiting packet, for the part of it that they were taken from,
-// are taken over: here they say that messages 1 to 3 were stored and passed on to the three links.
+// Marks that the release before last left beside a waiting packet, for the part of it that they were taken from, are
+// taken over and leave the inbound: here they say that messages 1 to 3 were stored and passed on to the three links.
 TEST(TossInterruption, MarksOfTheFormerReleaseAreTakenOver) {
   constexpr int kMessages = 6;
   TossStation hub;
@@ -320,7 +326,7 @@ TEST(TossInterruption, MarksOfTheFormerReleaseAreTakenOver) {
     const Faults third = Faults::Unwritable(hub.LinkPacket(kThirdLink));
     hub.Toss();
   }
-  ASSERT_THAT(hub.dir.Read("in/00000001.pkt.DONE"), testing::StartsWith("GVMARKS"));
+  ASSERT_THAT(hub.Waiting(), testing::ElementsAre("00000001.pkt", "00000001.pkt marked"));
   hub.Toss();
   EXPECT_THAT(hub.dir.List("in"), IsEmpty());
   Found found = hub.Count();
@@ -329,6 +335,51 @@ TEST(TossInterruption, MarksOfTheFormerReleaseAreTakenOver) {
       EXPECT_EQ(found[place][TossStation::Subject(n)], n <= 3 ? 0 : 1) << place << ' ' << n;
     }
   }
+}
+
+// Marks that the last release left beside a waiting packet are taken over and leave the inbound; so do those of a
+// killed run that had moved them but not erased them. A file of that name that a stranger's bundle brought, beside a
+// packet whose marks are kept, is not taken for them.
+TEST(TossInterruption, MarksLeftBesideAPacketAreTakenOverOnce) {
+  constexpr int kMessages = 20;
+  for (const std::string_view beside : {"left", "moved", "stranger's"}) {
+    SCOPED_TRACE(beside);
+    TossStation hub;
+    hub.dir.Write("in/00000001.pkt", TossStation::Packet(kMessages));
+    {
+      const Faults third = Faults::Unwritable(hub.LinkPacket(kThirdLink));
+      hub.Toss();
+    }
+    // The marks as that release wrote them: its signature, then the records of today.
+    const std::string marks = hub.dir.Read(hub.Marks());
+    const std::size_t head =
+        8 + 2 + (static_cast<unsigned char>(marks[8]) | static_cast<unsigned char>(marks[9]) << 8) + 4;
+    const std::string left = std::string("GVMARKS\x02", 8) + (beside == "stranger's" ? "" : marks.substr(head));
+    hub.dir.Write("in/00000001.pkt.DONE", left);
+    if (beside == "left") hub.dir.Remove(hub.Marks());
+    hub.Toss();
+    EXPECT_THAT(hub.dir.List("in"), IsEmpty());
+    EXPECT_THAT(hub.dir.List("system/PKTMARKS"), IsEmpty());
+    EXPECT_EQ(Findings(hub.Count(), kMessages, 0), "");
+  }
+}
+
+// An inbound that the run may read but not change, as one the mailer's user owns: the packet cannot be erased, and each
+// run names it, but what was done of it is remembered elsewhere, so nothing is done twice, also where no duplicate
+// check would catch it. Once the inbound is mended, the packet goes.
+TEST(TossInterruption, APacketInAnInboundThatCannotBeChangedIsDoneOnce) {
+  constexpr int kMessages = 30;
+  TossStation hub;
+  hub.dir.Write("in/00000001.pkt", TossStation::Packet(kMessages));
+  const std::string erase = Concat("Err  Unable to erase ", hub.dir / "in/00000001.pkt");
+  for (int run = 1; run <= 3; ++run) {
+    const Faults locked = Faults::Unwritable(hub.dir / "in/");
+    hub.Toss(false);
+    EXPECT_EQ(Occurrences(hub.LogText(), erase), static_cast<std::size_t>(run));
+  }
+  hub.Toss(false);
+  EXPECT_THAT(hub.dir.List("in"), IsEmpty());
+  EXPECT_EQ(Findings(hub.Count(), kMessages, 0), "");
 }
 
 }  // namespace

@@ -179,4 +179,13 @@ void Station::Close() {
 
 std::string Station::LogText() const { return dir.Exists(kLogName) ? dir.Read(kLogName) : ""; }
 
+std::vector<std::string> Station::Waiting() const {
+  std::vector<std::string> waiting = dir.List("in");
+  for (const std::string& marks : dir.List("system/PKTMARKS")) {
+    waiting.push_back(marks.substr(0, marks.rfind('-')) + " marked");
+  }
+  std::sort(waiting.begin(), waiting.end());
+  return waiting;
+}
+
 }  // namespace gorvan::test

@@ -64,6 +64,9 @@ class Station : public RecordingLog {
   std::string SystemDir() const { return dir / "system/"; }
   // What has reached the main log file.
   std::string LogText() const;
+  // What waits in the inbound `in`, in order: its files, and "<packet> marked" for each packet there or gone that the
+  // tosser keeps marks for.
+  std::vector<std::string> Waiting() const;
 
   TempDir dir;
   GORVANcfg setup;

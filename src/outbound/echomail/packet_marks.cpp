@@ -13,15 +13,45 @@
 #include "msgbase/pkt/pkt_reader.h"
 #include "shared/crc32.h"
 #include "shared/fields.h"
+#include "shared/files/directory.h"
 #include "shared/files/file_operations.h"
+#include "shared/files/replacement.h"
 #include "shared/text/concat.h"
+#include "shared/text/numbers.h"
 #include "shared/text/strings.h"
 
 namespace gorvan {
 namespace {
 
-// What the file begins with. Marks in any other form are not taken.
-constexpr std::string_view kSignature{"GVMARKS\x02", 8};
+// What the file begins with, before the directory of its packet. Marks in any other form are not taken.
+constexpr std::string_view kSignature{"GVMARKS\x03", 8};
+// What marks left beside a packet began with; those without it are of the form before them.
+constexpr std::string_view kLeftSignature{"GVMARKS\x02", 8};
+
+// The file's head: the signature, the packet's directory with its length before it, and a CRC-32 of all of it. One that
+// is not whole is that of a file that a killed run had only begun.
+std::string HeadBytes(std::string_view directory) {
+  std::string bytes =
+      Concat(kSignature, BytesOf(Le<std::uint16_t>(static_cast<std::uint16_t>(directory.size()))), directory);
+  const Le<std::uint32_t> crc = StrCrc32(bytes);
+  return bytes += BytesOf(crc);
+}
+
+struct Head {
+  std::string Directory;
+  std::size_t End = 0;
+};
+
+std::optional<Head> ReadHead(std::string_view bytes) {
+  constexpr std::size_t kLengthSize = sizeof(Le<std::uint16_t>);
+  if (!bytes.starts_with(kSignature) || bytes.size() < kSignature.size() + kLengthSize) return std::nullopt;
+  const std::size_t length = RecordFrom<Le<std::uint16_t>>(bytes, kSignature.size());
+  const std::size_t end = kSignature.size() + kLengthSize + length;
+  if (bytes.size() < end + sizeof(Le<std::uint32_t>)) return std::nullopt;
+  if (RecordFrom<Le<std::uint32_t>>(bytes, end) != StrCrc32(bytes.substr(0, end))) return std::nullopt;
+  return Head{.Directory = std::string(bytes.substr(kSignature.size() + kLengthSize, length)),
+              .End = end + sizeof(Le<std::uint32_t>)};
+}
 
 // One message, as a record: this head, the parts that were done, and the CRC-32 of all of it.
 struct MarkHead {
@@ -116,11 +146,11 @@ std::string TakeOverFormerMarks(const Path& packet, std::string_view bytes) {
 
 }  // namespace
 
-bool IsPacketMarksName(std::string_view name) { return EndsWithNoCase(name, kPacketMarksExtension); }
+bool IsPacketMarksName(std::string_view name) { return EndsWithNoCase(name, kLeftMarksExtension); }
 
 Path PacketOfMarks(const Path& marks) {
   const std::string& name = marks.Text();
-  return Path::Exact(name.substr(0, name.size() - kPacketMarksExtension.size()));
+  return Path::Exact(name.substr(0, name.size() - kLeftMarksExtension.size()));
 }
 
 MarkedMessage MarkedMessageOf(std::int64_t offset, const TPktMessage& message) {
@@ -133,39 +163,74 @@ MarkedMessage MarkedMessageOf(std::int64_t offset, const TPktMessage& message) {
   return {.Offset = offset, .Crc = crc.Value()};
 }
 
-Path PacketMarks::FileOf(const Path& packet) { return Path::Exact(packet.Text() + std::string(kPacketMarksExtension)); }
+Path PacketMarks::FileOf(const Path& folder, const Path& packet) {
+  return Path::Exact(folder.Text(), Concat(packet.Name(), '-', HexLong(StrCrc32(packet.Directory()))));
+}
 
-Result<PacketMarks> PacketMarks::Load(const Path& packet) {
+Result<PacketMarks> PacketMarks::Load(const Path& folder, const Path& packet) {
   PacketMarks marks;
+  marks.folder_ = folder;
   marks.packet_ = packet;
-  const Result<std::string> read = ReadWholeFile(FileOf(packet));
+  const Path left = Path::Exact(packet.Text() + std::string(kLeftMarksExtension));
+  const Result<std::string> read = ReadWholeFile(FileOf(folder, packet));
   if (!read && !read.Error().IsMissing()) return read.Error();
-  if (!read) return marks;
-  const bool isFormer = !read->starts_with(kSignature);
-  if (isFormer) marks.formerRecords_ = TakeOverFormerMarks(packet, *read);
-  const std::string_view records = isFormer ? std::string_view(marks.formerRecords_) : std::string_view(*read);
-  const std::size_t end =
-      ReadRecords(records, isFormer ? 0 : kSignature.size(), [&](const MarkedMessage& message, auto parts) {
-        for (const netaddress& part : parts) marks.marks_.emplace(message.Offset, message.Crc, part);
-      });
-  if (!isFormer) marks.foundEnd_ = static_cast<std::int64_t>(end);
+  if (!read) {
+    const Result<std::string> leftRead = ReadWholeFile(left);
+    if (!leftRead && !leftRead.Error().IsMissing()) return leftRead.Error();
+    if (leftRead) {
+      if (IoResult taken = marks.TakeLeftMarks(left, *leftRead); !taken) return taken;
+    }
+    return marks;
+  }
+  // One that a killed run only began holds nothing yet, and is begun again.
+  const std::optional<Head> head = ReadHead(*read);
+  // Those of a packet of that name in another directory whose name has the same CRC-32 are in use until it is done.
+  if (head && head->Directory != packet.Directory()) return IoResult(IoResult::kInUse);
+  if (head) marks.foundEnd_ = marks.TakeRecords(*read, head->End);
+  // What a run killed as it moved them left.
+  std::ignore = EraseFileEx(left);
   return marks;
+}
+
+std::int64_t PacketMarks::TakeRecords(std::string_view bytes, std::size_t at) {
+  return static_cast<std::int64_t>(ReadRecords(bytes, at, [&](const MarkedMessage& message, auto parts) {
+    for (const netaddress& part : parts) marks_.emplace(message.Offset, message.Crc, part);
+  }));
+}
+
+// Marks of either former form are written into the folder as marks of today, whole or not at all, before the file
+// beside the packet goes. Where it cannot go, as from an inbound that cannot be changed, those in the folder hold.
+IoResult PacketMarks::TakeLeftMarks(const Path& left, std::string_view bytes) {
+  std::string contents = HeadBytes(packet_.Directory());
+  const std::size_t headSize = contents.size();
+  if (bytes.starts_with(kLeftSignature)) {
+    const std::size_t end = ReadRecords(bytes, kLeftSignature.size(), [](const auto&, auto) {});
+    contents += bytes.substr(kLeftSignature.size(), end - kLeftSignature.size());
+  } else {
+    contents += TakeOverFormerMarks(packet_, bytes);
+  }
+  if (IoResult made = EnsureDirectory(folder_); !made) return made;
+  if (IoResult written = ReplaceFile(FileOf(folder_, packet_), contents, Durability::Synced); !written) return written;
+  foundEnd_ = TakeRecords(contents, headSize);
+  std::ignore = EraseFileEx(left);
+  return {};
 }
 
 // What follows the last whole record goes: the next record would be read as part of it.
 IoResult PacketMarks::OpenFile() {
-  const Path name = FileOf(packet_);
+  const Path name = FileOf(folder_, packet_);
+  if (foundEnd_ == 0) {
+    if (IoResult made = EnsureDirectory(folder_); !made) return made;
+  }
   Result<File> file = foundEnd_ == 0 ? File::CreateExclusive(name) : File::Open(name, OpenMode::ReadWrite);
   if (!file && foundEnd_ == 0 && file.Error().IsNameTaken()) file = File::Open(name, OpenMode::ReadWrite);
   if (!file) return file.Error();
   file_ = *std::move(file);
   end_ = foundEnd_;
   if (foundEnd_ == 0) {
-    // Former marks are written in the form of today before anything is added to them.
-    const std::string begun = Concat(kSignature, formerRecords_);
-    if (IoResult written = file_.WriteAt(0, begun); !written) return written;
-    end_ = std::ssize(begun);
-    if (!formerRecords_.empty()) foundEnd_ = end_;
+    const std::string head = HeadBytes(packet_.Directory());
+    if (IoResult written = file_.WriteAt(0, head); !written) return written;
+    end_ = std::ssize(head);
   }
   return file_.Size() > end_ ? file_.Truncate(end_) : IoResult();
 }
@@ -190,7 +255,7 @@ IoResult PacketMarks::Record(const MarkedMessage& message, std::span<const netad
 IoResult PacketMarks::Withdraw(const std::function<bool(const netaddress& part)>& lost) {
   if (!file_.IsOpen()) return {};
   failed_ = true;
-  const std::int64_t start = std::max<std::int64_t>(foundEnd_, std::ssize(kSignature));
+  const std::int64_t start = std::max<std::int64_t>(foundEnd_, std::ssize(HeadBytes(packet_.Directory())));
   // Nothing, where the file could not be begun.
   std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(end_ - start, 0)), '\0');
   if (const IoResult read = file_.ReadAt(start, bytes); !read) bytes.clear();
@@ -204,7 +269,7 @@ IoResult PacketMarks::Withdraw(const std::function<bool(const netaddress& part)>
   });
   if (foundEnd_ == 0 && kept.empty()) {
     std::ignore = file_.Close();
-    return Erase(packet_);
+    return Erase(folder_, packet_);
   }
   if (IoResult cut = file_.Truncate(start); !cut) return cut;
   end_ = start;
@@ -218,14 +283,30 @@ IoResult PacketMarks::Withdraw(const std::function<bool(const netaddress& part)>
 
 IoResult PacketMarks::Close() { return file_.IsOpen() ? file_.Close() : IoResult(); }
 
-IoResult PacketMarks::Erase(const Path& packet) {
-  const IoResult erased = EraseFileEx(FileOf(packet));
+IoResult PacketMarks::Erase(const Path& folder, const Path& packet) {
+  const IoResult erased = EraseFileEx(FileOf(folder, packet));
   return erased.IsMissing() ? IoResult() : erased;
 }
 
-IoResult PacketMarks::Follow(const Path& from, const Path& to) {
-  const IoResult moved = RenameReplacing(FileOf(from), FileOf(to));
+IoResult PacketMarks::Follow(const Path& folder, const Path& from, const Path& to) {
+  const IoResult moved = RenameReplacing(FileOf(folder, from), FileOf(folder, to));
   return moved.IsMissing() ? IoResult() : moved;
+}
+
+std::vector<Path> PacketMarks::Orphans(const Path& folder, const std::string& directory,
+                                       const std::function<bool(const std::string& name)>& isThere) {
+  const std::string suffix = Concat('-', HexLong(StrCrc32(directory)));
+  std::vector<Path> orphans;
+  for (const DirEntry& entry : ListDirectory(folder).ValueOr({})) {
+    if (entry.Name.size() <= suffix.size() || !entry.Name.ends_with(suffix)) continue;
+    if (isThere(entry.Name.substr(0, entry.Name.size() - suffix.size()))) continue;
+    // Those of another directory of that CRC-32 are its own, and those that cannot be read may be anybody's.
+    const Result<std::string> read = ReadWholeFile(entry.Location);
+    if (!read) continue;
+    const std::optional<Head> head = ReadHead(*read);
+    if (!head || head->Directory == directory) orphans.push_back(entry.Location);
+  }
+  return orphans;
 }
 
 }  // namespace gorvan

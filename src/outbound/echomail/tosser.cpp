@@ -99,6 +99,7 @@ Tosser::Tosser(Config& config, Log& log, Poster& poster, bool doDupeCheck)
       doDupeCheck_(doDupeCheck),
       products_(Path::Exact(config.SystemDir() + "FTSCPROD.GVN")),
       outbound_(config.HostDirectory(config.Setup().OutboundPath)),
+      marks_(Path::Exact(config.SystemDir() + std::string(kPacketMarksFolder))),
       tid_(MakeTidKludge()) {}
 
 const Tosser::LinkPacket& Tosser::PacketFor(const netaddress& link) {
@@ -133,18 +134,28 @@ void Tosser::TossPacketDir() {
 }
 
 void Tosser::TossPackets(const std::string& directory, bool trusted) {
-  const std::vector<DirEntry> entries = ListDirectory(Path::Exact(directory)).ValueOr({});
+  const Result<std::vector<DirEntry>> listed = ListDirectory(Path::Exact(directory));
+  if (!listed) return;
   std::unordered_set<std::string> names;
-  for (const DirEntry& entry : entries) names.insert(entry.Name);
-  for (const DirEntry& entry : entries) {
+  for (const DirEntry& entry : *listed) names.insert(entry.Name);
+  // What a run killed between erasing a packet and erasing its marks left.
+  for (const Path& orphan :
+       PacketMarks::Orphans(marks_, directory, [&](const std::string& name) { return names.contains(name); })) {
+    EraseMarks(orphan);
+  }
+  for (const DirEntry& entry : *listed) {
     if (EndsWithNoCase(entry.Name, "pkt")) {
       TossPacket(entry.Location, trusted);
     } else if (IsPacketMarksName(entry.Name) && !names.contains(PacketOfMarks(entry.Location).Name())) {
-      // What a run killed between erasing a packet and erasing its marks left.
-      if (const IoResult erased = EraseFileEx(entry.Location); !erased && !erased.IsMissing()) {
-        log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  ", UnableText("erase", entry.Location, erased)));
-      }
+      // The same, of a release that kept the marks beside the packet.
+      EraseMarks(entry.Location);
     }
+  }
+}
+
+void Tosser::EraseMarks(const Path& marks) const {
+  if (const IoResult erased = EraseFileEx(marks); !erased && !erased.IsMissing()) {
+    log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  ", UnableText("erase", marks, erased)));
   }
 }
 
@@ -199,8 +210,8 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
                   Concat("Msg  Unexpected packet password from ", AddressToStr(packet.Info.Orig)));
   }
   // A packet whose marks cannot be read waits, as one that cannot be read does.
-  Result<PacketMarks> marks = PacketMarks::Load(file);
-  if (!marks) return ReadFailed(PacketMarks::FileOf(file), marks.Error());
+  Result<PacketMarks> marks = PacketMarks::Load(marks_, file);
+  if (!marks) return ReadFailed(PacketMarks::FileOf(marks_, file), marks.Error());
   packet.Done = *std::move(marks);
   // Only this run's tosser uses the file, and for one packet at a time. Trusted packets have no duplicates, but what
   // was done of them is remembered there too.
@@ -229,12 +240,13 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
     log_.WriteLog(kTossLevel, LogSet::Main, '?',
                   Concat("Msg  Not every message was stored and passed on; ", file.Name(), " stays for the next run"));
   } else if (const IoResult tossed = EraseFileEx(file); !tossed) {
-    // It is tossed again, and its marks say that nothing of it is to be done twice.
+    // It is tossed again, as each run is that cannot erase it, and its marks say that nothing of it is to be done
+    // twice.
     log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  ", UnableText("erase", file, tossed)));
-  } else if (const IoResult erased = PacketMarks::Erase(file); !erased) {
+  } else if (const IoResult erased = PacketMarks::Erase(marks_, file); !erased) {
     // The next pass over the inbound clears them away.
     log_.WriteLog(kTossLevel, LogSet::Main, '?',
-                  Concat("Err  ", UnableText("erase", PacketMarks::FileOf(file), erased)));
+                  Concat("Err  ", UnableText("erase", PacketMarks::FileOf(marks_, file), erased)));
   }
 }
 
@@ -257,7 +269,7 @@ void Tosser::DupesFailed(Packet& packet, const IoResult& failure) const {
 void Tosser::MarksFailed(Packet& packet, const IoResult& failure) const {
   if (std::exchange(packet.MarksFailureLogged, true)) return;
   log_.WriteLog(kTossLevel, LogSet::Main, '?',
-                Concat("Err  ", UnableText("write", PacketMarks::FileOf(packet.File), failure)));
+                Concat("Err  ", UnableText("write", PacketMarks::FileOf(marks_, packet.File), failure)));
 }
 
 // All that the run did of the message is marked at once.
@@ -293,9 +305,9 @@ void Tosser::SetAside(const Path& packet, std::string_view extension) const {
   if (!aside) {
     log_.WriteLog(kTossLevel, LogSet::Main, '?',
                   Concat("Err  Unable to rename ", packet.Text(), ": ", MoveErrorText(aside.Error())));
-  } else if (const IoResult followed = PacketMarks::Follow(packet, *aside); !followed) {
+  } else if (const IoResult followed = PacketMarks::Follow(marks_, packet, *aside); !followed) {
     log_.WriteLog(kTossLevel, LogSet::Main, '?',
-                  Concat("Err  ", UnableText("rename", PacketMarks::FileOf(packet), followed)));
+                  Concat("Err  ", UnableText("rename", PacketMarks::FileOf(marks_, packet), followed)));
   }
 }
 

@@ -41,7 +41,8 @@ struct EchoCounts {
 // A packet is erased only when every message in it was stored and passed on. One that is refused or damaged stays in
 // the inbound under another extension: ".ukn", ".pwd", ".dst" or ".bad". One that could not be wholly stored or passed
 // on, because something failed here or the run was killed, keeps its name for the next run, which does only what was
-// left: what was done of it is marked beside it as it is done (PacketMarks), and goes with it when it is set aside.
+// left: what was done of it is marked as it is done (PacketMarks, in the system directory), and goes with it when it
+// is set aside. So does one that the run cannot erase, and each run names it.
 class Tosser {
  public:
   // Without `doDupeCheck` only the areas that ask for it are checked for duplicates.
@@ -80,6 +81,7 @@ class Tosser {
   void ShowBrokenMessage(Packet& packet);
   const std::optional<StoredMsgArea>& FindArea(Packet& packet, const std::string& tag);
   void SetAside(const Path& packet, std::string_view extension) const;
+  void EraseMarks(const Path& marks) const;
 
   // msgdupe.gvn. After a failure, which is logged, the packet is tossed without it.
   std::string DupesName() const;
@@ -100,6 +102,8 @@ class Tosser {
   bool doDupeCheck_;
   ProductNames products_;
   std::string outbound_;
+  // The folder of the PacketMarks.
+  Path marks_;
   std::string tid_;
   std::unordered_map<netaddress, LinkPacket> links_;
   std::unordered_map<std::string, PacketRecord> routes_;

@@ -19,8 +19,9 @@ namespace {
 constexpr std::int32_t kOrphanLevel = 64;
 
 // Mail, TICs and the mailer's own files are some other pass's or program's business. Packets that the tosser refused or
-// found damaged, and TICs refused in place, wait there for the operator; what the tosser has done of a packet waits
-// beside it. A temporary file of a run is no arrival, and the next File run clears away one whose run has ended.
+// found damaged, and TICs refused in place, wait there for the operator; so do the marks of what the tosser had done of
+// a packet that a former release kept beside it, until the tosser takes them. A temporary file of a run is no arrival,
+// and the next File run clears away one whose run has ended.
 bool BelongsInInbound(std::string_view name) {
   constexpr std::string_view kExtensions[] = {".PKT", ".TIC", ".PTF", ".REQ", ".UKN", ".PWD", ".DST", ".BAD", ".TI$"};
   const std::string extension = UpperStr(SplitFileName(name).Extension);

@@ -132,7 +132,7 @@ TEST_F(TosserTest, PacketsAreJudgedBeforeTheirMessages) {
   const struct {
     std::string Name;
     std::string Packet;
-    std::vector<std::string> Left;  // in the inbound afterwards
+    std::vector<std::string> Left;  // waiting afterwards
     std::string Logged;
     std::string Shown;
   } cases[] = {
@@ -162,7 +162,7 @@ TEST_F(TosserTest, PacketsAreJudgedBeforeTheirMessages) {
       {"cut header", PacketHeader(kUplink, kHub).substr(0, 40), {"00000001.bad"}, "Pkt file corrupt"},
       {"cut message",
        PacketHeader(kUplink, kHub, "secret") + Echo("GAMES") + Echo("GAMES", kBody, "Two").substr(0, 10),
-       {"00000001.bad", "00000001.bad.DONE"},
+       {"00000001.bad", "00000001.bad marked"},
        "Msg  Pkt file corrupt",
        "  GAMES (1)\n  GAMES  Unknown error : -1\n"},
       {"cut text",
@@ -180,7 +180,7 @@ TEST_F(TosserTest, PacketsAreJudgedBeforeTheirMessages) {
     SCOPED_TRACE(sample.Name);
     shown.clear();
     Toss(sample.Packet);
-    EXPECT_EQ(dir.List("in"), sample.Left);
+    EXPECT_EQ(Waiting(), sample.Left);
     EXPECT_THAT(LogText(), HasSubstr(sample.Logged));
     EXPECT_THAT(shown, HasSubstr(sample.Shown));
     EXPECT_EQ(counts.UnknownAreas, sample.Shown.empty() ? 0 : 1);
@@ -223,7 +223,7 @@ TEST_F(TosserTest, AFailureHereKeepsThePacketAndNothingIsDoneTwice) {
         const auto faults = test::Faults::Unwritable(failing);
         Toss(packet);
       }
-      ASSERT_THAT(dir.List("in"), ElementsAre("00000001.pkt", "00000001.pkt.DONE"));
+      ASSERT_THAT(Waiting(), ElementsAre("00000001.pkt", "00000001.pkt marked"));
       const std::string runLog = LogText().substr(logged);
       EXPECT_THAT(runLog, HasSubstr("? 14:07:09  Msg  Not every message was stored and passed on; 00000001.pkt "
                                     "stays for the next run\n"));
@@ -422,39 +422,46 @@ TEST_F(TosserTest, AMessageIsNeverPassedOverForAnotherMessagesKey) {
   EXPECT_EQ(counts.Duplicates, 0);
 }
 
-// What was done of a packet goes with it when it is set aside, holds after the operator cut off its damage, and holds
-// for no other packet.
+// What was done of a packet goes with it when it is set aside, holds after the operator cut off its damage and gave
+// packet and marks their names back, and holds for no other packet.
 TEST_F(TosserTest, WhatWasDoneOfAPacketIsKeptForItAlone) {
   doDupeCheck = false;
   const std::string whole = PacketHeader(kUplink, kHub, "secret") + Echo("GAMES");
   Toss(whole + Echo("GAMES", kBody, "Two").substr(0, 10));
-  ASSERT_THAT(dir.List("in"), ElementsAre("00000001.bad", "00000001.bad.DONE"));
+  ASSERT_THAT(Waiting(), ElementsAre("00000001.bad", "00000001.bad marked"));
+  const std::vector<std::string> marks = dir.List("system/PKTMARKS");
+  ASSERT_THAT(marks, ElementsAre(testing::StartsWith("00000001.bad-")));
+  const std::string inbound = marks[0].substr(marks[0].rfind('-'));
+  const auto markedAs = [&](std::string_view packet) { return Concat("system/PKTMARKS/", packet, inbound); };
   dir.Remove("in/00000001.bad");
-  dir.Write("in/00000001.pkt.DONE", dir.Read("in/00000001.bad.DONE"));
-  dir.Remove("in/00000001.bad.DONE");
+  dir.Write(markedAs("00000001.pkt"), dir.Read(markedAs("00000001.bad")));
+  dir.Remove(markedAs("00000001.bad"));
   Toss(whole + Echo("GAMES", kBody, "Two"));
-  EXPECT_THAT(dir.List("in"), IsEmpty());
+  EXPECT_THAT(Waiting(), IsEmpty());
   EXPECT_THAT(dir.List("msgbase/games"), testing::SizeIs(2));
   EXPECT_EQ(Occurrences(dir.Read(LinkPacket(kLink)), "AREA:GAMES"), 2);
 
-  // Marks that a killed run left: beside another packet of that name, and beside none.
+  // Marks that a killed run left: of another packet of that name, of none, and of a packet of that name in another
+  // inbound, which are left alone.
   Toss(whole + Echo("GAMES", kBody, "Three").substr(0, 10));
-  dir.Write("in/00000001.pkt.DONE", dir.Read("in/00000001.bad.DONE"));
-  dir.Write("in/00000007.pkt.DONE", dir.Read("in/00000001.bad.DONE"));
+  dir.Write(markedAs("00000001.pkt"), dir.Read(markedAs("00000001.bad")));
+  dir.Write(markedAs("00000007.pkt"), dir.Read(markedAs("00000001.bad")));
+  dir.Write("system/PKTMARKS/00000007.pkt-00000000", dir.Read(markedAs("00000001.bad")));
   dir.Remove("in/00000001.bad");
-  dir.Remove("in/00000001.bad.DONE");
+  dir.Remove(markedAs("00000001.bad"));
   Toss(PacketHeader(kUplink, kHub, "secret") + Echo("GAMES", kBody, "Four"));
   EXPECT_THAT(dir.List("in"), IsEmpty());
+  EXPECT_THAT(dir.List("system/PKTMARKS"), ElementsAre("00000007.pkt-00000000"));
   EXPECT_THAT(dir.List("msgbase/games"), testing::SizeIs(4));
 
   // One that will not go is named.
-  dir.Write("in/00000007.pkt.DONE", "");
+  dir.Write(markedAs("00000007.pkt"), "");
   {
-    const test::Faults faults({.On = test::Call::Erase, .PathHolds = "00000007.pkt.DONE"});
+    const test::Faults faults({.On = test::Call::Erase, .PathHolds = "00000007.pkt-"});
     Toss(PacketHeader(kUplink, kHub, "secret") + Echo("GAMES", kBody, "Five"));
     ASSERT_TRUE(faults.Fired());
   }
-  EXPECT_THAT(LogText(), HasSubstr(Concat("? 14:07:09  Err  Unable to erase ", dir / "in/00000007.pkt.DONE", ": ")));
+  EXPECT_THAT(LogText(), HasSubstr(Concat("? 14:07:09  Err  Unable to erase ", dir / markedAs("00000007.pkt"), ": ")));
 }
 
 // A packet that the disk fails to read is not damaged: it waits under its name, and the next run tosses the rest.
@@ -472,10 +479,10 @@ TEST_F(TosserTest, AReadErrorKeepsThePacketForTheNextRun) {
       Toss(packet);
       ASSERT_TRUE(faults.Fired());
     }
-    // What was stored before the error is marked beside the packet.
+    // What was stored before the error is marked.
     const std::vector<std::string> left = nth == 1 ? std::vector<std::string>{"00000001.pkt"}
-                                                   : std::vector<std::string>{"00000001.pkt", "00000001.pkt.DONE"};
-    ASSERT_EQ(dir.List("in"), left);
+                                                   : std::vector<std::string>{"00000001.pkt", "00000001.pkt marked"};
+    ASSERT_EQ(Waiting(), left);
     const std::string runLog = LogText().substr(logged);
     EXPECT_THAT(runLog,
                 HasSubstr(Concat("? 14:07:09  Err  Unable to read ", dir / "in/00000001.pkt", ": Disk read error")));
