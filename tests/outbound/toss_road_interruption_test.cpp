@@ -171,6 +171,22 @@ TEST(TossInterruption, AKillInsideAPacketLeavesOnlyTheMessageAtHandToBeDoneAgain
   }
 }
 
+// The messages that a killed run passed on are duplicates at once, also in another packet that carries them and comes
+// before theirs: msgdupe.gvn takes their keys only once their own packet is done.
+TEST(TossInterruption, WhatAKilledRunPassedOnIsADuplicateInAnotherPacket) {
+  constexpr int kMessages = 100;
+  TossStation hub;
+  hub.dir.Write("in/00000001.pkt", TossStation::Packet(kMessages));
+  hub.Open();
+  hub.Close();
+  ASSERT_TRUE(DiedAtChange({.On = Call::Write, .Nth = 30, .PathHolds = "chat.jdx"}, [&] { hub.Toss(); }));
+  // The same messages again, as a second feed of the echoes sends them, listed before the waiting packet.
+  hub.dir.Write("in/00000000.pkt", TossStation::Packet(kMessages));
+  hub.Toss();
+  EXPECT_THAT(hub.dir.List("in"), IsEmpty());
+  EXPECT_EQ(Findings(hub.Count(), kMessages), "");
+}
+
 // Killed at each change to a file in turn, then tossed again.
 TEST(TossInterruption, WhereverATossIsKilledEachMessageArrivesOnceButTheOneItMet) {
   constexpr int kMessages = 12;

@@ -143,13 +143,22 @@ void Tosser::TossPackets(const std::string& directory, bool trusted) {
        PacketMarks::Orphans(marks_, directory, [&](const std::string& name) { return names.contains(name); })) {
     EraseMarks(orphan);
   }
+  // Those that a run was killed in, or failed in, go first: msgdupe.gvn takes the keys of what was done of them only
+  // once they are done, and until then another packet with the same messages would pass them on again.
+  std::vector<Path> begun;
+  std::vector<Path> fresh;
   for (const DirEntry& entry : *listed) {
     if (EndsWithNoCase(entry.Name, "pkt")) {
-      TossPacket(entry.Location, trusted);
+      const bool marked = NameExists(PacketMarks::FileOf(marks_, entry.Location)) ||
+                          names.contains(entry.Name + std::string(kLeftMarksExtension));
+      (marked ? begun : fresh).push_back(entry.Location);
     } else if (IsPacketMarksName(entry.Name) && !names.contains(PacketOfMarks(entry.Location).Name())) {
       // The same, of a release that kept the marks beside the packet.
       EraseMarks(entry.Location);
     }
+  }
+  for (const std::vector<Path>* packets : {&begun, &fresh}) {
+    for (const Path& packet : *packets) TossPacket(packet, trusted);
   }
 }
 
