@@ -65,7 +65,7 @@ TEST(FileRequests, AMailerSessionGetsAliasWildcardAndIndexHitsAndItsReport) {
   EXPECT_FALSE(packet->ReadMessage());
 }
 
-// The mailer's session is not answered; nothing in the Part makes that a failure of the run, so the exit code stays.
+// The mailer's session is not answered. That is no failure of the run, so the exit code stays.
 TEST(FileRequests, ASessionThatCannotBeReadIsLoggedWithTheReason) {
   test::Station station;
   const std::string srif = station.dir / "session/none.srf";
