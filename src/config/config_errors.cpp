@@ -33,7 +33,7 @@ void FailInUse(Log& log, std::string_view path) {
   throw FatalError();
 }
 
-void FailUnable(Log& log, std::string_view action, std::string_view path, IoResult reason) {
+void FailUnable(Log& log, std::string_view action, std::string_view path, const IoResult& reason) {
   log.WriteLog(0, LogSet::Main, '!', UnableText(action, Path::Exact(std::string(path)), reason));
   throw FatalError();
 }

@@ -16,6 +16,6 @@ namespace gorvan {
 // A file that another program keeps in use.
 [[noreturn]] void FailInUse(Log& log, std::string_view path);
 // A file that could not be opened or created for that reason, as "Unable to open <path>: <reason>".
-[[noreturn]] void FailUnable(Log& log, std::string_view action, std::string_view path, IoResult reason);
+[[noreturn]] void FailUnable(Log& log, std::string_view action, std::string_view path, const IoResult& reason);
 
 }  // namespace gorvan

@@ -1,6 +1,7 @@
 #include "update/update_dialogs.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -36,10 +37,11 @@ std::optional<std::string> NothingToConvertIn(const std::string& directory) {
   const Result<std::vector<std::string>> names = ListNames(Path::Exact(directory));
   if (!names) return names.Error().IsMissing() ? "does not exist" : RunErrorText(names.Error());
   const auto isRecordFile = [](std::string_view name) {
-    return std::ranges::any_of(kForcedOrder,
-                               [&](const Conversion* file) { return EqualsNoCase(name, file->FileName); });
+    return std::any_of(std::begin(kForcedOrder), std::end(kForcedOrder),
+                       [&](const Conversion* file) { return EqualsNoCase(name, file->FileName); });
   };
-  if (std::ranges::none_of(*names, isRecordFile)) return "holds none of the record files of an older release";
+  if (std::none_of(names->begin(), names->end(), isRecordFile))
+    return "holds none of the record files of an older release";
   return std::nullopt;
 }
 

@@ -178,7 +178,7 @@ IoResult KeyedFile<Traits>::Pack() {
 
   const PairCommitted commit = CommitPair(*data, *index, data_, OpenMode::Exclusive);
   if (commit.Outcome == PairCommit::IndexLost) {
-    const IoResult lost = commit.Failure.For(indexPath_);
+    IoResult lost = commit.Failure.For(indexPath_);
     (void)Fail(OpenFailure::IndexMissing, lost);
     return lost;
   }

@@ -317,7 +317,7 @@ PackResult Packer::RunPacker(const Bundle& bundle, const Packet& packet, Flavour
   const std::array names{packetName};
   std::optional<AppendGuard> guard;
   if (bundle.Was) {
-    guard.emplace(*bundle.Was, [&] { return IsAnnounced(packet.Dest, node, flavours, bundle.File); });
+    guard = AppendGuard{*bundle.Was, [&] { return IsAnnounced(packet.Dest, node, flavours, bundle.File); }};
   }
   const PackResult packed =
       archives_.PackFiles(bundle.File, packing_, names, archiver, PackMode::Append, guard ? &*guard : nullptr);

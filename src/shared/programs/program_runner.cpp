@@ -175,7 +175,7 @@ ProgramEnd RunProgram(const Command& command, const RunOptions& options) {
   Console::FlushOutput();
   const pid_t child = ::fork();
   if (child < 0) {
-    const ProgramEnd end = failed("fork");
+    ProgramEnd end = failed("fork");
     ::close(report[0]);
     ::close(report[1]);
     return end;

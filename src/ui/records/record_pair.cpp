@@ -228,7 +228,7 @@ IoResult RecordPair::WriteDurably(std::uint16_t number, std::string_view record)
 }
 
 IoResult RecordPair::StoreIndex(Entries entries) {
-  const IoResult written = ReplaceFile(indexPath_, IndexBytes(entries), Durability::Synced);
+  IoResult written = ReplaceFile(indexPath_, IndexBytes(entries), Durability::Synced);
   if (written) entries_ = std::move(entries);
   return written;
 }
@@ -237,7 +237,7 @@ bool RecordPair::WriteIndex(Entries entries) {
   return Succeeded(StoreIndex(std::move(entries)), kCannotWrite, indexPath_);
 }
 
-bool RecordPair::Succeeded(IoResult result, std::string_view failure, const Path& file) {
+bool RecordPair::Succeeded(const IoResult& result, std::string_view failure, const Path& file) {
   if (!result) FileErrorBox(kit_, failure, file, result);
   return static_cast<bool>(result);
 }

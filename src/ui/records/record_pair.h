@@ -83,7 +83,7 @@ class RecordPair {
   IoResult WriteDurably(std::uint16_t number, std::string_view record);
   IoResult StoreIndex(Entries entries);
   bool WriteIndex(Entries entries);
-  bool Succeeded(IoResult result, std::string_view failure, const Path& file);
+  bool Succeeded(const IoResult& result, std::string_view failure, const Path& file);
 
   DialogKit& kit_;
   PairLayout layout_;
