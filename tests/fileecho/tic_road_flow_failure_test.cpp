@@ -1,6 +1,8 @@
 // A flow file or a mailer's queue that cannot be written holds the file and its TIC back for the next run, which the
 // mailer then gets them from. No file-attach netmail is written besides: the mailer sends what its list names, and a
 // list that seemed to refuse the lines may have taken them after all.
+#include <algorithm>
+
 #include "outbound/mailers/dbridge_queue.h"
 #include "outbound/mailers/file_queue.h"
 #include "support/faults.h"
@@ -121,9 +123,10 @@ TEST(FlowFileFailure, LinesThatWaitForTheMailerAreSaidToAndSoIsTheirMove) {
   RunFileCommand(hub);
   hub.Close();
   const std::string updating = "$ 14:08:09  Msg  Updating pending flo file 011800c8.fgv for 2:280/200 (";
-  EXPECT_EQ(std::ranges::count_if(SplitWords(hub.LogText(), {'\n'}),
-                                  [&](std::string_view line) { return line.starts_with(updating); }),
-            2);
+  const std::string log = hub.LogText();
+  const std::vector<std::string_view> lines = SplitWords(log, {'\n'});
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(), [&](std::string_view line) { return line.starts_with(updating); }), 2);
   EXPECT_THAT(hub.LogText(), Not(HasSubstr("Updating flo file")));
 
   hub.dir.Remove(Path(hub.dir / "flow/out/011800c8.bsy").Text());
