@@ -221,10 +221,8 @@ TEST(TicBatchKill, FailedFlowFileOfOneLinkSendsTheOthersNothingAgain) {
     EXPECT_THAT(tally.Lost, IsEmpty());
     EXPECT_THAT(tally.Twice, IsEmpty()) << hub->LogText();
     EXPECT_THAT(hub->dir.List("in"), IsEmpty());
-    // A line that a batch held back has had its announcement before the write failed.
-    if (nth == 1) {
-      for (const auto& [file, count] : Announcements(*hub)) EXPECT_EQ(count, 3) << file;
-    }
+    // A link whose line a batch held back has had its announcement before the write failed, and gets no second.
+    for (const auto& [file, count] : Announcements(*hub)) EXPECT_EQ(count, 3) << file;
     EXPECT_THAT(hub->LogText(), HasSubstr("Msg  Skipping 2:281/300, sent by an earlier run"));
   }
 }

@@ -17,6 +17,12 @@ bool InSeenBy(const TICrec& tic, const netaddress& address) {
   return tic.HasSeen(address) || address == tic.From || address == tic.Origin;
 }
 
+// The same, for a link that has had its announcement already.
+forward::Consignment Unannounced(forward::Consignment what) {
+  what.Announce = nullptr;
+  return what;
+}
+
 bool IsBilledFor(const StoredNode& node, const FileMGRrec& echo) {
   return node.NodeFound() && node.Billing != BillingType::No && node.BillGroups.Has(echo.Group);
 }
@@ -100,8 +106,13 @@ bool Forwarder::ForwardToLinks(const ForwardList& list, TICrec& tic, const FileM
       LogSkipping(entry, entry.Inactive ? ", inactive system" : ", already in seenby list");
     } else if (record && record->WasGiven(number, entry.Address)) {
       LogSkipping(entry, ", sent by an earlier run");
-    } else if (const std::optional<netaddress> mailedTo = ForwardToLink(entry, tic, what, shipment)) {
-      if (record) record->Given(number, entry.Address, *mailedTo);
+    } else if (const bool announced = record && record->WasAnnounced(number, entry.Address);
+               const std::optional<netaddress> mailedTo =
+                   ForwardToLink(entry, tic, announced ? Unannounced(what) : what, shipment)) {
+      if (record) {
+        const bool announces = what.Announce != nullptr && config_.FindNode(entry.Address).IncludeTemplate;
+        record->Given(number, entry.Address, *mailedTo, announces || announced);
+      }
     } else {
       complete = false;
     }

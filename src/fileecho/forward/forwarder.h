@@ -44,8 +44,11 @@ class SentRecord {
 
   virtual int BeginShipment() = 0;
   virtual bool WasGiven(int shipment, const netaddress& link) const = 0;
-  // The link has the file, or will have it once the outbound of `mailedTo` has written what it holds back.
-  virtual void Given(int shipment, const netaddress& link, const netaddress& mailedTo) = 0;
+  // The link has had its announcement of the file, though not the file: what was to go with it was not written.
+  virtual bool WasAnnounced(int shipment, const netaddress& link) const = 0;
+  // The link has the file, or will have it once the outbound of `mailedTo` has written what it holds back; and its
+  // announcement, when `announced`.
+  virtual void Given(int shipment, const netaddress& link, const netaddress& mailedTo, bool announced) = 0;
   virtual void EndShipment() = 0;
 };
 

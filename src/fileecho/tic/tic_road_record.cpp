@@ -46,8 +46,8 @@ class Words {
   std::string_view rest_;
 };
 
-std::string GivenLine(std::string_view key, int shipment, const netaddress& link) {
-  return Concat("G ", key, ' ', shipment, ' ', AddressText(link), '\n');
+std::string GivenLine(std::string_view key, int shipment, const netaddress& link, char kind = 'G') {
+  return Concat(kind, ' ', key, ' ', shipment, ' ', AddressText(link), '\n');
 }
 
 std::string DoneLine(const DoneTic& done) {
@@ -90,10 +90,10 @@ void TicRoadRecord::Read(std::string_view line) {
   Words words(line);
   const std::string_view kind = words.Next();
   const std::string key(words.Next());
-  if (kind == "G") {
+  if (kind == "G" || kind == "A") {
     const std::optional<int> shipment = words.NextNumber<int>();
     const std::optional<netaddress> link = ReadAddress(words.Rest());
-    if (shipment && link) tics_[key].Given.emplace(*shipment, *link);
+    if (shipment && link) (kind == "G" ? tics_[key].Given : tics_[key].Announced).emplace(*shipment, *link);
   } else if (kind == "D") {
     const std::optional<std::uint32_t> dupeKey = words.NextNumber<std::uint32_t>();
     const std::optional<std::int64_t> size = words.NextNumber<std::int64_t>();
@@ -133,10 +133,15 @@ bool TicRoadRecord::WasGiven(int shipment, const netaddress& link) const {
   return tic != tics_.end() && tic->second.Given.contains({shipment, link});
 }
 
-void TicRoadRecord::Given(int shipment, const netaddress& link, const netaddress& mailedTo) {
+bool TicRoadRecord::WasAnnounced(int shipment, const netaddress& link) const {
+  const auto tic = tics_.find(current_);
+  return tic != tics_.end() && tic->second.Announced.contains({shipment, link});
+}
+
+void TicRoadRecord::Given(int shipment, const netaddress& link, const netaddress& mailedTo, bool announced) {
   if (current_.empty()) return;
   tics_[current_].Given.emplace(shipment, link);
-  pending_.push_back({current_, shipment, link, mailedTo});
+  pending_.push_back({current_, shipment, link, mailedTo, announced});
 }
 
 // One write for all the links of the file that have it already; those whose lines are held back wait for them.
@@ -154,10 +159,18 @@ bool TicRoadRecord::WriteHeld() {
       continue;
     }
     all = false;
+    // The file goes again, but not its announcement, which has been written.
+    std::string announced;
     for (const Pending& gift : pending_) {
-      if (goesThere(gift)) tics_[gift.Key].Given.erase({gift.Shipment, gift.Link});
+      if (!goesThere(gift)) continue;
+      Tic& tic = tics_[gift.Key];
+      tic.Given.erase({gift.Shipment, gift.Link});
+      if (!gift.Announced) continue;
+      tic.Announced.emplace(gift.Shipment, gift.Link);
+      announced += GivenLine(gift.Key, gift.Shipment, gift.Link, 'A');
     }
     std::erase_if(pending_, goesThere);
+    if (!announced.empty()) std::ignore = Append(announced);
   }
   return all;
 }
@@ -197,6 +210,7 @@ std::string TicRoadRecord::Text() const {
   std::string text;
   for (const auto& [key, tic] : tics_) {
     for (const auto& [shipment, link] : tic.Given) text += GivenLine(key, shipment, link);
+    for (const auto& [shipment, link] : tic.Announced) text += GivenLine(key, shipment, link, 'A');
     if (tic.Done) text += DoneLine(*tic.Done);
   }
   return text;

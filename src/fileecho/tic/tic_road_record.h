@@ -31,6 +31,7 @@ struct DoneTic {
 // together or not at all:
 //
 //   G <key> <shipment> <link>                      the link has been given the file and its announcement
+//   A <key> <shipment> <link>                      the link has had its announcement, though its file's line failed
 //   D <key> <dupe key> <size> <time> [<file>]      all is done but the erasing
 //
 // A TIC is known by its name and its bytes, which hold its file's name, size and CRC: a file that comes again comes
@@ -61,12 +62,14 @@ class TicRoadRecord final : public SentRecord {
 
   int BeginShipment() override { return shipments_++; }
   bool WasGiven(int shipment, const netaddress& link) const override;
-  void Given(int shipment, const netaddress& link, const netaddress& mailedTo) override;
+  bool WasAnnounced(int shipment, const netaddress& link) const override;
+  void Given(int shipment, const netaddress& link, const netaddress& mailedTo, bool announced) override;
   void EndShipment() override;
 
  private:
   struct Tic {
     std::set<std::pair<int, netaddress>> Given;
+    std::set<std::pair<int, netaddress>> Announced;
     std::optional<DoneTic> Done;
     bool Met = false;
   };
@@ -75,6 +78,7 @@ class TicRoadRecord final : public SentRecord {
     int Shipment;
     netaddress Link;
     netaddress MailedTo;
+    bool Announced;
   };
 
   void Load();
