@@ -95,14 +95,16 @@ void SettleDone(TicContext& context, TicBatch& batch, const Path& ticFile, const
 }
 
 void ProcessTic(TicContext& context, TicBatch& batch, const Path& ticFile) {
-  std::optional<TICrec> read = ReadTicFile(ticFile, context.Setup().MainAddress());
-  if (!read) return;
-  const std::string key = TicRoadRecord::KeyOf(ticFile).value_or("");
-  if (const std::optional<DoneTic> done = key.empty() ? std::nullopt : context.Record.Done(key)) {
-    SettleDone(context, batch, ticFile, *read, *done);
+  // Read once, for what it says and for what knows it in the record of the TIC road.
+  const std::optional<std::string> bytes = ReadTicBytes(ticFile);
+  if (!bytes) return;
+  const std::string key = TicRoadRecord::KeyOf(ticFile.Name(), *bytes);
+  TICrec read = ParseTic(*bytes, context.Setup().MainAddress());
+  if (const std::optional<DoneTic> done = context.Record.Done(key)) {
+    SettleDone(context, batch, ticFile, read, *done);
     return;
   }
-  Arrival arrival{.Tic = *std::move(read)};
+  Arrival arrival{.Tic = std::move(read)};
   const TICrec& tic = arrival.Tic;
   const Verdict verdict = ValidateTic(context, arrival, ticFile.Directory(), TicSource::Inbound);
 

@@ -140,10 +140,16 @@ TICrec ParseTic(std::string_view text, const netaddress& mainAddress) {
   return tic;
 }
 
-std::optional<TICrec> ReadTicFile(const Path& file, const netaddress& mainAddress) {
+std::optional<std::string> ReadTicBytes(const Path& file) {
   const Result<File> opened = File::Open(file, OpenMode::Read);
   if (!opened) return std::nullopt;
-  const Result<std::string> text = opened->ReadUpTo(0, kMaxTicBytes);
+  Result<std::string> text = opened->ReadUpTo(0, kMaxTicBytes);
+  if (!text) return std::nullopt;
+  return *std::move(text);
+}
+
+std::optional<TICrec> ReadTicFile(const Path& file, const netaddress& mainAddress) {
+  const std::optional<std::string> text = ReadTicBytes(file);
   if (!text) return std::nullopt;
   return ParseTic(*text, mainAddress);
 }

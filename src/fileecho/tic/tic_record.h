@@ -59,5 +59,7 @@ TICrec ParseTic(std::string_view text, const netaddress& mainAddress);
 
 // Nothing when the file cannot be read.
 std::optional<TICrec> ReadTicFile(const Path& file, const netaddress& mainAddress);
+// Its bytes, as far as a TIC is read; nothing when it cannot be read.
+std::optional<std::string> ReadTicBytes(const Path& file);
 
 }  // namespace gorvan

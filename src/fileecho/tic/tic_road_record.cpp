@@ -61,10 +61,8 @@ std::string DoneLine(const DoneTic& done) {
 TicRoadRecord::TicRoadRecord(const Config& config, Log& log, Forwarder& links)
     : log_(log), links_(links), file_(Path::Exact(config.SystemDir() + std::string(kRecordName))) {}
 
-std::optional<std::string> TicRoadRecord::KeyOf(const Path& ticFile) {
-  const Result<std::string> bytes = ReadWholeFile(ticFile);
-  if (!bytes) return std::nullopt;
-  return Concat(HexLong(StrCrc32(UpperStr(ticFile.Name()))), HexLong(StrCrc32(*bytes)), '-', bytes->size());
+std::string TicRoadRecord::KeyOf(std::string_view name, std::string_view bytes) {
+  return Concat(HexLong(StrCrc32(UpperStr(name))), HexLong(StrCrc32(bytes)), '-', bytes.size());
 }
 
 void TicRoadRecord::Load() {

@@ -7,6 +7,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,8 +41,8 @@ class TicRoadRecord final : public SentRecord {
  public:
   TicRoadRecord(const Config& config, Log& log, Forwarder& links);
 
-  // Nothing for a TIC that cannot be read.
-  static std::optional<std::string> KeyOf(const Path& ticFile);
+  // Of a TIC by its name and its bytes.
+  static std::string KeyOf(std::string_view name, std::string_view bytes);
 
   // What an earlier run left undone of a TIC that is met again. Meeting it keeps its lines.
   std::optional<DoneTic> Done(const std::string& key);
