@@ -103,9 +103,10 @@ bool Outbound::WriteHeld(const Gathered& held) {
   if (held.Files.empty()) return true;
   if (const std::optional<std::string> into = AttachNow(held.Address, held.Files, held.Flavours)) {
     if (*into != held.FlowName) {
-      log_.WriteLog(0, LogSet::Main, '$',
-                    Concat("Msg  Updating ", into->ends_with("gv") ? "pending flo file " : "flo file ", *into, " for ",
-                           AddressToStr(held.Address), " with the lines said to go into ", held.FlowName));
+      log_.WriteLog(
+          0, LogSet::Main, '$',
+          Concat("Msg  Updating ", SystemFiles::IsPendingFlowName(*into) ? "pending flo file " : "flo file ", *into,
+                 " for ", AddressToStr(held.Address), " with the lines said to go into ", held.FlowName));
     }
     return true;
   }

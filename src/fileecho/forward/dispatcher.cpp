@@ -2,6 +2,7 @@
 
 #include "fileecho/forward/accounts.h"
 #include "outbound/delivery.h"
+#include "outbound/mailers/flow_names.h"
 #include "reports/templates/template_writer.h"
 #include "shared/text/concat.h"
 
@@ -112,7 +113,7 @@ Dispatcher::Handed Dispatcher::ToFileQueue(const Destination& to, const Parcel& 
 // without its TIC, whose TIC is in a package, is named itself.
 void Dispatcher::LogUpdate(const Destination& to, const Parcel& parcel, std::string_view into) {
   const Path& named = parcel.HasTic() ? parcel.Tic : parcel.File;
-  const bool pending = into.ends_with("gv");
+  const bool pending = SystemFiles::IsPendingFlowName(into);
   Note('$', Concat("Msg  Updating ", pending ? Concat("pending flo file ", into) : FormatName(setup_.MailerMode),
                    " for ", to.Name(), " (", named.Name(), ")", to.Note));
 }

@@ -124,7 +124,7 @@ IoResult FileQueue::StqAddEntry(std::string_view directory, const netaddress& ad
   const std::int64_t size = queue->file_.Size();
   if (IoResult appended = queue->file_.Append(records); !appended) return appended;
   IoResult closed = queue->CloseFileQueue();
-  // The caller sends the files another way, so records whose close failed must not stay and send them twice.
+  // The caller leaves the files for the next run, so records whose close failed must not stay and send them twice.
   if (!closed) (void)TruncateFile(QueueFile(directory), size);
   return closed;
 }

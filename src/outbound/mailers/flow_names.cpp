@@ -10,6 +10,9 @@
 namespace gorvan {
 namespace {
 
+// What the name of a pending flow file ends with, after its flavour letter.
+constexpr std::string_view kPendingEnding = "gv";
+
 constexpr std::string_view kPointExtension = ".pnt";
 constexpr std::size_t kWordDigits = 4;
 constexpr std::size_t kStemDigits = 2 * kWordDigits;
@@ -49,8 +52,10 @@ Path SystemFiles::BusyFlag() const { return Path::Exact(base_ + "bsy"); }
 Path SystemFiles::FlowFile(char flavourLetter) const { return Path::Exact(Concat(base_, LoCase(flavourLetter), "lo")); }
 
 Path SystemFiles::PendingFlowFile(char flavourLetter) const {
-  return Path::Exact(Concat(base_, LoCase(flavourLetter), "gv"));
+  return Path::Exact(Concat(base_, LoCase(flavourLetter), kPendingEnding));
 }
+
+bool SystemFiles::IsPendingFlowName(std::string_view name) { return name.ends_with(kPendingEnding); }
 
 char FlavourLetter(FlavourTypeSet flavours) {
   constexpr std::pair<FlavourType, char> kLetters[] = {{FlavourType::Crash, 'c'},

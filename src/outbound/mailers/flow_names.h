@@ -34,6 +34,8 @@ class SystemFiles {
   Path FlowFile(char flavourLetter) const;
   // Takes the lines that arrive while the system is busy. The mailer does not read it.
   Path PendingFlowFile(char flavourLetter) const;
+  // The name is one of a PendingFlowFile.
+  static bool IsPendingFlowName(std::string_view name);
 
  private:
   std::string base_;
