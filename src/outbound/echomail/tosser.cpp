@@ -145,13 +145,15 @@ void Tosser::TossPackets(const std::string& directory, bool trusted) {
   }
   // Those that a run was killed in, or failed in, go first: msgdupe.gvn takes the keys of what was done of them only
   // once they are done, and until then another packet with the same messages would pass them on again.
+  std::unordered_set<std::string> marked;
+  for (DirEntry& entry : ListDirectory(marks_).ValueOr({})) marked.insert(std::move(entry.Name));
   std::vector<Path> begun;
   std::vector<Path> fresh;
   for (const DirEntry& entry : *listed) {
     if (EndsWithNoCase(entry.Name, "pkt")) {
-      const bool marked = NameExists(PacketMarks::FileOf(marks_, entry.Location)) ||
-                          names.contains(entry.Name + std::string(kLeftMarksExtension));
-      (marked ? begun : fresh).push_back(entry.Location);
+      const bool isBegun = marked.contains(PacketMarks::FileOf(marks_, entry.Location).Name()) ||
+                           names.contains(entry.Name + std::string(kLeftMarksExtension));
+      (isBegun ? begun : fresh).push_back(entry.Location);
     } else if (IsPacketMarksName(entry.Name) && !names.contains(PacketOfMarks(entry.Location).Name())) {
       // The same, of a release that kept the marks beside the packet.
       EraseMarks(entry.Location);
