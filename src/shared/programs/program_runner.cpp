@@ -205,11 +205,8 @@ std::optional<std::string> ProgramRunner::SearchPath(std::string_view name) {
     log_.Show(Concat("Looking for ", bare, " in path ", GetEnv("PATH")));
     program = ProgramAlongPath(bare);
   }
-  if (!program) {
-    Failed(NotFoundText(name));
-    return std::nullopt;
-  }
-  found_.emplace(name, *program);
+  if (!program) Failed(NotFoundText(name));
+  found_.emplace(name, program);
   return program;
 }
 

@@ -61,7 +61,8 @@ class ProgramRunner {
 
   Log& log_;
   int failures_ = 0;
-  std::map<std::string, std::string, std::less<>> found_;
+  // Nothing for one that is not there: it is looked for, and named, once a run.
+  std::map<std::string, std::optional<std::string>, std::less<>> found_;
 };
 
 }  // namespace gorvan
