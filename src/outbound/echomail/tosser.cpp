@@ -224,17 +224,7 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
   Result<PacketMarks> marks = PacketMarks::Load(marks_, file);
   if (!marks) return ReadFailed(PacketMarks::FileOf(marks_, file), marks.Error());
   packet.Done = *std::move(marks);
-  // Only this run's tosser uses the file, and for one packet at a time. Trusted packets have no duplicates, but what
-  // was done of them is remembered there too.
-  const std::string dupes = DupesName();
-  try {
-    if (const IoResult opened = packet.Dupes.Open(Path::Exact(dupes), gvDataBase::Pages::Kept); !opened) {
-      log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  Error opening '", dupes, "': ", RunErrorText(opened)));
-    }
-  } catch (const IoError& error) {
-    DupesFailed(packet, error.Result());
-  }
-
+  OpenDupes(packet);
   TossMessages(packet, *reader);
   if (const IoResult read = reader->ReadResult(); !read) ReadFailed(file, read);
   if (reader->IsDamaged()) ShowBrokenMessage(packet);
@@ -243,7 +233,26 @@ void Tosser::TossPacket(const Path& file, bool trusted) {
     if (const IoResult closed = packet.Dupes.Close(); !closed) DupesFailed(packet, closed);
   }
   if (const IoResult closed = packet.Done.Close(); !closed) MarksFailed(packet, closed);
-  if (reader->IsDamaged()) {
+  LeavePacket(packet, reader->IsDamaged());
+}
+
+// Only this run's tosser uses the file, and for one packet at a time. Trusted packets have no duplicates, but what was
+// done of them is remembered there too.
+void Tosser::OpenDupes(Packet& packet) const {
+  const std::string dupes = DupesName();
+  try {
+    if (const IoResult opened = packet.Dupes.Open(Path::Exact(dupes), gvDataBase::Pages::Kept); !opened) {
+      log_.WriteLog(kTossLevel, LogSet::Main, '?', Concat("Err  Error opening '", dupes, "': ", RunErrorText(opened)));
+    }
+  } catch (const IoError& error) {
+    DupesFailed(packet, error.Result());
+  }
+}
+
+// Set aside, kept for the next run, or erased with its marks.
+void Tosser::LeavePacket(const Packet& packet, bool damaged) const {
+  const Path& file = packet.File;
+  if (damaged) {
     log_.WriteLog(kTossLevel, LogSet::Main, '!', Concat("Msg  ", kCorrupt));
     SetAside(file, ".bad");
   } else if (packet.Incomplete) {

@@ -82,6 +82,8 @@ class Tosser {
   const std::optional<StoredMsgArea>& FindArea(Packet& packet, const std::string& tag);
   void SetAside(const Path& packet, std::string_view extension) const;
   void EraseMarks(const Path& marks) const;
+  void OpenDupes(Packet& packet) const;
+  void LeavePacket(const Packet& packet, bool damaged) const;
 
   // msgdupe.gvn. After a failure, which is logged, the packet is tossed without it.
   std::string DupesName() const;
