@@ -346,6 +346,42 @@ PackResult Packer::RunPacker(const Bundle& bundle, const Packet& packet, Flavour
   return packed;
 }
 
+// The log line of the mailer's own list that took the file; nothing when none did, or the mailer has none.
+std::optional<std::string_view> Packer::TellMailer(const Packet& packet, const Path& file, bool isPacket,
+                                                   FlavourTypeSet flavours, const std::optional<FlowClaim>& claim) {
+  switch (config_.Setup().MailerMode) {
+    case MailerModeType::FrontDoorSTQ:
+      if (outbound_.StqAddEntry(packet.Dest, {file, AfterSending::Delete}, flavours)) return "Msg  Updating STQ for ";
+      break;
+    case MailerModeType::TMailMode:
+      // The box gets a copy, and the mailer's sending empties only that; so the original is emptied here, which tells
+      // the next packing that the bundle is on its way.
+      if (isPacket ? outbound_.FileBoxAttach(packet.Dest, file, flavours, Transfer::Move)
+                   : outbound_.FileBoxAttach(packet.Dest, file, flavours, Transfer::Copy) && TruncateFile(file)) {
+        return "Msg  Updating filebox for ";
+      }
+      break;
+    case MailerModeType::BinkleyMode:
+    case MailerModeType::PortalOfPower:
+    case MailerModeType::McMailMode:
+      if (claim && claim->Attach(std::array{Attachment{file, isPacket ? AfterSending::Delete : AfterSending::Truncate}},
+                                 flavours)) {
+        return "Msg  Updating flo file for ";
+      }
+      break;
+    case MailerModeType::DBridgeMode:
+      if (outbound_.AddDBridgeQueueEntry(packet.Dest, {file, isPacket ? AfterSending::Delete : AfterSending::Keep},
+                                         flavours)) {
+        return "Msg  Updating queue file for ";
+      }
+      break;
+    case MailerModeType::FrontDoorMode:
+    case MailerModeType::MainDoorMode:
+      break;
+  }
+  return std::nullopt;
+}
+
 bool Packer::Attach(const Packet& packet, const Path& file, Wrapping wrapping, const std::optional<FlowClaim>& claim) {
   const GORVANcfg& setup = config_.Setup();
   const StoredNode& node = packet.Node;
@@ -354,44 +390,12 @@ bool Packer::Attach(const Packet& packet, const Path& file, Wrapping wrapping, c
   FlavourTypeSet flavours = BundleFlavours(node);
   if (isPacket) flavours.Clear(FlavourType::Truncate);
   const std::string destination = AddressToStr(packet.Dest);
-  const auto attached = [&](std::string_view text) {
-    log_.WriteLog(kAttachLevel, LogSet::Main, '$', Concat(text, destination, " (", file.Text(), ")"));
-    return true;
-  };
 
   const bool viaInternet = SendsFilesViaInternet(node);
   if (!viaInternet) {
-    switch (setup.MailerMode) {
-      case MailerModeType::FrontDoorSTQ:
-        if (outbound_.StqAddEntry(packet.Dest, {file, AfterSending::Delete}, flavours))
-          return attached("Msg  Updating STQ for ");
-        break;
-      case MailerModeType::TMailMode:
-        // The box gets a copy, and the mailer's sending empties only that; so the original is emptied here, which
-        // tells the next packing that the bundle is on its way.
-        if (isPacket ? outbound_.FileBoxAttach(packet.Dest, file, flavours, Transfer::Move)
-                     : outbound_.FileBoxAttach(packet.Dest, file, flavours, Transfer::Copy) && TruncateFile(file)) {
-          return attached("Msg  Updating filebox for ");
-        }
-        break;
-      case MailerModeType::BinkleyMode:
-      case MailerModeType::PortalOfPower:
-      case MailerModeType::McMailMode:
-        if (claim &&
-            claim->Attach(std::array{Attachment{file, isPacket ? AfterSending::Delete : AfterSending::Truncate}},
-                          flavours)) {
-          return attached("Msg  Updating flo file for ");
-        }
-        break;
-      case MailerModeType::DBridgeMode:
-        if (outbound_.AddDBridgeQueueEntry(packet.Dest, {file, isPacket ? AfterSending::Delete : AfterSending::Keep},
-                                           flavours)) {
-          return attached("Msg  Updating queue file for ");
-        }
-        break;
-      case MailerModeType::FrontDoorMode:
-      case MailerModeType::MainDoorMode:
-        break;
+    if (const std::optional<std::string_view> told = TellMailer(packet, file, isPacket, flavours, claim)) {
+      log_.WriteLog(kAttachLevel, LogSet::Main, '$', Concat(*told, destination, " (", file.Text(), ")"));
+      return true;
     }
   }
 

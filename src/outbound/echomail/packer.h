@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <unordered_set>
 
@@ -51,6 +52,8 @@ class Packer {
   // Tells the mailer of a new bundle, or of a packet sent as it is, or failing that sends a file-attach netmail. False
   // when neither worked.
   bool Attach(const Packet& packet, const Path& file, Wrapping wrapping, const std::optional<FlowClaim>& claim);
+  std::optional<std::string_view> TellMailer(const Packet& packet, const Path& file, bool isPacket,
+                                             FlavourTypeSet flavours, const std::optional<FlowClaim>& claim);
   void WithdrawBundle(const Path& bundle);
   Result<Path> RenameUnderFreeName(const Path& from, const std::string& directory);
   // Logs a failure of ours, after which the packet waits for the next run.
